@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace store {
+
+// A record-set statement given in parts, so the store can build its keyset and
+// row statements without parsing SQL. text() joins the parts back into the full
+// statement exactly as the application issues it.
+struct Query {
+    QString select;     // e.g. "SELECT student_data.*"
+    QString from;       // e.g. " FROM student_data"
+    QString where;      // e.g. " WHERE select_son.register_no = ?" or empty
+    QString orderBy;    // e.g. " ORDER BY student_data.student_no"
+    QString baseTable;  // the statement's first table: writes act on its row
+    QVariantList values; // bound values of `where`, in order
+
+    QString text() const { return select + from + where + orderBy; }
+};
+
+// The statements the editors open record sets on.
+namespace statements {
+// "SELECT student_data.* FROM student_data ORDER BY student_data.student_no"
+Query students();
+// "SELECT course.* FROM course ORDER BY course.sub_no"
+Query courses();
+// The registration headers with their student's name and class.
+Query registrationHeaders();
+// Every selected course with its name and credit.
+Query allSelections();
+// The selected courses of one registration (register number as a bound value).
+Query selectionsOf(const QString &registerNo);
+
+// Action statements (bound values: sub_no; then register_no, sub_no).
+QString deleteCourse();          // DELETE FROM course WHERE sub_no = ?
+QString deleteSelectedCourse();  // DELETE FROM select_son WHERE register_no = ? AND sub_no = ?
+} // namespace statements
+
+} // namespace store

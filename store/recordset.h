@@ -1,0 +1,62 @@
+#pragma once
+
+#include "query.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace store {
+
+class Database;
+
+// The navigable, updatable set of rows over one statement, with a current row.
+// A field value is a QVariant: text, or null (QVariant::isNull()).
+// Writes act on the row of the statement's base table that was read, identified
+// by its hidden row identity, never by a natural key.
+class Recordset {
+public:
+    Recordset(std::shared_ptr<Database> db, Query query);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    int RecordCount() const;
+    bool BOF() const;
+    bool EOF_() const;
+    bool NoMatch() const;
+    int AbsolutePosition() const;   // 0-based place of the current row; -1 off the rows
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+
+    // Reading: the current row's value, or the pending buffer's while AddNew/Edit is open.
+    QVariant Fields(int position) const;
+    QVariant Fields(const QString &column) const;
+    // Writing: sets the column in the pending buffer (AddNew or Edit must be open).
+    void SetField(int position, const QVariant &value);
+    void SetField(const QString &column, const QVariant &value);
+    int FieldCount() const;             // visible columns (the row identity is hidden)
+    QStringList FieldNames() const;
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+    // First row, in the set's order, whose column equals value (bound, never spliced).
+    void FindFirst(const QString &column, const QVariant &value);
+    void Requery();
+
+    const Query &query() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace store

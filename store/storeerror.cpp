@@ -1,0 +1,10 @@
+#include "storeerror.h"
+
+namespace store {
+
+StoreError::StoreError(const QString &description, const QString &nativeCode)
+    : std::runtime_error(description.toStdString()), m_description(description), m_nativeCode(nativeCode)
+{
+}
+
+} // namespace store

@@ -1,0 +1,59 @@
+#include "scripteddialogs.h"
+
+void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
+{
+    calls.push_back({"message", text, title, QString(), icon});
+}
+
+bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
+{
+    calls.push_back({"askYesNo", text, title, QString(), Icon::Question});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
+{
+    calls.push_back({"input", prompt, title, preset, Icon::None});
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+void ScriptedDialogs::beep()
+{
+    calls.push_back({"beep", QString(), QString(), QString(), Icon::None});
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList texts;
+    for (const Call &call : calls)
+        if (call.kind == "message")
+            texts << call.text;
+    return texts;
+}
+
+int ScriptedDialogs::beeps() const
+{
+    int n = 0;
+    for (const Call &call : calls)
+        n += call.kind == "beep";
+    return n;
+}
+
+void ScriptedDialogs::clear()
+{
+    calls.clear();
+    inputAnswers.clear();
+    yesNoAnswers.clear();
+}
+
+ScopedScriptedDialogs::ScopedScriptedDialogs()
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    m_previous = ui::Dialogs::install(std::move(dialogs));
+}
+
+ScopedScriptedDialogs::~ScopedScriptedDialogs()
+{
+    ui::Dialogs::install(std::move(m_previous));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A Dialogs service for tests: records every call and answers from queues.
+// An input prompt with no queued answer returns "" (as cancelling would), a
+// yes/no question with no queued answer returns false.
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    struct Call {
+        QString kind;    // "message", "askYesNo", "input", "beep"
+        QString text;    // message text or prompt
+        QString title;
+        QString preset;  // input prompts only
+        Icon icon = Icon::None;
+    };
+
+    void message(const QString &text, Icon icon, const QString &title) override;
+    bool askYesNo(const QString &text, const QString &title) override;
+    QString input(const QString &prompt, const QString &title, const QString &preset) override;
+    void beep() override;
+
+    QQueue<QString> inputAnswers;
+    QQueue<bool> yesNoAnswers;
+    QVector<Call> calls;
+
+    QStringList messages() const;   // texts of the message calls, in order
+    int beeps() const;
+    void clear();
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object and restores the
+// previous service afterwards.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs();
+    ~ScopedScriptedDialogs();
+    ScriptedDialogs *operator->() { return m_dialogs; }
+    ScriptedDialogs &operator*() { return *m_dialogs; }
+
+private:
+    ScriptedDialogs *m_dialogs;
+    std::unique_ptr<ui::Dialogs> m_previous;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+// A fresh database file with the application's schema in a temporary folder,
+// for one test function. Rows are put in with insert(); read() reads back through
+// a connection of its own, so a test sees what is really stored.
+class TestDb {
+public:
+    TestDb();
+    ~TestDb();
+    TestDb(const TestDb &) = delete;
+    TestDb &operator=(const TestDb &) = delete;
+
+    const QString &path() const { return m_path; }
+    // INSERT INTO table (columns) VALUES (values...), bound.
+    void insert(const QString &table, const QStringList &columns, const QVariantList &values);
+    // Runs any statement with bound values (fixtures only, e.g. to build orphans).
+    void exec(const QString &statement, const QVariantList &values = {});
+    // Rows of a SELECT, each a list of column values; through a fresh connection.
+    QList<QVariantList> read(const QString &select, const QVariantList &values = {}) const;
+    QVariant scalar(const QString &select, const QVariantList &values = {}) const;
+
+    // Convenience rows.
+    void addStudent(const QString &studentNo, const QString &cname, const QString &cls = QString());
+    void addCourse(const QString &subNo, const QVariant &subName, const QVariant &credit);
+    void addRegistration(const QString &registerNo, const QString &studentNo, const QString &date,
+                         const QStringList &subNos = {});
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_connection;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace ui {
+
+// Every message box, yes/no question, input prompt and beep of the application
+// goes through this service, so tests can script the answers and read back what
+// the user was shown. No window calls QMessageBox or QApplication::beep directly.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+
+    virtual ~Dialogs() = default;
+    // A message with only an OK button.
+    virtual void message(const QString &text, Icon icon = Icon::None, const QString &title = QString()) = 0;
+    // Yes and No buttons with the question icon; true only for Yes.
+    virtual bool askYesNo(const QString &text, const QString &title) = 0;
+    // An input prompt; cancelling gives the empty text.
+    virtual QString input(const QString &prompt, const QString &title, const QString &preset = QString()) = 0;
+    virtual void beep() = 0;
+
+    // The service in use (the Qt one unless a test installed another).
+    static Dialogs &instance();
+    // Installs a service; returns the one it replaces. nullptr restores the Qt one.
+    static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
+};
+
+// The real service: QMessageBox, QInputDialog and QApplication::beep, parented to
+// the active window.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString &text, Icon icon, const QString &title) override;
+    bool askYesNo(const QString &text, const QString &title) override;
+    QString input(const QString &prompt, const QString &title, const QString &preset) override;
+    void beep() override;
+};
+
+} // namespace ui
