@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QLineEdit;
+
+namespace ui {
+
+// The focus behaviour of an editor's text boxes (the student boxes, the
+// registration header boxes): entering a box during an edit turns it yellow;
+// entering it while browsing beeps and shows `browsingWarning` (the box stays
+// white and editable); leaving it turns it white. Only moves inside the window
+// count: a message box or prompt opening and closing over a box is not an entry,
+// so closing the warning does not warn again.
+// `entered(index)` is called after the colouring/warning for an entry, so an
+// editor can add its own steps (hide its grid box, fill today's date, ...).
+class EditBoxes : public QObject {
+    Q_OBJECT
+public:
+    EditBoxes(QVector<QLineEdit *> boxes, std::function<bool()> isEditing, QString browsingWarning,
+              QObject *parent = nullptr);
+
+signals:
+    void entered(int index, bool editing);
+    void left(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QVector<QLineEdit *> m_boxes;
+    std::function<bool()> m_isEditing;
+    QString m_warning;
+};
+
+} // namespace ui
