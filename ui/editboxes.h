@@ -15,7 +15,7 @@ namespace ui {
 // white and editable); leaving it turns it white. Only moves inside the window
 // count: a message box or prompt opening and closing over a box is not an entry,
 // so closing the warning does not warn again.
-// `entered(index)` is called after the colouring/warning for an entry, so an
+// `entered(index, editing)` is emitted after the colouring/warning for an entry, so an
 // editor can add its own steps (hide its grid box, fill today's date, ...).
 class EditBoxes : public QObject {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
 signals:
     void entered(int index, bool editing);
     void left(int index);
+    // The Enter key in box `index`; the key itself is swallowed (types nothing, no sound).
+    void enterPressed(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
