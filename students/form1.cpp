@@ -8,6 +8,7 @@
 #include "studentfields.h"
 #include "units.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,9 @@ constexpr int kDesignHeight = 6864;
 constexpr int kBoxHeight = 285;
 constexpr double kBoxPointSize = 9.6;
 constexpr double kFramePointSize = 13.8;
-constexpr double kButtonPointSize = 9;
+constexpr double kCaptionPointSize = 9;
+constexpr double kSmallestPointSize = 6;
+constexpr int kButtonMargin = 4;   // pixels kept free on each side of a button caption
 
 ui::Dialogs &dialogs()
 {
@@ -50,6 +53,16 @@ store::Recordset &rs1()
     if (!Module1::rs1)
         throw store::StoreError(QStringLiteral("The student records are not open"));
     return *Module1::rs1;
+}
+
+// The font at the largest size, up to its own, at which `text` fits `width` pixels:
+// the captions must show whole between their design places and the next box.
+QFont fittedFont(QFont font, const QString &text, int width)
+{
+    while (font.pointSizeF() > kSmallestPointSize
+           && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
 }
 
 } // namespace
@@ -84,14 +97,17 @@ void Form1::buildBoxes()
 
         auto *label = new QLabel(QString::fromLatin1(f.caption), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->setFont(boxFont);
         label->setFrameShape(QFrame::Box);
+        label->setIndent(1);
+        // Border and indent, and a pixel between the caption and its box.
+        const int spare = 2 * label->frameWidth() + label->indent() + 1;
+        label->setFont(fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
+                                  ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
         label->setAutoFillBackground(true);
         ui::setBackground(label, kCaptionColour);
         label->setBuddy(box);
         label->adjustSize();
         label->move(ui::px(f.captionLeft), ui::px(f.boxTop));
-        label->lower();   // a caption wider than its gap never covers its box
         box->setAccessibleName(label->text());
         Label1 << label;
     }
@@ -103,7 +119,7 @@ void Form1::buildBoxes()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(ui::twipsRect(7800, 2760, 1332, 252));
     for (QLabel *fixed : {Label2, Label3})
-        fixed->setFont(boxFont);
+        fixed->setFont(fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
 }
 
 QPushButton *Form1::addButton(QWidget *frame, const QString &name, const QString &caption, int left,
@@ -111,8 +127,9 @@ QPushButton *Form1::addButton(QWidget *frame, const QString &name, const QString
 {
     auto *button = new QPushButton(caption, frame);
     button->setObjectName(name);
-    button->setFont(ui::chineseFont(kButtonPointSize));
     button->setGeometry(ui::twipsRect(left, top, width, height));
+    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
+                               button->width() - 2 * kButtonMargin));
     button->setAutoDefault(false);
     return button;
 }
@@ -224,19 +241,22 @@ void Form1::LookupRecord()
     rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
 }
 
+// Buttons are enabled before others are disabled: Qt hands the focus of a button
+// being disabled to the next enabled widget, which must be a button, not a box
+// (entering a box while browsing would warn).
 void Form1::Initial_Button()
 {
     const bool rows = rs1().RecordCount() > 0;
-    ui::setButtonStates({{Command1, rows}, {Command2[0], rows}, {Command2[1], rows}, {Command2[2], rows},
-                         {Command2[3], rows}, {Command3, true}, {Command4, rows}, {Command5, rows},
-                         {Command6, false}, {Command7, false}, {Command8, true}});
+    ui::setButtonStates({{Command3, true}, {Command8, true}, {Command1, rows}, {Command2[0], rows},
+                         {Command2[1], rows}, {Command2[2], rows}, {Command2[3], rows}, {Command4, rows},
+                         {Command5, rows}, {Command6, false}, {Command7, false}});
 }
 
 void Form1::SaveCancel()
 {
-    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false},
-                         {Command2[2], false}, {Command2[3], false}, {Command3, false}, {Command4, false},
-                         {Command5, false}, {Command6, true}, {Command7, true}, {Command8, false}});
+    ui::setButtonStates({{Command6, true}, {Command7, true}, {Command1, false}, {Command2[0], false},
+                         {Command2[1], false}, {Command2[2], false}, {Command2[3], false}, {Command3, false},
+                         {Command4, false}, {Command5, false}, {Command8, false}});
 }
 
 void Form1::Text1_EnterPressed(int index)

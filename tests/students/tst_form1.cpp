@@ -5,6 +5,7 @@
 #include "testdb.h"
 #include "units.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -58,7 +59,19 @@ public:
         return true;
     }
 
-    void type(int i, const QString &text) { QTest::keyClicks(box(i), text); }
+    // Latin keys as key presses; Chinese arrives committed by the input method.
+    void type(int i, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(box(i), c.toLatin1());
+            } else {
+                QInputMethodEvent event;
+                event.setCommitString(QString(c));
+                QApplication::sendEvent(box(i), &event);
+            }
+        }
+    }
     void erase(int i)
     {
         box(i)->selectAll();
@@ -98,6 +111,12 @@ private:
 QColor background(QWidget *w)
 {
     return w->palette().color(w->backgroundRole());
+}
+
+// A column value for comparison: the driver gives nulls a type, so null is spelled out.
+QString stored(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("<null>") : value.toString();
 }
 
 QStringList studentNumbers(const TestDb &db)
@@ -195,9 +214,18 @@ void TestForm1::fitsTheDesignArea()
             continue;
         QVERIFY2(design.contains(child->geometry()), qPrintable(child->objectName()));
     }
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto *label = ed.form->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
+        QVERIFY2(label->geometry().right() < ed.box(i)->x(), qPrintable(label->text()));
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+    for (const char *name : {"Label2", "Label3"}) {
+        auto *label = ed.form->findChild<QLabel *>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+    }
     for (const QString &name : kButtons) {
         QPushButton *b = ed.button(name);
-        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) < b->width(),
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8 <= b->width(),
                  qPrintable(name));
     }
 }
@@ -264,8 +292,8 @@ void TestForm1::wordsStoredAsCodes()
     const auto rows = db.read("SELECT sex, graduated, birthplace FROM student_data WHERE student_no = ?",
                               {"A0800002"});
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0][0], sex);
-    QCOMPARE(rows[0][1], graduated);
+    QCOMPARE(stored(rows[0][0]), stored(sex));
+    QCOMPARE(stored(rows[0][1]), stored(graduated));
     QVERIFY(rows[0][2].isNull());
     QCOMPARE(ed.shown(4), sexText);   // the boxes are not read back after a save
 }
@@ -289,7 +317,7 @@ void TestForm1::everyBoxAtItsLimitInChinese()
         QCOMPARE(ed.shown(i), typed.last());
     }
     QVERIFY(ed.click("Command6"));
-    QVERIFY(ed.dialogs->messages().isEmpty());
+    QCOMPARE(ed.dialogs->messages().join(" / "), QString());
     const auto rows = db.read("SELECT * FROM student_data WHERE student_no = ?", {typed[0]});
     QCOMPARE(rows.size(), 1);
     for (int i = 0; i < kFieldCount; ++i) {
@@ -478,7 +506,7 @@ void TestForm1::find_data()
     QTest::addColumn<QStringList>("messages");
     const QStringList notFound{QStringLiteral("Sorry,Cann't find data of the student")};
     QTest::newRow("found") << "A0800003" << "A0800003" << QStringList{};
-    QTest::newRow("quote in the number") << "A08'0002" << "A08'0002" << QStringList{};
+    QTest::newRow("quote in the number") << "B08'0002" << "B08'0002" << QStringList{};
     QTest::newRow("not found") << "A0899999" << "A0800001" << notFound;
     QTest::newRow("blank-padded") << " A0800003 " << "A0800001" << notFound;
     QTest::newRow("lone quote") << "'" << "A0800001" << notFound;
@@ -491,7 +519,7 @@ void TestForm1::find()
     QFETCH(QString, current);
     QFETCH(QStringList, messages);
     TestDb db;
-    addStudents(db, {"A0800001", "A08'0002", "A0800003"});
+    addStudents(db, {"A0800001", "B08'0002", "A0800003"});
     Editor ed(db);
     ed.dialogs->clear();
     ed.dialogs->inputAnswers << answer;
@@ -567,7 +595,9 @@ void TestForm1::addMakesNewStudentCurrent()
     ed.type(0, "A0800002");
     ed.type(1, "李大同");
     ed.type(9, "301");
+    ed.dialogs->clear();
     QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);   // the disabled Save hands its focus to no box
     QCOMPARE(ed.currentStudent(), QStringLiteral("A0800002"));
     QCOMPARE(db.read("SELECT cname, class FROM student_data WHERE student_no = ?", {"A0800002"}),
              (QList<QVariantList>{{"李大同", "301"}}));
@@ -700,7 +730,9 @@ void TestForm1::cancel()
     ed.erase(0);
     ed.type(0, "A0800009");
     ed.type(2, "高雄");
+    ed.dialogs->clear();
     QVERIFY(ed.click("Command7"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
     QCOMPARE(ed.shown(0), shownAfter);
     QCOMPARE(ed.shown(2), QString());
     QCOMPARE(ed.enabledButtons(), enabled);
