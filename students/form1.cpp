@@ -56,13 +56,39 @@ store::Recordset &rs1()
 }
 
 // The font at the largest size, up to its own, at which `text` fits `width` pixels:
-// the captions must show whole between their design places and the next box.
+// the captions must show whole between their design places and the next box. The
+// English captions use the serif paired with the Chinese face, whose own Latin
+// letters are too wide for the design gaps.
 QFont fittedFont(QFont font, const QString &text, int width)
 {
     while (font.pointSizeF() > kSmallestPointSize
            && QFontMetrics(font).horizontalAdvance(text) > width)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     return font;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
+                     int left)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setFont(ui::chineseFont(kFramePointSize, true));
+    frame->setAutoFillBackground(true);
+    ui::setBackground(frame, colour);
+    frame->setGeometry(ui::twipsRect(left, 4560, 4572, 972));
+    return frame;
+}
+
+QPushButton *addButton(QWidget *frame, const QString &name, const QString &caption, int left, int top,
+                       int width, int height)
+{
+    auto *button = new QPushButton(caption, frame);
+    button->setObjectName(name);
+    button->setGeometry(ui::twipsRect(left, top, width, height));
+    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
+                               button->width() - 2 * kButtonMargin));
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace
@@ -121,34 +147,6 @@ void Form1::buildBoxes()
     for (QLabel *fixed : {Label2, Label3})
         fixed->setFont(fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
 }
-
-QPushButton *Form1::addButton(QWidget *frame, const QString &name, const QString &caption, int left,
-                              int top, int width, int height)
-{
-    auto *button = new QPushButton(caption, frame);
-    button->setObjectName(name);
-    button->setGeometry(ui::twipsRect(left, top, width, height));
-    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
-                               button->width() - 2 * kButtonMargin));
-    button->setAutoDefault(false);
-    return button;
-}
-
-namespace {
-
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
-                     int left)
-{
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setFont(ui::chineseFont(kFramePointSize, true));
-    frame->setAutoFillBackground(true);
-    ui::setBackground(frame, colour);
-    frame->setGeometry(ui::twipsRect(left, 4560, 4572, 972));
-    return frame;
-}
-
-} // namespace
 
 void Form1::buildMoveFrame()
 {

@@ -35,8 +35,6 @@ private:
     void buildBoxes();
     void buildMoveFrame();
     void buildFunctionFrame();
-    QPushButton *addButton(QWidget *frame, const QString &name, const QString &caption, int left,
-                           int top, int width, int height);
 
     void DisplayRecord();
     void ClearDisplay();

@@ -143,6 +143,7 @@ private slots:
     void window_data();
     void window();
     void fitsTheDesignArea();
+    void buttonsAndFrames();
     void codesShownAsWords_data();
     void codesShownAsWords();
     void wordsStoredAsCodes_data();
@@ -228,6 +229,32 @@ void TestForm1::fitsTheDesignArea()
         QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8 <= b->width(),
                  qPrintable(name));
     }
+}
+
+// Captions with their access keys, each button in its frame; the move buttons'
+// indexes are not their places.
+void TestForm1::buttonsAndFrames()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    const QList<std::tuple<QString, QString, QString, int>> buttons{
+        {"Command1", "Find &F", "Frame1", 60},       {"Command2_1", "Previous &P", "Frame1", 960},
+        {"Command2_2", "Next &N", "Frame1", 1800},   {"Command2_0", "Top &T", "Frame1", 2640},
+        {"Command2_3", "Bottom&B", "Frame1", 3480},  {"Command3", "Add &A", "Frame2", 180},
+        {"Command4", "Modify &M", "Frame2", 1080},   {"Command5", "Delete &D", "Frame2", 1920},
+        {"Command6", "Save &S", "Frame2", 2760},     {"Command7", "Cancel &C", "Frame2", 3600},
+        {"Command8", "End &E", "Frame2", 3600}};
+    for (const auto &[name, caption, frame, left] : buttons) {
+        QPushButton *b = ed.button(name);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->parentWidget()->objectName(), frame);
+        QCOMPARE(b->x(), ui::px(left));
+    }
+    QCOMPARE(ed.form->findChild<QWidget *>("Frame1")->property("title").toString(), QStringLiteral("Move_key"));
+    QCOMPARE(ed.form->findChild<QWidget *>("Frame2")->property("title").toString(),
+             QStringLiteral("Function_key"));
+
 }
 
 void TestForm1::codesShownAsWords_data()
