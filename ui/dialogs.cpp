@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace ui {
 
@@ -29,6 +30,18 @@ QMessageBox::Icon messageBoxIcon(Dialogs::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// Runs the dialog over its owner and gives the owner the activation back if the
+// platform left no window active (some do when a dialog closes), so the focus
+// returns to the widget that had it.
+int execOver(QDialog &dialog, QWidget *owner)
+{
+    QPointer<QWidget> guardedOwner(owner);
+    const int result = dialog.exec();
+    if (guardedOwner && !QApplication::activeWindow())
+        guardedOwner->activateWindow();
+    return result;
+}
 } // namespace
 
 Dialogs &Dialogs::instance()
@@ -45,23 +58,26 @@ std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
+    execOver(box, owner);
 }
 
 bool QtDialogs::askYesNo(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
-    return box.exec() == QMessageBox::Yes;
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    return execOver(box, owner) == QMessageBox::Yes;
 }
 
 QString QtDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, preset, &ok);
-    return ok ? answer : QString();
+    QWidget *owner = QApplication::activeWindow();
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    return execOver(dialog, owner) == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void QtDialogs::beep()

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -24,9 +25,10 @@ EditBoxes::EditBoxes(QVector<QLineEdit *> boxes, std::function<bool()> isEditing
 
 bool EditBoxes::eventFilter(QObject *watched, QEvent *event)
 {
-    const int index = m_boxes.indexOf(static_cast<QLineEdit *>(watched));
-    if (index < 0)
+    const auto found = std::find(m_boxes.cbegin(), m_boxes.cend(), watched);
+    if (found == m_boxes.cend())
         return false;
+    const int index = int(found - m_boxes.cbegin());
     QLineEdit *box = m_boxes[index];
     switch (event->type()) {
     case QEvent::FocusIn: {

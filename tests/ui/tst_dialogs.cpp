@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "modal.h"
 #include "scripteddialogs.h"
 #include "uitests.h"
 
@@ -8,26 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace {
-
-// Runs `act` on the modal dialog once it is shown (the caller then blocks in exec()).
-void whenModalShows(const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
 
 void press(QMessageBox *box, QMessageBox::StandardButton which)
 {

@@ -1,4 +1,5 @@
 #include "editboxes.h"
+#include "modal.h"
 #include "scripteddialogs.h"
 #include "uitests.h"
 #include "units.h"
@@ -129,6 +130,23 @@ private slots:
         QCOMPARE(entered.count(), 0);
         QCOMPARE(left.count(), 0);
         QCOMPARE(w.colour(0), editing ? ui::colours::yellow : ui::colours::white);
+    }
+
+    // The real warning opens from inside the focus entry; closing it gives the box
+    // its focus back without warning again.
+    void realWarningClosesWithoutASecondOne()
+    {
+        BoxWindow w;
+        QVERIFY(w.showActive());
+        ModalCloser closer;
+
+        QTest::mouseClick(w.boxes[1], Qt::LeftButton);
+
+        QTRY_VERIFY(w.boxes[1]->hasFocus());
+        QTRY_COMPARE(closer.texts, QStringList{kWarning});
+        QCOMPARE(w.colour(1), ui::colours::white);
+        w.boxes[2]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(closer.texts, QStringList({kWarning, kWarning}));
     }
 
     void enterIsSwallowedAndReported_data()
