@@ -9,9 +9,6 @@ namespace schooldb {
 
 namespace {
 
-constexpr int usageExit = 2;
-constexpr int failureExit = 1;
-
 QString synopsis(const Command &command)
 {
     QString text = "school-db " + command.name + " FILE";
@@ -131,7 +128,7 @@ void printError(const QString &line)
 int runCommandLine(const QStringList &arguments)
 {
     const QString first = arguments.value(1);
-    if (first == "--help" || first == "-h") {
+    if (first == "--help") {
         printOut(usage());
         return 0;
     }

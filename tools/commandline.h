@@ -10,6 +10,10 @@
 
 namespace schooldb {
 
+// Exit codes: a wrong command line, and a file or database that cannot be used.
+constexpr int usageExit = 2;
+constexpr int failureExit = 1;
+
 // A command's arguments after parsing: its FILE, option values and flags.
 struct Invocation {
     QString file;
@@ -37,7 +41,7 @@ struct Option {
 };
 
 // One command of school-db. run returns the exit code; it may throw UsageError
-// (exit 2) or store::StoreError (exit 1, the engine's description).
+// (usageExit) or store::StoreError (failureExit, with the engine's description).
 struct Command {
     QString name;
     QString summary;

@@ -3,8 +3,6 @@
 #include "databasefile.h"
 #include "demodata.h"
 
-#include <QFileInfo>
-#include <limits>
 
 namespace schooldb {
 
@@ -37,7 +35,7 @@ int init(const Invocation &invocation)
     const bool force = invocation.flags.contains("force");
     if (!tools::createDatabaseFile(invocation.file, force)) {
         printError("school-db: " + invocation.file + " already exists; add --force to replace it");
-        return 2;
+        return usageExit;
     }
     printOut("Created " + invocation.file);
     return 0;

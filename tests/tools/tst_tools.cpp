@@ -1,5 +1,6 @@
 #include "databasefile.h"
 #include "demodata.h"
+#include "storeerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,7 @@ private slots:
 
     void ensureDemoDatabaseMakesAMissingFile();
     void ensureDemoDatabaseLeavesAnExistingFile();
+    void ensureDemoDatabaseLeavesNothingWhenItFails();
 
     void helpAndVersion();
     void wrongUseFails_data();
@@ -292,6 +294,13 @@ void ToolsTest::ensureDemoDatabaseLeavesAnExistingFile()
     writeText(path, "not touched");
     tools::ensureDemoDatabase(path, {});
     QCOMPARE(readAll(path), QByteArray("not touched"));
+}
+
+void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
+{
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, tools::ensureDemoDatabase(dir.filePath("School.MDB"), {5, 0, 3, 1}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void ToolsTest::helpAndVersion()
