@@ -3,7 +3,6 @@
 #include "databasefile.h"
 #include "demodata.h"
 
-
 namespace schooldb {
 
 namespace {

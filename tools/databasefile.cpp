@@ -44,12 +44,14 @@ SqliteConnection::SqliteConnection(const QString &path)
       m_database(QSqlDatabase::addDatabase("QSQLITE", m_name))
 {
     m_database.setDatabaseName(path);
-    if (!m_database.open()) {
-        const QSqlError error = m_database.lastError();
-        close();
-        fail(error);
+    try {
+        if (!m_database.open())
+            fail(m_database.lastError());
+        execute(m_database, "PRAGMA foreign_keys=ON");
+    } catch (...) {
+        close();  // the destructor does not run for a constructor that throws
+        throw;
     }
-    execute(m_database, "PRAGMA foreign_keys=ON");
 }
 
 SqliteConnection::~SqliteConnection()
