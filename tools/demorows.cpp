@@ -54,7 +54,7 @@ QString DemoRows::address()
 {
     QString text = pick(words::districts()) + pick(words::roads());
     if (m_random.chance(40))
-        text += QStringList{"一段", "二段", "三段"}.at(m_random.between(0, 2));
+        text += pick(words::roadSections());
     if (m_random.chance(30))
         text += QString::number(m_random.between(1, 300)) + "巷";
     text += QString::number(m_random.between(1, 399)) + "號";

@@ -56,6 +56,12 @@ const QStringList &roads()
     return list;
 }
 
+const QStringList &roadSections()
+{
+    static const QStringList list = split("一段 二段 三段");
+    return list;
+}
+
 const QStringList &subjects()
 {
     static const QStringList list = split(

@@ -11,6 +11,7 @@ const QStringList &givenNameCharacters();
 const QStringList &birthplaces();
 const QStringList &districts();     // city or county with its district
 const QStringList &roads();
+const QStringList &roadSections();
 const QStringList &subjects();
 const QStringList &schools();
 const QStringList &occupations();
