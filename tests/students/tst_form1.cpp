@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 using students::kFieldCount;
 
 namespace {
@@ -108,6 +110,30 @@ private:
     }
 };
 
+// Another process holding the database's write lock for its lifetime.
+class WriteLock {
+public:
+    explicit WriteLock(const TestDb &db)
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", kName);
+        other.setDatabaseName(db.path());
+        if (!other.open() || !QSqlQuery(other).exec("BEGIN IMMEDIATE"))
+            qFatal("cannot lock the test database");
+    }
+    ~WriteLock()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(kName);
+            QSqlQuery(other).exec("ROLLBACK");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static constexpr const char *kName = "write-lock";
+};
+
 QColor background(QWidget *w)
 {
     return w->palette().color(w->backgroundRole());
@@ -171,6 +197,7 @@ private slots:
     void cancel();
     void failedSaveKeepsTheEdit_data();
     void failedSaveKeepsTheEdit();
+    void deleteRefusedWhileLocked();
     void endEnablesMainWindow();
 };
 
@@ -796,14 +823,10 @@ void TestForm1::failedSaveKeepsTheEdit()
     ed.erase(1);
     ed.type(1, "新名字");
 
-    const QString lockName = QStringLiteral("locker");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", lockName);
-        other.setDatabaseName(db.path());
-        QVERIFY(other.open());
+        std::optional<WriteLock> lock;
         if (failure == "locked")
-            QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
-
+            lock.emplace(db);
         ed.dialogs->clear();
         QVERIFY(ed.click("Command6"));
         QCOMPARE(ed.dialogs->messages().size(), 1);
@@ -812,12 +835,7 @@ void TestForm1::failedSaveKeepsTheEdit()
         QCOMPARE(ed.enabledButtons(), kEditButtons);
         QCOMPARE(adding ? ed.form->AddRecord : ed.form->ModifyRecord, true);
         QCOMPARE(ed.shown(1), QStringLiteral("新名字"));
-
-        if (failure == "locked")
-            QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
-        other.close();
     }
-    QSqlDatabase::removeDatabase(lockName);
     QCOMPARE(db.read("SELECT student_no, cname FROM student_data ORDER BY student_no"),
              (QList<QVariantList>{{"A0800001", "名A0800001"}, {"A0800002", "名A0800002"}}));
 
@@ -837,6 +855,28 @@ void TestForm1::failedSaveKeepsTheEdit()
         QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800005"}).toString(),
                  QStringLiteral("新名字"));
     }
+}
+
+// A refused delete keeps the student stored, shown and current.
+void TestForm1::deleteRefusedWhileLocked()
+{
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    Editor ed(db);
+    {
+        WriteLock lock(db);
+        ed.dialogs->yesNoAnswers << true;
+        QVERIFY(ed.click("Command5"));
+        QCOMPARE(ed.dialogs->messages().size(), 1);
+        QVERIFY2(ed.dialogs->messages().first().contains("locked"), qPrintable(ed.dialogs->messages().first()));
+    }
+    QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    ed.dialogs->yesNoAnswers << true;
+    QVERIFY(ed.click("Command5"));
+    QCOMPARE(studentNumbers(db), QStringList{"A0800002"});
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
 }
 
 void TestForm1::endEnablesMainWindow()
