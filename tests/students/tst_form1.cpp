@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -132,6 +133,26 @@ public:
 
 private:
     static constexpr const char *kName = "write-lock";
+};
+
+// The database file made read-only, even for the owner and root, for the object's
+// lifetime (the immutable attribute; made() is false where it cannot be set).
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path), m_made(QProcess::execute("chattr", {"+i", path}) == 0)
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_made)
+            QProcess::execute("chattr", {"-i", m_path});
+    }
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made;
 };
 
 QColor background(QWidget *w)
@@ -803,6 +824,8 @@ void TestForm1::failedSaveKeepsTheEdit_data()
     QTest::newRow("duplicate number on modify") << "duplicate" << "Command4" << "UNIQUE";
     QTest::newRow("locked by another process, add") << "locked" << "Command3" << "locked";
     QTest::newRow("locked by another process, modify") << "locked" << "Command4" << "locked";
+    QTest::newRow("read-only file, add") << "read-only" << "Command3" << "error";
+    QTest::newRow("read-only file, modify") << "read-only" << "Command4" << "error";
 }
 
 // A failed save shows the engine's message, stores nothing, and keeps the edit and
@@ -825,8 +848,14 @@ void TestForm1::failedSaveKeepsTheEdit()
 
     {
         std::optional<WriteLock> lock;
+        std::optional<ReadOnlyFile> readOnly;
         if (failure == "locked")
             lock.emplace(db);
+        if (failure == "read-only") {
+            readOnly.emplace(db.path());
+            if (!readOnly->made())
+                QSKIP("the file cannot be made read-only for this user");
+        }
         ed.dialogs->clear();
         QVERIFY(ed.click("Command6"));
         QCOMPARE(ed.dialogs->messages().size(), 1);
