@@ -295,6 +295,17 @@ void FlexGrid::checkCell(int row, int col) const
 
 void FlexGrid::showCurrent()
 {
+    // Filling the grid moves the current cell once per cell: the view follows once,
+    // after the running handler.
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::markCurrent, Qt::QueuedConnection);
+}
+
+void FlexGrid::markCurrent()
+{
+    m_showPending = false;
     m_syncing = true;
     if (m_row == 0) {
         selectionModel()->clearCurrentIndex();

@@ -66,6 +66,7 @@ protected:
 private:
     void checkCell(int row, int col) const;
     void showCurrent();
+    void markCurrent();
     int dataRowAt(int y) const;
     QTableWidgetItem *headingItem(int col);
 
@@ -75,6 +76,7 @@ private:
     bool m_dragging = false;
     bool m_clicked = false;   // a click completed during the running release
     bool m_syncing = false;   // the view's current cell is being set from m_row/m_col
+    bool m_showPending = false;
 };
 
 } // namespace ui

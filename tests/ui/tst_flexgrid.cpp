@@ -243,6 +243,26 @@ private slots:
         QCOMPARE(scrolls.count(), 0);
     }
 
+    void viewFollowsTheCurrentCellBothWays()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setRow(5);
+        w.grid->setCol(1);
+        QTRY_COMPARE(w.grid->currentRow(), 4);
+        QCOMPARE(w.grid->currentColumn(), 1);
+        QVERIFY(w.grid->selectionModel()->isRowSelected(4, {}));
+
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->Row(), 6);
+        QCOMPARE(w.grid->Col(), 1);
+        QCOMPARE(w.grid->RowSel(), 6);
+
+        w.grid->setRow(0);   // the headings: no data row is marked
+        QTRY_VERIFY(!w.grid->selectionModel()->hasSelection());
+    }
+
     void userCannotEditCells()
     {
         GridWindow w;
