@@ -56,7 +56,7 @@ signals:
     void MouseDown();
     void MouseMove();
     void MouseUp();
-    void Scroll();
+    void Scroll();                   // the rows shown moved (the user scrolled, or TopRow was set)
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
