@@ -317,11 +317,20 @@ void Form1::Command2_Click(int index)
     });
 }
 
+void Form1::enterFirstBox()
+{
+    // An access key clicks its button without taking the focus, so box 0 may hold it
+    // already; it is left and entered again so the entry sees the edit starting.
+    if (Text1[0]->hasFocus())
+        Text1[0]->clearFocus();
+    ui::queueFocus(Text1[0]);
+}
+
 void Form1::Command3_Click()
 {
     ui::trap([this] {
         ClearDisplay();
-        ui::queueFocus(Text1[0]);
+        enterFirstBox();
         AddRecord = true;
         SaveCancel();
     });
@@ -330,7 +339,7 @@ void Form1::Command3_Click()
 void Form1::Command4_Click()
 {
     ui::trap([this] {
-        ui::queueFocus(Text1[0]);
+        enterFirstBox();
         ModifyRecord = true;
         SaveCancel();
     });

@@ -203,6 +203,8 @@ private slots:
     void buttonStates();
     void browsingWarning();
     void editColouringAndEnter();
+    void editStartedByAccessKey_data();
+    void editStartedByAccessKey();
     void moves_data();
     void moves();
     void find_data();
@@ -525,6 +527,29 @@ void TestForm1::editColouringAndEnter()
     QCOMPARE(ed.shown(21), QStringLiteral("0912"));
     QCOMPARE(background(ed.box(21)), ui::colours::yellow);
     QVERIFY(ed.dialogs->calls.isEmpty());   // no warning, no beep
+}
+
+void TestForm1::editStartedByAccessKey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "Command3";
+    QTest::newRow("modify") << "Command4";
+}
+
+// An access key clicks its button without moving the focus: box 0, focused since the
+// window opened, still turns yellow as the edit starts, with no warning.
+void TestForm1::editStartedByAccessKey()
+{
+    QFETCH(QString, command);
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QTRY_COMPARE(ed.focused(), ed.box(0));
+    ed.dialogs->clear();
+    ed.button(command)->click();
+    QTRY_COMPARE(background(ed.box(0)), ui::colours::yellow);
+    QCOMPARE(ed.focused(), ed.box(0));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
 }
 
 void TestForm1::moves_data()
