@@ -39,6 +39,13 @@ void warn(const QString &text)
     dialogs().message(text, ui::Dialogs::Icon::Exclamation, QString());
 }
 
+// A move past either end: the end row stays shown.
+void endReached(const QString &text)
+{
+    dialogs().beep();
+    warn(text);
+}
+
 // The shared globals, or a failure the error trap reports when the editor's load
 // could not open them (no database), instead of a command touching nothing.
 store::Database &database()
@@ -293,8 +300,7 @@ void Form1::Command2_Click(int index)
             rs.MovePrevious();
             if (rs.BOF()) {
                 rs.MoveFirst();
-                dialogs().beep();
-                warn(QStringLiteral("This is first data"));
+                endReached(QStringLiteral("This is first data"));
             } else {
                 DisplayRecord();
             }
@@ -303,8 +309,7 @@ void Form1::Command2_Click(int index)
             rs.MoveNext();
             if (rs.EOF_()) {
                 rs.MoveLast();
-                dialogs().beep();
-                warn(QStringLiteral("This is bottom data"));
+                endReached(QStringLiteral("This is bottom data"));
             } else {
                 DisplayRecord();
             }
