@@ -212,6 +212,7 @@ private slots:
     void saveRefusedForEmptyRequiredBox_data();
     void saveRefusedForEmptyRequiredBox();
     void addMakesNewStudentCurrent();
+    void firstStudentOfAnEmptyTable();
     void modifyKeepsEmptiedColumn();
     void modifiedNumberKeepsItsPlace();
     void deleteStudent_data();
@@ -713,6 +714,25 @@ void TestForm1::addMakesNewStudentCurrent()
 
     QVERIFY(ed.click("Command2_2"));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800003"));
+}
+
+// The load's unwritten new row does not get in the way of the first real one.
+void TestForm1::firstStudentOfAnEmptyTable()
+{
+    TestDb db;
+    Editor ed(db);
+    QVERIFY(ed.click("Command3"));
+    ed.type(0, "A0800001");
+    ed.type(1, "王小明");
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data"), (QList<QVariantList>{{"A0800001", "王小明"}}));
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QCOMPARE(ed.currentStudent(), QStringLiteral("A0800001"));
+    QVERIFY(ed.click("Command2_2"));
+    QCOMPARE(ed.dialogs->messages(), QStringList{"This is bottom data"});
+    QCOMPARE(ed.shown(1), QStringLiteral("王小明"));
 }
 
 // An emptied box stores nothing: the column keeps its value, the box shows empty
