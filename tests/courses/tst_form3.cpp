@@ -67,10 +67,12 @@ public:
 
     void press(int n) const { QTest::mouseClick(button(n), Qt::LeftButton); }
 
+    // Grid row 0 is the heading; grid row r is the view's row r - 1.
+    QModelIndex index(int row, int col) const { return grid()->model()->index(row - 1, col); }
     QPoint cellCentre(int row, int col) const
     {
-        grid()->scrollTo(grid()->model()->index(row, col));
-        return grid()->visualRect(grid()->model()->index(row, col)).center();
+        grid()->scrollTo(index(row, col));
+        return grid()->visualRect(index(row, col)).center();
     }
     void clickCell(int row, int col) const
     {
@@ -241,7 +243,7 @@ void TestForm3::clickRefusalsByMode()
     }
     QCOMPARE(e.box()->isVisible(), boxShown);
     if (boxShown) {
-        const QRect cell = e.grid()->visualRect(e.grid()->model()->index(row, 1));
+        const QRect cell = e.grid()->visualRect(e.index(row, 1));
         QVERIFY(e.box()->geometry().contains(e.grid()->viewport()->mapTo(e.form.get(), cell.center())));
         QCOMPARE(e.box()->text(), e.cell(row, 1));
     }
