@@ -90,6 +90,24 @@ void BM_OpenEditor(benchmark::State &state)
     }
 }
 
+// As the main menu opens it: loaded, then shown maximised and painted once.
+void BM_OpenEditorShown(benchmark::State &state)
+{
+    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
+    openDatabase(SCHOOL_BENCH_DB);
+    QWidget mainWindow;
+    for (auto _ : state) {
+        auto *form = new Form3(&mainWindow);
+        form->Load();
+        form->showMaximized();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete form;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_SaveModify10Rows(benchmark::State &state)
 {
     tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
@@ -124,6 +142,7 @@ void BM_SaveModify10Rows(benchmark::State &state)
 BENCHMARK(BM_PlainQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DisplayRecord)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenEditorShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_SaveModify10Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
