@@ -62,6 +62,7 @@ void Form3::buildControls()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(ui::twipsRect(4140, 3150, 1245, 525));
     ui::setBackground(Text1, ui::colours::yellow);
+    Text1->setAccessibleName(QString::fromUtf8(kHeading[0]).trimmed());
     Text1->hide();
     Text1->installEventFilter(this);
 

@@ -43,9 +43,9 @@ QStringList storedNumbers(const TestDb &db)
 // is disabled as the main menu would leave it.
 class Editor {
 public:
-    explicit Editor(TestDb &db)
+    explicit Editor(TestDb &db, bool readOnly = false)
     {
-        Module1::db = store::Database::OpenDatabase(db.path());
+        Module1::db = store::Database::OpenDatabase(db.path(), false, readOnly);
         mainWindow.setEnabled(false);
         form = std::make_unique<Form3>(&mainWindow);
         form->Load();
@@ -135,8 +135,8 @@ private slots:
     void modifyWritesOnlyMarkedRows();
     void cancelRestoresScrollPosition();
     void largeCatalogueFullyShownAndEditable();
-    void lockedDatabaseLosesNothing_data();
-    void lockedDatabaseLosesNothing();
+    void refusedWriteLosesNothing_data();
+    void refusedWriteLosesNothing();
     void endEnablesMainWindow();
 };
 
@@ -573,20 +573,24 @@ void TestForm3::largeCatalogueFullyShownAndEditable()
     QVERIFY(dialogs->messages().isEmpty());
 }
 
-void TestForm3::lockedDatabaseLosesNothing_data()
+void TestForm3::refusedWriteLosesNothing_data()
 {
     QTest::addColumn<int>("command");   // 5 Save of a Modify, 4 Delete
-    QTest::newRow("save") << 5;
-    QTest::newRow("delete") << 4;
+    QTest::addColumn<bool>("readOnly");  // else another program holds the write lock
+    QTest::newRow("save, locked") << 5 << false;
+    QTest::newRow("delete, locked") << 4 << false;
+    QTest::newRow("save, read-only") << 5 << true;
+    QTest::newRow("delete, read-only") << 4 << true;
 }
 
-void TestForm3::lockedDatabaseLosesNothing()
+void TestForm3::refusedWriteLosesNothing()
 {
     QFETCH(int, command);
+    QFETCH(bool, readOnly);
     TestDb db;
     addCourses(db, 3);
     ScopedScriptedDialogs dialogs;
-    Editor e(db);
+    Editor e(db, readOnly);
     if (command == 5) {
         e.press(3);
         e.typeInto(1, 1, "Locked out");
@@ -596,12 +600,15 @@ void TestForm3::lockedDatabaseLosesNothing()
         dialogs->yesNoAnswers.enqueue(true);
     }
 
-    db.exec("BEGIN IMMEDIATE");   // another program holds the write lock
+    if (!readOnly)
+        db.exec("BEGIN IMMEDIATE");
     e.press(command);
-    db.exec("ROLLBACK");
+    if (!readOnly)
+        db.exec("ROLLBACK");
 
     QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY2(dialogs->messages().at(0).contains("locked"), qPrintable(dialogs->messages().at(0)));
+    const QString reason = readOnly ? "readonly" : "locked";
+    QVERIFY2(dialogs->messages().at(0).contains(reason), qPrintable(dialogs->messages().at(0)));
     QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
              (QList<QVariantList>{{"Course 1"}, {"Course 2"}, {"Course 3"}}));
     if (command == 5) {
@@ -610,6 +617,8 @@ void TestForm3::lockedDatabaseLosesNothing()
         QCOMPARE(e.cell(2, 1), QStringLiteral("Also locked out"));
     }
     QCOMPARE(e.cell(1, 0), QStringLiteral("0001"));   // not redrawn, nothing lost
+    if (readOnly)
+        return;
 
     // Once the lock is gone the same command goes through.
     dialogs->clear();
