@@ -344,7 +344,9 @@ void Form3::Delete()
     store::Database &db = database();
     {
         store::Transaction transaction(db);
-        for (int r = m_editing->SelStartRow; r <= m_editing->SelEndRow; ++r) {
+        // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
+        const int last = std::min(m_editing->SelEndRow, m_editing->lastRow());
+        for (int r = m_editing->SelStartRow; r <= last; ++r) {
             if (m_editing->hasCourseText(r))
                 db.Execute(store::statements::deleteCourse(), {m_editing->CellData(r, 0).toString()});
         }

@@ -137,6 +137,7 @@ private slots:
     void largeCatalogueFullyShownAndEditable();
     void refusedWriteLosesNothing_data();
     void refusedWriteLosesNothing();
+    void failedLoadLeavesNoOtherRecordset();
     void endEnablesMainWindow();
 };
 
@@ -570,7 +571,49 @@ void TestForm3::largeCatalogueFullyShownAndEditable()
     QCOMPARE(storedNumbers(db).size(), 199);
     QCOMPARE(e.cell(199, 1), QStringLiteral("Renamed"));
     QCOMPARE(e.cell(200, 0), QString());
+
+    // The same range again, now partly past the shrunken grid's end: nothing to delete.
+    dialogs->yesNoAnswers.enqueue(true);
+    e.press(4);
+    QCOMPARE(storedNumbers(db).size(), 199);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestForm3::failedLoadLeavesNoOtherRecordset()
+{
+    TestDb db;
+    db.addStudent("A0800001", "Student");
+    ScopedScriptedDialogs dialogs;
+    Module1::db = store::Database::OpenDatabase(db.path());
+    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());   // the last editor's rows
+    db.exec("DROP TABLE course");
+    QWidget mainWindow;
+    mainWindow.setEnabled(false);
+    Form3 form(&mainWindow);
+    form.Load();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().at(0).contains("course"), qPrintable(dialogs->messages().at(0)));
+    QVERIFY(!Module1::rs1);
+
+    // A command now fails through the trap and writes into no other table.
+    QTest::mouseClick(form.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    auto *box = form.findChild<QLineEdit *>("Text1");
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "0001");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "Name");
+    QTest::mouseClick(form.findChild<QPushButton *>("Command5"), Qt::LeftButton);
+    QCOMPARE(dialogs->messages().size(), 2);
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data"),
+             (QList<QVariantList>{{"A0800001", "Student"}}));
+
+    QTest::mouseClick(form.findChild<QPushButton *>("Command6"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton *>("Command7"), Qt::LeftButton);
+    QVERIFY(mainWindow.isEnabled());
+    Module1::releaseRecordsets();
+    Module1::db.reset();
 }
 
 void TestForm3::refusedWriteLosesNothing_data()
