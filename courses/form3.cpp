@@ -8,10 +8,10 @@
 #include "units.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +27,7 @@ using Icon = ui::Dialogs::Icon;
 store::Database &database()
 {
     if (!Module1::db)
-        throw store::StoreError(QStringLiteral("The database is not open."));
+        throw store::StoreError(QStringLiteral("No database is open"));
     return *Module1::db;
 }
 
@@ -36,7 +36,7 @@ store::Database &database()
 store::Recordset &rs1()
 {
     if (!Module1::rs1)
-        throw store::StoreError(QStringLiteral("The course list is not open."));
+        throw store::StoreError(QStringLiteral("The course records are not open"));
     return *Module1::rs1;
 }
 
