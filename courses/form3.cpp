@@ -168,8 +168,6 @@ void Form3::DisplayRecord()
         int k = 0;
         while (!rs.EOF_()) {
             ++k;
-            if (k >= m_editing->lastRow())
-                m_editing->setDataRows(k, kRowHeight);
             MSFlexGrid1->setRow(k);
             for (int c = 0; c < kColumns; ++c) {
                 MSFlexGrid1->setCol(c);
