@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace report {
@@ -11,6 +12,24 @@ namespace {
 int printableHeight(const QPageSize &pageSize)
 {
     return qRound(pageSize.size(QPageSize::Inch).height() * 1440.0) - 2 * kMargin;
+}
+
+// The substitute faces set Latin text wider than the original one did, so a text
+// that would overrun its box is condensed to fit rather than cut off.
+void drawFitted(QPainter &painter, const QFont &font, const QRectF &box, const QString &text)
+{
+    painter.setFont(font);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    if (width <= box.width()) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(box.width() / width, 1);
+    painter.drawText(QRectF(0, box.top(), width, box.height()), flags, text);
+    painter.restore();
 }
 
 QString textOf(const QVariant &value)
@@ -115,9 +134,8 @@ void paintPage(QPainter &painter, const QList<PrintedBand> &bands, const QSizeF 
                 painter.drawLine(control.left, top, control.left + control.width, top);
                 continue;
             }
-            painter.setFont(controlFont(control));
-            painter.drawText(QRect(control.left, top, control.width, control.height),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, band.texts[i]);
+            drawFitted(painter, controlFont(control), QRectF(control.left, top, control.width, control.height),
+                       band.texts[i]);
         }
     }
     painter.restore();
