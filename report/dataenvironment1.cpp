@@ -13,12 +13,19 @@ namespace report {
 
 namespace {
 
-// Selections joined inner to their header and student, driven from select_son so
-// each course's rows come straight off the sub_no index (CROSS JOIN fixes the
-// order: the planner's own choice is several times slower here).
-const char *const kSelectionJoin =
+// Selections joined inner to their header and student. One course's rows come
+// off the sub_no index; CROSS JOIN fixes that order.
+const char *const kCourseSelections =
     " FROM select_son AS s CROSS JOIN select_father AS f CROSS JOIN student_data AS d"
     " WHERE f.register_no = s.register_no AND f.student_no = d.student_no";
+// Reading all selections (the counts, the stream below), scanning the headers and
+// reaching their selections through the (register_no, sub_no) key index touches no
+// select_son row at all: several times faster than going through the sub_no
+// index, whose entries point all over the table.
+const char *const kAllSelections =
+    " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
+    " WHERE f.register_no = s.register_no AND f.student_no = d.student_no";
+const char *const kCourses = "SELECT sub_no, sub_name, credit, rowid FROM course ORDER BY rowid";
 
 [[noreturn]] void fail(const QSqlError &error)
 {
@@ -84,12 +91,12 @@ QList<CourseRow> DataEnvironment1::Command1()
 {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT sub_no, sub_name, credit FROM course")))
+    if (!query.prepare(QString::fromLatin1(kCourses)))
         fail(query.lastError());
     run(query);
     QList<CourseRow> courses;
     while (query.next())
-        courses.append({query.value(0), query.value(1), query.value(2)});
+        courses.append({query.value(0), query.value(1), query.value(2), query.value(3).toLongLong()});
     if (query.lastError().isValid())
         fail(query.lastError());
     return courses;
@@ -102,7 +109,7 @@ ReportOutline DataEnvironment1::readOutline()
 
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(d.student_no)") + kSelectionJoin
+    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(d.student_no)") + kAllSelections
                        + QStringLiteral(" GROUP BY s.sub_no")))
         fail(query.lastError());
     run(query);
@@ -123,7 +130,7 @@ QList<SelectionRow> DataEnvironment1::Command2(const QVariant &subNo, int offset
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT s.sub_no, s.register_no, d.cname, d.student_no, d.class")
-                       + kSelectionJoin
+                       + kCourseSelections
                        + QStringLiteral(" AND s.sub_no = ? ORDER BY s.rowid LIMIT ? OFFSET ?")))
         fail(query.lastError());
     query.addBindValue(subNo);
@@ -137,6 +144,48 @@ QList<SelectionRow> DataEnvironment1::Command2(const QVariant &subNo, int offset
         rows.append({query.value(0), query.value(1), query.value(2), query.value(3), query.value(4)});
     if (query.lastError().isValid())
         fail(query.lastError());
+    return rows;
+}
+
+SelectionStream::SelectionStream(DataEnvironment1 &data, const QList<CourseRow> &courses)
+    : m_query(data.connection())
+{
+    for (const CourseRow &course : courses)
+        m_places.insert(course.rowid, int(m_places.size()));
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(QStringLiteral(
+            "SELECT c.rowid, s.sub_no, s.register_no, d.cname, d.student_no, d.class"
+            " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
+            " CROSS JOIN course AS c"
+            " WHERE f.register_no = s.register_no AND f.student_no = d.student_no AND c.sub_no = s.sub_no"
+            " ORDER BY c.rowid, s.rowid")))
+        fail(m_query.lastError());
+    run(m_query);
+    m_hasRow = fetch();
+}
+
+bool SelectionStream::fetch()
+{
+    if (!m_query.next()) {
+        if (m_query.lastError().isValid())
+            fail(m_query.lastError());
+        return false;
+    }
+    m_courseRowid = m_query.value(0).toLongLong();
+    m_coursePlace = m_places.value(m_courseRowid, -1);
+    return true;
+}
+
+QList<SelectionRow> SelectionStream::take(const CourseRow &course, int count)
+{
+    const int place = m_places.value(course.rowid, -1);
+    while (m_hasRow && m_coursePlace < place)
+        m_hasRow = fetch();
+    QList<SelectionRow> rows;
+    while (m_hasRow && m_courseRowid == course.rowid && rows.size() < count) {
+        rows.append({m_query.value(1), m_query.value(2), m_query.value(3), m_query.value(4), m_query.value(5)});
+        m_hasRow = fetch();
+    }
     return rows;
 }
 

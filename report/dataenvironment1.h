@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 namespace report {
 
-// One row of `Command1`: a course as stored.
+// One row of `Command1`: a course as stored, with its row identity in the file.
 struct CourseRow {
     QVariant sub_no;
     QVariant sub_name;
     QVariant credit;
+    qint64 rowid = 0;
 };
 
 // One row of `Command2`: a selection whose header and student both exist.
@@ -53,8 +56,30 @@ public:
     QList<SelectionRow> Command2(const QVariant &subNo, int offset = 0, int limit = -1);
 
 private:
+    friend class SelectionStream;
     QSqlDatabase connection() const;
     QString m_connectionName;
+};
+
+// Every `Command2` row of the report front to back from one query: course by course
+// in `Command1`'s order, each course's rows in stored order. What printing and
+// export read, instead of one query per page. The engine sorts on disk, so memory
+// stays flat however many rows there are. Throws store::StoreError.
+class SelectionStream {
+public:
+    // courses: the report's `Command1` rows, in order.
+    SelectionStream(DataEnvironment1 &data, const QList<CourseRow> &courses);
+    // The next rows of one course, at most `count`; rows of courses before it that
+    // were never asked for are passed over.
+    QList<SelectionRow> take(const CourseRow &course, int count);
+
+private:
+    bool fetch();
+    QSqlQuery m_query;
+    bool m_hasRow = false;
+    qint64 m_courseRowid = 0;
+    int m_coursePlace = -1;
+    QHash<qint64, int> m_places; // course row identity -> place in Command1's order
 };
 
 } // namespace report

@@ -60,7 +60,12 @@ QSizeF ReportDocument::paperTwips() const
     return m_pageSize.size(QPageSize::Inch) * 1440.0;
 }
 
-QList<PrintedBand> ReportDocument::page(int index) const
+std::unique_ptr<SelectionStream> ReportDocument::openStream() const
+{
+    return std::make_unique<SelectionStream>(*m_data, m_outline->courses);
+}
+
+QList<PrintedBand> ReportDocument::page(int index, SelectionStream *stream) const
 {
     const QList<PlacedBand> bands = m_pagination.page(index);
     // A page holds at most a run of detail rows per course: read each run at once.
@@ -76,7 +81,9 @@ QList<PrintedBand> ReportDocument::page(int index) const
                 int runLength = 0;
                 for (const PlacedBand &other : bands)
                     runLength += other.section == Section::Command2_Detail && other.course == band.course;
-                rows = m_data->Command2(m_outline->courses[band.course].sub_no, band.row, runLength);
+                const CourseRow &course = m_outline->courses[band.course];
+                rows = stream ? stream->take(course, runLength)
+                              : m_data->Command2(course.sub_no, band.row, runLength);
                 runCourse = band.course;
                 runFirst = band.row;
             }

@@ -34,8 +34,11 @@ public:
     const QPageSize &pageSize() const { return m_pageSize; }
     // The paper size in twips.
     QSizeF paperTwips() const;
-    // The bands of a page with their texts; reads the page's selection rows.
-    QList<PrintedBand> page(int index) const;
+    // The bands of a page with their texts; reads the page's selection rows, from
+    // the stream when one is given (pages asked for in order, from the first).
+    QList<PrintedBand> page(int index, SelectionStream *stream = nullptr) const;
+    // A stream of the report's rows for reading it front to back.
+    std::unique_ptr<SelectionStream> openStream() const;
 
 private:
     QStringList textsOf(const PlacedBand &band, const SelectionRow *row) const;

@@ -32,10 +32,13 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int f
     QRectF paper = layout.fullRectPixels(resolution);
     paper.translate(-layout.paintRectPixels(resolution).topLeft());
     const int total = last - first + 1;
+    // From the first page on, one query reads the rows in order; a later start
+    // reads each page's rows by itself.
+    const std::unique_ptr<SelectionStream> stream = first == 0 ? document.openStream() : nullptr;
     for (int index = first; index <= last; ++index) {
         if (index > first)
             device.newPage();
-        paintPage(painter, document.page(index), document.paperTwips(), paper);
+        paintPage(painter, document.page(index, stream.get()), document.paperTwips(), paper);
         if (progress && !progress(index - first + 1, total)) {
             painter.end();
             return false;
@@ -68,8 +71,9 @@ bool exportPdf(const ReportDocument &document, const QString &fileName, const Pr
 
 void writeText(const ReportDocument &document, QTextStream &out)
 {
+    const std::unique_ptr<SelectionStream> stream = document.openStream();
     for (int index = 0; index < document.pageCount(); ++index) {
-        for (const QString &line : pageLines(document.page(index)))
+        for (const QString &line : pageLines(document.page(index, stream.get())))
             out << line << '\n';
     }
     out.flush();

@@ -51,19 +51,34 @@ void resetPeakRss()
         refs.write("5");
 }
 
-// Every row of the three row sets, through the data source.
+// Every row of the three row sets, through the data source, as printing and
+// export read them.
 void DataSourceRead(benchmark::State &state)
 {
     for (auto _ : state) {
         report::DataEnvironment1 data(benchDatabase());
         const report::ReportOutline outline = data.readOutline();
+        report::SelectionStream stream(data, outline.courses);
         qint64 rows = 0;
-        for (const report::CourseRow &course : outline.courses)
-            rows += data.Command2(course.sub_no).size();
+        for (int i = 0; i < outline.courses.size(); ++i)
+            rows += stream.take(outline.courses[i], outline.groupCounts[i]).size();
         state.counters["rows"] = double(rows);
     }
 }
 BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rows of one course by offset, as the preview reads a page.
+void PageRowsOfOneCourse(benchmark::State &state)
+{
+    report::DataEnvironment1 data(benchDatabase());
+    const report::ReportOutline outline = data.readOutline();
+    int course = 0;
+    for (auto _ : state) {
+        course = (course + 7) % int(outline.courses.size());
+        benchmark::DoNotOptimize(data.Command2(outline.courses[course].sub_no, 100, 49));
+    }
+}
+BENCHMARK(PageRowsOfOneCourse)->Unit(benchmark::kMicrosecond);
 
 // The same selection rows from one plain query in the sqlite3 shell.
 void SqliteShellPlainQuery(benchmark::State &state)

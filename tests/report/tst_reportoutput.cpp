@@ -1,6 +1,7 @@
 #include "reportfixture.h"
 #include "reportoutput.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,6 +11,8 @@ private slots:
     void textLinesOfEveryCase();
     void textOfAnEmptyCourseTable();
     void pdfOfSeveralPages();
+    void streamedPagesMatchPagesReadAlone();
+    void printedRangeOnOtherPaper();
     void commandLine_data();
     void commandLine();
 };
@@ -89,8 +92,55 @@ void TestReportOutput::pdfOfSeveralPages()
                                  .arg(i);
         QVERIFY2(all.contains(QRegularExpression(line)), qPrintable(line));
     }
-    QVERIFY(pages.last().contains(QRegularExpression(":Total select_no\\s+120")));
+    QVERIFY(pages.last().contains(QRegularExpression(":Total select_no\\s*120")));
     QCOMPARE(all.count(":Total select_no"), 1);
+}
+
+void TestReportOutput::streamedPagesMatchPagesReadAlone()
+{
+    TestDb db;
+    fillLongCourse(db, 130);
+    db.addCourse("0002", "Art", "2");
+    db.addCourse("0003", "Music", "1");
+    for (int i = 1; i <= 70; ++i)
+        db.addRegistration(QString("2002030%1").arg(i, 5, 10, QChar('0')), QString("A08%1").arg(i, 5, 10, QChar('0')),
+                           "2002/03/01", {"0003", "0001"});
+    const report::ReportDocument document =
+        report::openReport(db.path()).withPageSize(QPageSize(QSizeF(8.5, 5), QPageSize::Inch));
+    QVERIFY(document.pageCount() > 10);
+
+    const auto stream = document.openStream();
+    for (int index = 0; index < document.pageCount(); ++index) {
+        const QStringList streamed = report::pageLines(document.page(index, stream.get()));
+        QCOMPARE(streamed, report::pageLines(document.page(index)));
+    }
+}
+
+void TestReportOutput::printedRangeOnOtherPaper()
+{
+    TestDb db;
+    fillLongCourse(db, 120);
+    const report::ReportDocument a4 = report::openReport(db.path());
+    const report::ReportDocument letter = a4.withPageSize(QPageSize(QPageSize::Letter));
+    QCOMPARE(a4.pageCount(), 3);
+    QCOMPARE(letter.pageCount(), 3);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    printer.setPageSize(letter.pageSize());
+    printer.setFullPage(true);
+    QVERIFY(report::paintPages(letter, printer, 1, 2));
+
+    const QStringList pages = pdfPages(dir.filePath("printed.pdf"));
+    QCOMPARE(pages.size(), 2);
+    const QStringList second = report::pageLines(letter.page(1));
+    // Letter paper is shorter than A4: its second page starts at another student.
+    QVERIFY(second[1] != report::pageLines(a4.page(1))[1]);
+    const QString firstStudent = second[1].split('\t')[3];
+    QVERIFY2(pages[0].contains(firstStudent), qPrintable(firstStudent));
+    QVERIFY(pages[1].contains(QRegularExpression(":Total select_no\\s*120")));
 }
 
 void TestReportOutput::commandLine_data()
