@@ -54,12 +54,17 @@ bool exportPdf(const ReportDocument &document, const QString &fileName, const Pr
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
     bool finished = false;
-    {
+    try {
         QPdfWriter writer(&file);
         writer.setTitle(QStringLiteral("DataReport1"));
         writer.setPageSize(document.pageSize());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         finished = paintPages(document, writer, 0, document.pageCount() - 1, progress);
+    } catch (...) {
+        // A read that failed halfway leaves no truncated report behind.
+        file.close();
+        file.remove();
+        throw;
     }
     file.close();
     if (!finished)

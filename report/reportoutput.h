@@ -23,8 +23,9 @@ ReportDocument openReport(const QString &databasePath);
 bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int first, int last,
                 const Progress &progress = {});
 
-// Writes the whole report as a PDF file. False when cancelled (the partial file is
-// removed); throws std::runtime_error when the file cannot be written.
+// Writes the whole report as a PDF file. False when cancelled; throws
+// std::runtime_error when the file cannot be written and store::StoreError when
+// the rows cannot be read. A cancelled or failed export leaves no file.
 bool exportPdf(const ReportDocument &document, const QString &fileName, const Progress &progress = {});
 
 // Writes every page's lines (see pageLines), page after page.

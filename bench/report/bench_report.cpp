@@ -65,7 +65,7 @@ void DataSourceRead(benchmark::State &state)
         state.counters["rows"] = double(rows);
     }
 }
-BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The rows of one course by offset, as the preview reads a page.
 void PageRowsOfOneCourse(benchmark::State &state)
@@ -98,7 +98,7 @@ void SqliteShellPlainQuery(benchmark::State &state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
-BENCHMARK(SqliteShellPlainQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SqliteShellPlainQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // From the menu command to the first page on screen.
 void FirstPreviewPage(benchmark::State &state)
@@ -124,7 +124,7 @@ void FirstPreviewPage(benchmark::State &state)
         delete window;
     }
 }
-BENCHMARK(FirstPreviewPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstPreviewPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The first N pages to PDF, one page at a time.
 void PdfExport(benchmark::State &state)
@@ -145,7 +145,7 @@ void PdfExport(benchmark::State &state)
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_rss_growth_MB"] = (statusKb("VmHWM:") - before) / 1024.0;
 }
-BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
