@@ -214,7 +214,10 @@ bool DataReport1::stream(const QString &label, const std::function<bool(const Pr
 {
     QProgressDialog progress(label, tr("Cancel"), 0, 1, this);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    // Shown at once: reading the rows in report order takes a moment on a big
+    // school before the first page comes.
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
     const Progress report = [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done); // a window-modal dialog lets events through here

@@ -73,6 +73,10 @@ void TestReportOutput::pdfOfSeveralPages()
     }));
     QCOMPARE(progress, QList<int>({1, 2, 3}));
 
+    const QString cancelled = dir.filePath("cancelled.pdf");
+    QVERIFY(!report::exportPdf(document, cancelled, [](int done, int) { return done < 2; }));
+    QVERIFY(!QFile::exists(cancelled));
+
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 3);
     QString all;
