@@ -83,6 +83,10 @@ void DataReport1::buildControls()
     m_pageBox->setKeyboardTracking(false);
     m_pageCount = new QLabel(this);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
+    // Room for six-digit page numbers, so the bar does not shift as counts grow.
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000"));
+    m_pageBox->setMinimumWidth(digits + 2 * m_pageBox->sizeHint().width() / 3);
+    m_pageCount->setMinimumWidth(fontMetrics().horizontalAdvance(tr("of %1").arg(999999)));
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->setAccessibleName(tr("Zoom"));
