@@ -171,8 +171,11 @@ bool SelectionStream::fetch()
             fail(m_query.lastError());
         return false;
     }
-    m_courseRowid = m_query.value(0).toLongLong();
-    m_coursePlace = m_places.value(m_courseRowid, -1);
+    const qint64 courseRowid = m_query.value(0).toLongLong();
+    if (courseRowid != m_courseRowid || m_coursePlace < 0) {
+        m_courseRowid = courseRowid;
+        m_coursePlace = m_places.value(courseRowid, -1);
+    }
     return true;
 }
 
