@@ -246,22 +246,19 @@ void Form1::LookupRecord()
     rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
 }
 
-// Buttons are enabled before others are disabled: Qt hands the focus of a button
-// being disabled to the next enabled widget, which must be a button, not a box
-// (entering a box while browsing would warn).
 void Form1::Initial_Button()
 {
     const bool rows = rs1().RecordCount() > 0;
-    ui::setButtonStates({{Command3, true}, {Command8, true}, {Command1, rows}, {Command2[0], rows},
-                         {Command2[1], rows}, {Command2[2], rows}, {Command2[3], rows}, {Command4, rows},
-                         {Command5, rows}, {Command6, false}, {Command7, false}});
+    ui::setButtonStates({{Command1, rows}, {Command2[0], rows}, {Command2[1], rows}, {Command2[2], rows},
+                         {Command2[3], rows}, {Command3, true}, {Command4, rows}, {Command5, rows},
+                         {Command6, false}, {Command7, false}, {Command8, true}});
 }
 
 void Form1::SaveCancel()
 {
-    ui::setButtonStates({{Command6, true}, {Command7, true}, {Command1, false}, {Command2[0], false},
-                         {Command2[1], false}, {Command2[2], false}, {Command2[3], false}, {Command3, false},
-                         {Command4, false}, {Command5, false}, {Command8, false}});
+    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
+                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
+                         {Command6, true}, {Command7, true}, {Command8, false}});
 }
 
 void Form1::Text1_EnterPressed(int index)
