@@ -124,6 +124,8 @@ void Form4::buildGrid()
     Text2->installEventFilter(this);
 
     m_grid = new ui::GridEditing(MSFlexGrid1, Text2, 150, this);
+    // Laid out from the start, so the commands find a grid even when the load stops early.
+    Setgrid();
 }
 
 void Form4::buildButtons()
