@@ -41,6 +41,7 @@ public:
 
 private:
     Database(QString path, QString connectionName);
+    void requireOpen() const;
     QString m_path;
     QString m_connectionName;
     bool m_inTransaction = false;

@@ -1,0 +1,313 @@
+#include "database.h"
+#include "query.h"
+#include "recordset.h"
+#include "testdb.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using store::Database;
+using store::StoreError;
+
+namespace {
+
+// Runs `action` and returns the StoreError's description; fails the test when nothing is thrown.
+template <typename Action>
+QString failure(Action action)
+{
+    try {
+        action();
+    } catch (const StoreError &e) {
+        return e.description();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// A connection of the test's own, standing for a second process on the same file.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString &path) : m_name(QStringLiteral("other-%1").arg(++s_count))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~OtherConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool exec(const QString &statement)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        return q.exec(statement);
+    }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+};
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openRefusesBadFiles_data();
+    void openRefusesBadFiles();
+    void readOnlyFileReadsButRefusesWrites_data();
+    void readOnlyFileReadsButRefusesWrites();
+    void lockedFileRefusesTransaction();
+    void transactionsCommitOrDiscard_data();
+    void transactionsCommitOrDiscard();
+    void transactionMisuseIsAnError();
+    void guardRollsBackUnlessCommitted();
+    void executeBindsValues();
+    void executeReportsEngineError();
+    void schemaCarriesKeys_data();
+    void schemaCarriesKeys();
+    void closeEndsConnection();
+};
+
+void TestDatabase::openRefusesBadFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing file") << "missing" << "School.MDB";
+    QTest::newRow("not a database") << "text" << "file is not a database";
+    QTest::newRow("tables missing") << "partial" << "no such table: course";
+}
+
+void TestDatabase::openRefusesBadFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("School.MDB"));
+    if (kind == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'x'));
+    } else if (kind == QLatin1String("partial")) {
+        OtherConnection other(path);
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE student_data (student_no TEXT, id INTEGER PRIMARY KEY)")));
+    }
+    const QString message = failure([&] { Database::OpenDatabase(path); });
+    QVERIFY2(message.contains(expected), qPrintable(message));
+    if (kind == QLatin1String("missing"))
+        QVERIFY2(!QFile::exists(path), "opening must never create the file");
+}
+
+void TestDatabase::readOnlyFileReadsButRefusesWrites_data()
+{
+    QTest::addColumn<bool>("writeProtect");
+    QTest::newRow("opened read-only") << false;
+    QTest::newRow("write-protected file") << true;
+}
+
+void TestDatabase::readOnlyFileReadsButRefusesWrites()
+{
+    QFETCH(bool, writeProtect);
+    TestDb fixture;
+    fixture.addStudent("A0800001", "Wang");
+    if (writeProtect) {
+        QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile probe(fixture.path());
+        if (probe.open(QIODevice::ReadWrite))
+            QSKIP("this user writes to write-protected files (root)");
+    }
+    auto db = Database::OpenDatabase(fixture.path(), false, !writeProtect);
+    auto rs = db->OpenRecordset(store::statements::students());
+    QCOMPARE(rs->Fields("student_no").toString(), QString("A0800001"));
+
+    const QString direct = failure([&] {
+        db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)", {"0001", "Math", "3"});
+    });
+    QVERIFY2(direct.contains("attempt to write a readonly database"), qPrintable(direct));
+    const QString edited = failure([&] {
+        store::Transaction transaction(*db);
+        rs->Edit();
+        rs->SetField("cname", "Lee");
+        rs->Update();
+        transaction.commit();
+    });
+    QVERIFY2(edited.contains("readonly"), qPrintable(edited));
+    QCOMPARE(fixture.scalar("SELECT cname FROM student_data").toString(), QString("Wang"));
+    QVERIFY(!db->inTransaction());
+}
+
+void TestDatabase::lockedFileRefusesTransaction()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    OtherConnection other(fixture.path());
+    QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    QElapsedTimer timer;
+    timer.start();
+    const QString message = failure([&] { db->BeginTrans(); });
+    QVERIFY2(message.contains("database is locked"), qPrintable(message));
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(!db->inTransaction());
+    QVERIFY(other.exec("ROLLBACK"));
+    db->BeginTrans();   // free again once the other writer is gone
+    db->Rollback();
+}
+
+void TestDatabase::transactionsCommitOrDiscard_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("commit persists") << true;
+    QTest::newRow("rollback discards") << false;
+}
+
+void TestDatabase::transactionsCommitOrDiscard()
+{
+    QFETCH(bool, commit);
+    TestDb fixture;
+    fixture.addStudent("A0800001", "Wang");
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    db->BeginTrans();
+    QVERIFY(db->inTransaction());
+    db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)", {"0001", "Math", "3"});
+    rs->Edit();
+    rs->SetField(1, "Lee");
+    rs->Update();
+    rs->AddNew();
+    rs->SetField("student_no", "A0800002");
+    rs->SetField("cname", "Chen");
+    rs->Update();
+    commit ? db->CommitTrans() : db->Rollback();
+    QVERIFY(!db->inTransaction());
+
+    const int expectedStudents = commit ? 2 : 1;
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM student_data").toInt(), expectedStudents);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), commit ? 1 : 0);
+    QCOMPARE(fixture.scalar("SELECT cname FROM student_data WHERE student_no = 'A0800001'").toString(),
+             QString(commit ? "Lee" : "Wang"));
+}
+
+void TestDatabase::transactionMisuseIsAnError()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    QVERIFY(!failure([&] { db->CommitTrans(); }).contains("<no error>"));
+    QVERIFY(!failure([&] { db->Rollback(); }).contains("<no error>"));
+    db->BeginTrans();
+    QVERIFY(!failure([&] { db->BeginTrans(); }).contains("<no error>"));
+    QVERIFY(db->inTransaction());
+    db->Rollback();
+}
+
+void TestDatabase::guardRollsBackUnlessCommitted()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    const QString message = failure([&] {
+        store::Transaction transaction(*db);
+        db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});
+        db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});   // duplicate
+        transaction.commit();
+    });
+    QVERIFY2(message.contains("UNIQUE constraint failed"), qPrintable(message));
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
+
+    {
+        store::Transaction transaction(*db);
+        db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0002", "2"});
+        transaction.commit();
+    }
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 1);
+}
+
+void TestDatabase::executeBindsValues()
+{
+    TestDb fixture;
+    fixture.addCourse("0001", "Math", "3");
+    fixture.addCourse("0'1;", "Odd", "1");
+    auto db = Database::OpenDatabase(fixture.path());
+    db->Execute(store::statements::deleteCourse(), {"0'1;"});
+    QCOMPARE(fixture.read("SELECT sub_no FROM course"), QList<QVariantList>({{"0001"}}));
+}
+
+void TestDatabase::executeReportsEngineError()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    try {
+        db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"00001", "3"});
+        QFAIL("a check violation must fail");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.description().contains("sub_no must be exactly 4 characters"), qPrintable(e.description()));
+        QVERIFY(!e.nativeCode().isEmpty());
+    }
+}
+
+void TestDatabase::schemaCarriesKeys_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QList<QVariantList>>("expected");
+    QTest::newRow("deleting a header removes its selections")
+        << "DELETE FROM select_father WHERE register_no = '200101010001'"
+        << "SELECT register_no, sub_no FROM select_son ORDER BY register_no, sub_no"
+        << QList<QVariantList>{{"200101010002", "0001"}};
+    QTest::newRow("renumbering a header carries its selections")
+        << "UPDATE select_father SET register_no = '200101019999' WHERE register_no = '200101010001'"
+        << "SELECT register_no, sub_no FROM select_son ORDER BY register_no, sub_no"
+        << QList<QVariantList>{{"200101010002", "0001"}, {"200101019999", "0001"}, {"200101019999", "0002"}};
+    QTest::newRow("renumbering a student carries the registrations")
+        << "UPDATE student_data SET student_no = 'A0809999' WHERE student_no = 'A0800001'"
+        << "SELECT register_no, student_no FROM select_father ORDER BY register_no"
+        << QList<QVariantList>{{"200101010001", "A0809999"}, {"200101010002", "A0800002"}};
+    QTest::newRow("renumbering a course carries the selections")
+        << "UPDATE course SET sub_no = '0009' WHERE sub_no = '0001'"
+        << "SELECT register_no, sub_no FROM select_son ORDER BY register_no, sub_no"
+        << QList<QVariantList>{{"200101010001", "0002"}, {"200101010001", "0009"}, {"200101010002", "0009"}};
+    QTest::newRow("deleting a student keeps the registrations")
+        << "DELETE FROM student_data WHERE student_no = 'A0800001'"
+        << "SELECT count(*) FROM select_father" << QList<QVariantList>{{2}};
+}
+
+void TestDatabase::schemaCarriesKeys()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, check);
+    QFETCH(QList<QVariantList>, expected);
+    TestDb fixture;
+    fixture.addStudent("A0800001", "Wang");
+    fixture.addStudent("A0800002", "Chen");
+    fixture.addCourse("0001", "Math", "3");
+    fixture.addCourse("0002", "Art", "2");
+    fixture.addRegistration("200101010001", "A0800001", "2001/01/01", {"0001", "0002"});
+    fixture.addRegistration("200101010002", "A0800002", "2001/01/01", {"0001"});
+    auto db = Database::OpenDatabase(fixture.path());
+    db->Execute(statement);
+    const QList<QVariantList> rows = fixture.read(check);
+    QCOMPARE(rows.size(), expected.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            QCOMPARE(rows[r][c].toString(), expected[r][c].toString());
+}
+
+void TestDatabase::closeEndsConnection()
+{
+    TestDb fixture;
+    auto first = Database::OpenDatabase(fixture.path());
+    auto second = Database::OpenDatabase(fixture.path());
+    QVERIFY(first->connection().connectionName() != second->connection().connectionName());
+    first->Close();
+    QVERIFY(!first->isOpen());
+    QVERIFY(second->isOpen());
+    QVERIFY(!failure([&] { first->Execute("DELETE FROM course"); }).contains("<no error>"));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
