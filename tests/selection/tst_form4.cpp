@@ -4,6 +4,7 @@
 #include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "units.h"
 
 #include <QApplication>
 #include <QDate>
@@ -160,9 +161,12 @@ public:
         settle();
     }
 
+    // A point inside cell (row, col), in the grid viewport's coordinates, found
+    // through the grid's own cell offsets.
     QPoint cellCentre(int row, int col) const
     {
-        return grid()->visualRect(grid()->model()->index(row, col)).center();
+        const QPoint inGrid(ui::px(grid()->ColPos(col)) + 12, ui::px(grid()->RowPos(row)) + 8);
+        return grid()->viewport()->mapFrom(grid(), inGrid);
     }
     void clickCell(int row, int col)
     {
@@ -189,6 +193,8 @@ public:
         QCOMPARE(items.size(), 1);
         list()->scrollToItem(items.first());
         const QPoint at = list()->visualItemRect(items.first()).center();
+        // A double-click is a click followed by the double-click event and its release.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
         settle();
     }
@@ -284,8 +290,7 @@ void Form4Test::typicalEvent()
     QCOMPARE(s.box(0)->text(), QStringLiteral("200103020001"));
 
     s.click("Command8");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(s.form.isNull());
+    QTRY_VERIFY(s.form.isNull());
     QVERIFY(s.mainWindow.isEnabled());
 }
 
@@ -740,7 +745,7 @@ void Form4Test::deleteStyles_data()
     QTest::addColumn<QString>("shown");
     const QStringList all{kFirst, kSecond, kThird};
     const QStringList three{"M101", "M102", "M103"};
-    QTest::newRow("answered no") << false << "0" << 0 << 0 << all << three << kFirst;
+    QTest::newRow("answered no") << false << "0" << 2 << 4 << all << three << kFirst;
     QTest::newRow("whole registration") << true << "0" << 0 << 0 << QStringList{kSecond, kThird} << QStringList()
                                         << kSecond;
     QTest::newRow("range dragged down") << true << "1" << 2 << 4 << all << QStringList{"M101"} << kFirst;
