@@ -76,6 +76,20 @@ void BM_StoreOpensThreeSets(benchmark::State &state)
     }
 }
 
+// The store's part of the re-find after a save: the headers requeried and the
+// registration found in them.
+void BM_StoreRequeryHeaders(benchmark::State &state)
+{
+    openDemo(demoPath());
+    auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
+    headers->MoveLast();
+    const QString last = headers->Fields(QStringLiteral("register_no")).toString();
+    for (auto _ : state) {
+        headers->Requery();
+        headers->FindFirst(QStringLiteral("register_no"), last);
+    }
+}
+
 void BM_OpenEditor(benchmark::State &state)
 {
     installSilentDialogs();
@@ -150,6 +164,7 @@ void BM_AddSaveTenCourses(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_StoreOpensThreeSets)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_StoreRequeryHeaders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_Next)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_FindLast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

@@ -225,6 +225,7 @@ private slots:
     void dateBox();
     void headerBoxWhileBrowsing();
     void gridClickOpensBoxOnCourseColumnOnly();
+    void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
     void renumberCarriesCourses();
@@ -567,6 +568,32 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     settle();
     QVERIFY(!s.text2()->isVisible());
     QVERIFY(!s.list()->isVisible());
+}
+
+// A header box hides the editing box but not the list: a line double-clicked then is
+// reported, kept, and placed into the next course cell the box lands on.
+void Form4Test::pickWithHiddenBoxWaitsForNextCell()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.clickCell(1, 0);
+    QTest::mouseClick(s.box(3), Qt::LeftButton);
+    settle();
+    QVERIFY(!s.text2()->isVisible());
+    QVERIFY(s.list()->isVisible());
+    s.pick("M102");
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QCOMPARE(Module1::pickedLine, QStringLiteral("M102, Geometry'2"));
+    QVERIFY(s.gridCourses().isEmpty());
+
+    s.clickCell(2, 0);
+    QCOMPARE(s.grid()->TextMatrix(2, 0), QStringLiteral("M102"));
+    QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
+    QVERIFY(Module1::pickedLine.isEmpty());
+    QVERIFY(!s.list()->isVisible());
+    QCOMPARE(s.enabledButtons(), kEditing);
 }
 
 // A pick into an occupied row marks it; Save rewrites the marked rows only and adds
