@@ -87,7 +87,8 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    bool checkBeforeSave();
+    bool checkHeader();
+    bool checkCourses();
     void saveAdd();
     void saveModify();
     void finishSave();

@@ -40,7 +40,7 @@ void warn(const QString &text)
 void Form4::saveClick()
 {
     ui::trap([this] {
-        if (!checkBeforeSave() || !editing())
+        if (!checkHeader() || !editing() || !checkCourses())
             return;
         const QString shown = shownRegisterNo();
         try {
@@ -56,9 +56,9 @@ void Form4::saveClick()
     });
 }
 
-// The header numbers are filled in, the student exists, and every course to be
-// written exists and is picked once: otherwise a message, and the edit stays.
-bool Form4::checkBeforeSave()
+// The header numbers are filled in and the student exists: otherwise a message, the
+// focus in the box to correct, and the edit stays.
+bool Form4::checkHeader()
 {
     if (registerNo().isEmpty() || Text1[1]->text().isEmpty()) {
         warn(QStringLiteral(" Register and student number cann't be empty"));
@@ -73,12 +73,17 @@ bool Form4::checkBeforeSave()
         ui::queueFocus(Text1[1]);
         return false;
     }
+    return true;
+}
+
+// Each course is picked once, and every course to be written is still in the
+// catalogue (the pick list is read once per opening).
+bool Form4::checkCourses()
+{
     const int storedRows = AddRecord ? 0 : selection::opened(Module1::rs2).RecordCount();
     QSet<QString> seen;
     for (int row = 1; row <= m_grid->lastRow(); ++row) {
-        if (!m_grid->hasCourseText(row))
-            continue;
-        const QString subNo = MSFlexGrid1->TextMatrix(row, 0);
+        const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
         if (subNo.isEmpty())
             continue;
         if (seen.contains(subNo)) {

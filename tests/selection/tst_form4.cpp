@@ -715,11 +715,14 @@ void Form4Test::failedSaveKeepsEdit_data()
     QTest::addColumn<QString>("registerNo");
     QTest::addColumn<QStringList>("picks");
     QTest::addColumn<bool>("lock");
+    QTest::addColumn<QString>("removedCourse");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "UNIQUE";
-    QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false
+    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "" << "UNIQUE";
+    QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
                                          << "The course M101 is selected twice";
-    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "locked";
+    QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
+                                              << "The course M102 is no longer in the course list";
+    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "" << "locked";
 }
 
 // A refused save stores nothing, keeps the mode and the input, and a corrected save
@@ -729,6 +732,7 @@ void Form4Test::failedSaveKeepsEdit()
     QFETCH(QString, registerNo);
     QFETCH(QStringList, picks);
     QFETCH(bool, lock);
+    QFETCH(QString, removedCourse);
     QFETCH(QString, messagePart);
     Session s;
     standardRows(s.db);
@@ -738,6 +742,8 @@ void Form4Test::failedSaveKeepsEdit()
     s.typeInto(1, "A0800002");
     for (int i = 0; i < picks.size(); ++i)
         s.pickInto(i + 1, picks[i]);
+    if (!removedCourse.isEmpty())
+        s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
     if (lock)
         s.db.exec("BEGIN EXCLUSIVE");
     s.click("Command6");
@@ -753,11 +759,11 @@ void Form4Test::failedSaveKeepsEdit()
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
 
     s.typeInto(0, "200103020009");
-    s.pickInto(2, "M102");
+    s.pickInto(2, "M103");
     s.dialogs->clear();
     s.click("Command6");
     QCOMPARE(s.dialogs->messages(), QStringList());
-    QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M102"}));
+    QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
 }
 
