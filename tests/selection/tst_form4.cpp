@@ -898,12 +898,14 @@ void Form4Test::gridHoldsEveryCourse()
     Session s;
     s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
     QStringList subNos;
+    s.db.exec("BEGIN");
     for (int i = 0; i < 160; ++i) {
         subNos << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
         s.db.addCourse(subNos.last(), "Course", "1");
     }
     s.db.addCourse("Z999", "Extra", "1");
     s.db.addRegistration(kFirst, "A0800001", "2001/3/1", subNos);
+    s.db.exec("COMMIT");
     s.open();
 
     QCOMPARE(s.gridCourses(), subNos);
