@@ -235,6 +235,8 @@ private slots:
     void failedSaveKeepsEdit();
     void deleteStyles_data();
     void deleteStyles();
+    void deleteWhileLockedKeepsEverything_data();
+    void deleteWhileLockedKeepsEverything();
     void deleteWholeShowsNeighbour_data();
     void deleteWholeShowsNeighbour();
     void cancel_data();
@@ -820,6 +822,38 @@ void Form4Test::deleteStyles()
         QCOMPARE(s.gridCourses(), firstCourses);
     if (style == "0" && yes)
         QTEST(s.box(0)->text(), "shown");
+}
+
+void Form4Test::deleteWhileLockedKeepsEverything_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("whole registration") << "0";
+    QTest::newRow("dragged courses") << "1";
+}
+
+// Another program holding the file: the engine's message, nothing deleted, and the
+// editor still on the registration it showed.
+void Form4Test::deleteWhileLockedKeepsEverything()
+{
+    QFETCH(QString, style);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.dragRows(1, 3);
+    s.dialogs->yesNoAnswers.enqueue(true);
+    s.dialogs->inputAnswers.enqueue(style);
+    s.db.exec("BEGIN EXCLUSIVE");
+    s.click("Command5");
+    s.db.exec("ROLLBACK");
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QVERIFY2(s.dialogs->messages().first().contains("locked"), qPrintable(s.dialogs->messages().first()));
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
+    QCOMPARE(s.box(0)->text(), kFirst);
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+    s.click("Command2_2");
+    QCOMPARE(s.box(0)->text(), kSecond);
 }
 
 void Form4Test::deleteWholeShowsNeighbour_data()
