@@ -212,24 +212,10 @@ void Form4::Load()
     ui::trap([this] {
         // Nothing of another editor may stay within reach if this load stops early.
         Module1::releaseRecordsets();
-        store::Database &db = selection::database();
-        Module1::rsStudent = db.OpenRecordset(store::statements::students());
-        if (Module1::rsStudent->RecordCount() == 0) {
-            ui::Dialogs::instance().beep();
-            ui::Dialogs::instance().message(
-                QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
-                ui::Dialogs::Icon::Critical);
+        if (!openStudentsAndCourses())
             return;
-        }
-        Module1::rsCourse = db.OpenRecordset(store::statements::courses());
-        if (Module1::rsCourse->RecordCount() == 0) {
-            ui::Dialogs::instance().beep();
-            ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
-                                            ui::Dialogs::Icon::Critical);
-            return;
-        }
         DisplayList1();
-        Module1::rs1 = db.OpenRecordset(store::statements::registrationHeaders());
+        Module1::rs1 = selection::database().OpenRecordset(store::statements::registrationHeaders());
         ClearHead();
         Setgrid();
         Setgrid_Head();
@@ -239,13 +225,34 @@ void Form4::Load()
         } else {
             ui::Dialogs::instance().message(QStringLiteral("No select_course detail"),
                                             ui::Dialogs::Icon::Exclamation);
-            Module1::rs2 = db.OpenRecordset(store::statements::allSelections());
+            Module1::rs2 = selection::database().OpenRecordset(store::statements::allSelections());
             Clear_Grid();
         }
         AddRecord = false;
         ModifyRecord = 0;
         Initial_Button();
     });
+}
+
+// The student look-up and the course list; false, after the refusal, when either is empty.
+bool Form4::openStudentsAndCourses()
+{
+    store::Database &db = selection::database();
+    Module1::rsStudent = db.OpenRecordset(store::statements::students());
+    if (Module1::rsStudent->RecordCount() == 0) {
+        ui::Dialogs::instance().beep();
+        ui::Dialogs::instance().message(QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
+                                        ui::Dialogs::Icon::Critical);
+        return false;
+    }
+    Module1::rsCourse = db.OpenRecordset(store::statements::courses());
+    if (Module1::rsCourse->RecordCount() == 0) {
+        ui::Dialogs::instance().beep();
+        ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
+                                        ui::Dialogs::Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 // Buttons being enabled come first: a focused button that is disabled hands the focus

@@ -45,6 +45,7 @@ private:
     void buildPickList();
     void arrangeTabOrder();
     void connectHandlers();
+    bool openStudentsAndCourses();
     bool editing() const { return AddRecord || ModifyRecord != 0; }
     void Initial_Button();
     void SaveCancel();
