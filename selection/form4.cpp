@@ -215,7 +215,7 @@ void Form4::Load()
         if (!openStudentsAndCourses())
             return;
         DisplayList1();
-        Module1::rs1 = selection::database().OpenRecordset(store::statements::registrationHeaders());
+        Module1::rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
         ClearHead();
         Setgrid();
         Setgrid_Head();
@@ -225,7 +225,7 @@ void Form4::Load()
         } else {
             ui::Dialogs::instance().message(QStringLiteral("No select_course detail"),
                                             ui::Dialogs::Icon::Exclamation);
-            Module1::rs2 = selection::database().OpenRecordset(store::statements::allSelections());
+            Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
             Clear_Grid();
         }
         AddRecord = false;
@@ -237,7 +237,7 @@ void Form4::Load()
 // The student look-up and the course list; false, after the refusal, when either is empty.
 bool Form4::openStudentsAndCourses()
 {
-    store::Database &db = selection::database();
+    store::Database &db = Module1::database();
     Module1::rsStudent = db.OpenRecordset(store::statements::students());
     if (Module1::rsStudent->RecordCount() == 0) {
         ui::Dialogs::instance().beep();

@@ -52,7 +52,7 @@ void Form4::emptyGrid()
 void Form4::DisplayData_rs2()
 {
     const QString shown = selection::opened(Module1::rs1).Fields(QStringLiteral("register_no")).toString();
-    Module1::rs2 = selection::database().OpenRecordset(store::statements::selectionsOf(shown));
+    Module1::rs2 = Module1::database().OpenRecordset(store::statements::selectionsOf(shown));
     store::Recordset &rs2 = *Module1::rs2;
     // Every selected course gets its row, with blank rows after them to pick into.
     m_grid->setDataRows(rs2.RecordCount(), kRowHeight);

@@ -93,7 +93,7 @@ bool Form4::checkCourses()
         }
         seen.insert(subNo);
         const bool written = AddRecord || row > storedRows || m_grid->RowChanged(row) == 1;
-        if (written && selection::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
+        if (written && Module1::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
             warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
                                                       "please pick another course")
                      .arg(subNo));
@@ -107,7 +107,7 @@ void Form4::saveAdd()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
-    store::Transaction transaction(selection::database());
+    store::Transaction transaction(Module1::database());
     rs1.AddNew();
     WriteRecord_rs1();
     rs1.Update();
@@ -127,7 +127,7 @@ void Form4::saveModify()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
-    store::Transaction transaction(selection::database());
+    store::Transaction transaction(Module1::database());
     rs1.Edit();
     WriteRecord_rs1();
     rs1.Update();
@@ -203,7 +203,7 @@ void Form4::deleteWhole()
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const QString shown = shownRegisterNo();
     try {
-        store::Transaction transaction(selection::database());
+        store::Transaction transaction(Module1::database());
         rs1.Delete();
         transaction.commit();
     } catch (...) {
@@ -229,7 +229,7 @@ void Form4::deleteSelected()
     const QString shown = shownRegisterNo();
     m_grid->orderSelection();
     {
-        store::Database &db = selection::database();
+        store::Database &db = Module1::database();
         store::Transaction transaction(db);
         for (int row = m_grid->SelStartRow; row <= m_grid->SelEndRow; ++row) {
             if (m_grid->hasCourseText(row))

@@ -3,16 +3,13 @@
 #include <memory>
 
 namespace store {
-class Database;
 class Recordset;
 } // namespace store
 
 namespace selection {
 
-// The shared database and record sets, or a StoreError when they are not open (no
-// database, or a load that stopped early and released them), so a command then
-// reports a failure instead of acting on another editor's rows.
-store::Database &database();
+// One of this window's shared record sets, or a StoreError telling the user how to
+// get them back when a load stopped early and released them.
 store::Recordset &opened(const std::shared_ptr<store::Recordset> &recordset);
 
 } // namespace selection
