@@ -81,11 +81,11 @@ public:
     bool isBase(int position) const { return m_base.at(position); }
     int source(int position) const { return m_sources.at(position); }
 
-    int position(int position) const
+    int position(int place) const
     {
-        if (position < 0 || position >= count())
-            throw StoreError(QStringLiteral("Item not found in this collection: field %1.").arg(position));
-        return position;
+        if (place < 0 || place >= count())
+            throw StoreError(QStringLiteral("Item not found in this collection: field %1.").arg(place));
+        return place;
     }
 
     // Unqualified, case-insensitive; "table.column" is accepted for its column part.
@@ -131,6 +131,7 @@ struct Recordset::Impl {
     mutable QHash<qint64, Row> cache;
 
     int pos = -1;
+    bool movedBack = false;   // the last move's direction: the next batch is read that way
     bool currentDeleted = false;
     bool noMatch = false;
     Buffer buffer;
@@ -169,19 +170,19 @@ struct Recordset::Impl {
         cache.clear();
         positions.reset();
         pos = ids.isEmpty() ? -1 : 0;
+        movedBack = false;
         currentDeleted = false;
     }
 
     int count() const { return int(ids.size()); }
     bool onRow() const { return !currentDeleted && pos >= 0 && pos < count(); }
 
-    // Reads the batch of rows around `pos` in the direction of travel.
+    // Reads the batch of rows from `at` on in the direction of travel.
     void fetchAround(int at) const
     {
         if (cache.size() + kBatch > kCacheRows)
             cache.clear();
-        const bool backward = at > 0 && !cache.contains(ids.at(at - 1)) && cache.size() > 0;
-        const int first = backward ? std::max(0, at - kBatch + 1) : at;
+        const int first = movedBack ? std::max(0, at - kBatch + 1) : at;
         const int last = std::min(count(), first + kBatch);
         QSqlQuery &q = rowQuery;
         for (int i = 0; i < kBatch; ++i)
@@ -208,7 +209,7 @@ struct Recordset::Impl {
             fetchAround(pos);
         const auto found = cache.constFind(id);
         if (found == cache.constEnd())
-            throw StoreError(QStringLiteral("The current row no longer exists in the database."));
+            throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
         return found.value();
     }
 
@@ -235,6 +236,7 @@ struct Recordset::Impl {
     {
         buffer = Buffer();
         currentDeleted = false;
+        movedBack = position < pos;
         pos = position;
     }
 
@@ -390,6 +392,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     d->moveTo(d->count() - 1);
+    d->movedBack = true;   // from the end, the rows before it are the likely next
 }
 
 void Recordset::MoveNext()

@@ -35,6 +35,7 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
         db.open();
     }
     ~OtherConnection()
@@ -63,7 +64,9 @@ private slots:
     void openRefusesBadFiles();
     void readOnlyFileReadsButRefusesWrites_data();
     void readOnlyFileReadsButRefusesWrites();
-    void lockedFileRefusesTransaction();
+    void lockedFileIsRefused_data();
+    void lockedFileIsRefused();
+    void exclusiveOpenKeepsOthersOut();
     void transactionsCommitOrDiscard_data();
     void transactionsCommitOrDiscard();
     void transactionMisuseIsAnError();
@@ -142,21 +145,50 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
     QVERIFY(!db->inTransaction());
 }
 
-void TestDatabase::lockedFileRefusesTransaction()
+void TestDatabase::lockedFileIsRefused_data()
 {
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("openFails");
+    QTest::newRow("writer at work: the save is refused") << "BEGIN IMMEDIATE" << false;
+    QTest::newRow("writer committing: the open is refused") << "BEGIN EXCLUSIVE" << true;
+}
+
+void TestDatabase::lockedFileIsRefused()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, openFails);
     TestDb fixture;
-    auto db = Database::OpenDatabase(fixture.path());
     OtherConnection other(fixture.path());
-    QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    QVERIFY(other.exec(lock));
     QElapsedTimer timer;
     timer.start();
-    const QString message = failure([&] { db->BeginTrans(); });
+    std::shared_ptr<Database> db;
+    const QString message = failure([&] {
+        db = Database::OpenDatabase(fixture.path());
+        db->BeginTrans();
+    });
     QVERIFY2(message.contains("database is locked"), qPrintable(message));
     QVERIFY(timer.elapsed() < 10000);
-    QVERIFY(!db->inTransaction());
+    QCOMPARE(db == nullptr, openFails);
     QVERIFY(other.exec("ROLLBACK"));
+    if (!db)
+        db = Database::OpenDatabase(fixture.path());
+    QVERIFY(!db->inTransaction());
     db->BeginTrans();   // free again once the other writer is gone
     db->Rollback();
+}
+
+void TestDatabase::exclusiveOpenKeepsOthersOut()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path(), true);
+    store::Transaction transaction(*db);
+    db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});
+    transaction.commit();
+    OtherConnection other(fixture.path());
+    QVERIFY(!other.exec("SELECT count(*) FROM course"));
+    db->Close();
+    QVERIFY(other.exec("SELECT count(*) FROM course"));
 }
 
 void TestDatabase::transactionsCommitOrDiscard_data()
