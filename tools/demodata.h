@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 #include <cstdint>
 
 namespace tools {
@@ -18,6 +19,9 @@ struct DemoOptions {
 // registration. Deterministic for a seed; one transaction, prepared statements.
 // Throws store::StoreError.
 void fillDemo(QSqlDatabase &connection, const DemoOptions &options);
+
+// Why the options cannot make demo data (a count out of range), or an empty text.
+QString demoOptionsProblem(const DemoOptions &options);
 
 // Creates `path` with the schema and demo data unless it already exists (benchmarks
 // and the run script use it). Throws store::StoreError.

@@ -21,6 +21,7 @@ public:
     void setFixedCols(int fixedCols);    // only 0 is used: column 0 is an ordinary column
     void setScrollBars(int scrollBars);  // 2: a vertical scroll bar only
     void setRowHeight(int row, int twips);
+    void setRowHeights(int twips);   // every row, the headings included, and rows added later
     void setColWidth(int col, int twips);
 
     int Row() const;                 // current cell
@@ -44,12 +45,36 @@ public:
 
     void Clear();                    // empties every cell, headings included
 
+    // Cell (row, col) as shown, in pixels in the grid's own coordinates: the area a
+    // box must cover (grid lines excluded).
+    QRect cellRect(int row, int col) const;
+    // Scrolls the least needed to show data row `row` whole.
+    void ensureRowVisible(int row);
+
 signals:
     void Click();                    // the current cell has already moved to the clicked cell
     void MouseDown();
     void MouseMove();
     void MouseUp();
     void Scroll();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void checkCell(int row, int col) const;
+    void showCurrent();
+    int dataRowAt(int y) const;
+    QTableWidgetItem *headingItem(int col);
+
+    int m_row = 0;        // the current cell; row 0 is the heading row
+    int m_col = 0;
+    int m_rowSel = 0;
+    bool m_dragging = false;
+    bool m_clicked = false;   // a click completed during the running release
+    bool m_syncing = false;   // the view's current cell is being set from m_row/m_col
 };
 
 } // namespace ui

@@ -1,0 +1,370 @@
+#include "databasefile.h"
+#include "demodata.h"
+#include "storeerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built school-db with the arguments and waits for it.
+Run schoolDb(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(SCHOOL_DB_PROGRAM, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The rows of a statement, read through a connection of its own.
+QList<QVariantList> rows(const QString &path, const QString &statement)
+{
+    tools::SqliteConnection connection(path);
+    QSqlQuery query(connection.database());
+    if (!query.exec(statement))
+        qFatal("%s", qPrintable(statement));
+    QList<QVariantList> result;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
+}
+
+QVariant scalar(const QString &path, const QString &statement)
+{
+    return rows(path, statement).value(0).value(0);
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<QVariantList> allRows(const QString &path)
+{
+    QList<QVariantList> result;
+    for (const char *table : {"student_data", "course", "select_father", "select_son"})
+        result += rows(path, QString("SELECT * FROM %1 ORDER BY id").arg(table));
+    return result;
+}
+
+} // namespace
+
+class ToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void initCreatesTables_data();
+    void initCreatesTables();
+    void keysFollowChanges_data();
+    void keysFollowChanges();
+    void initRefusesExistingFile();
+    void initForceReplacesFile();
+
+    void demoIsDeterministicForASeed();
+    void demoRowsKeepWidthsAndFormats_data();
+    void demoRowsKeepWidthsAndFormats();
+    void demoFillsOnlyAnEmptyDatabase();
+
+    void ensureDemoDatabaseMakesAMissingFile();
+    void ensureDemoDatabaseLeavesAnExistingFile();
+    void ensureDemoDatabaseLeavesNothingWhenItFails();
+
+    void helpAndVersion();
+    void wrongUseFails_data();
+    void wrongUseFails();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_demo;  // a demo database shared by the read-only checks
+};
+
+void ToolsTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_demo = m_dir.filePath("demo.db");
+    const Run run = schoolDb({"demo", m_demo, "--students", "400", "--courses", "30", "--registrations", "500"});
+    QCOMPARE(run.exitCode, 0);
+}
+
+void ToolsTest::initCreatesTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("student_data") << "student_data"
+        << QStringList{"student_no", "cname", "birthplace", "birthday", "sex", "id_no", "subject",
+                       "year", "period", "class", "local_address", "now_address", "telephone",
+                       "portable_tel", "graduate_year", "graduate_school", "graduated", "guardian",
+                       "occupation", "relation", "guardian_address", "guardian_tel", "id"};
+    QTest::newRow("course") << "course" << QStringList{"sub_no", "sub_name", "credit", "id"};
+    QTest::newRow("select_father") << "select_father"
+                                   << QStringList{"register_no", "student_no", "register_date", "id"};
+    QTest::newRow("select_son") << "select_son" << QStringList{"register_no", "sub_no", "id"};
+}
+
+void ToolsTest::initCreatesTables()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    const QString path = m_dir.filePath("init-" + table + ".db");
+    const Run run = schoolDb({"init", path});
+    QCOMPARE(run.exitCode, 0);
+    QStringList found;
+    for (const QVariantList &row : rows(path, "PRAGMA table_info(" + table + ")"))
+        found << row.at(1).toString();
+    QCOMPARE(found, columns);
+}
+
+void ToolsTest::keysFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("renumbered registration carries its selections")
+        << "UPDATE select_father SET register_no = '200103010009'"
+        << "SELECT count(*) FROM select_son WHERE register_no = '200103010009'" << QVariant(2);
+    QTest::newRow("deleted registration takes its selections")
+        << "DELETE FROM select_father" << "SELECT count(*) FROM select_son" << QVariant(0);
+    QTest::newRow("renumbered student carries the registration")
+        << "UPDATE student_data SET student_no = 'A0800009'"
+        << "SELECT student_no FROM select_father" << QVariant("A0800009");
+    QTest::newRow("renumbered course carries its selections")
+        << "UPDATE course SET sub_no = '0009' WHERE sub_no = '0001'"
+        << "SELECT group_concat(sub_no) FROM (SELECT sub_no FROM select_son ORDER BY sub_no)"
+        << QVariant("0002,0009");
+    QTest::newRow("deleted student keeps the registration")
+        << "DELETE FROM student_data" << "SELECT count(*) FROM select_father" << QVariant(1);
+    QTest::newRow("deleted course keeps its selections")
+        << "DELETE FROM course" << "SELECT count(*) FROM select_son" << QVariant(2);
+}
+
+void ToolsTest::keysFollowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, check);
+    QFETCH(QVariant, expected);
+    const QString path = m_dir.filePath(QString("keys-%1.db").arg(QTest::currentDataTag()).replace(' ', '-'));
+    QCOMPARE(schoolDb({"init", path}).exitCode, 0);
+    {
+        tools::SqliteConnection connection(path);
+        const QStringList statements = {
+                 "INSERT INTO student_data (student_no, cname) VALUES ('A0800001', '陳志明')",
+                 "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0001', '國文', '2')",
+                 "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0002', '英文', '3')",
+                 "INSERT INTO select_father VALUES ('200103010001', 'A0800001', '2001/03/01', NULL)",
+                 "INSERT INTO select_son VALUES ('200103010001', '0001', NULL)",
+                 "INSERT INTO select_son VALUES ('200103010001', '0002', NULL)",
+                 change};
+        for (const QString &statement : statements)
+            tools::execute(connection.database(), statement);
+    }
+    QCOMPARE(scalar(path, check).toString(), expected.toString());
+}
+
+void ToolsTest::initRefusesExistingFile()
+{
+    const QString path = m_dir.filePath("precious.db");
+    writeText(path, "the clerk's only copy");
+    const Run run = schoolDb({"init", path});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("already exists"), qPrintable(run.err));
+    QCOMPARE(readAll(path), QByteArray("the clerk's only copy"));
+}
+
+void ToolsTest::initForceReplacesFile()
+{
+    const QString path = m_dir.filePath("replaced.db");
+    QCOMPARE(schoolDb({"demo", path, "--students", "5", "--courses", "3", "--registrations", "2"}).exitCode, 0);
+    // A journal a crashed session left behind must not be played into the new file.
+    writeText(path + "-journal", "stale");
+    QCOMPARE(schoolDb({"init", path, "--force"}).exitCode, 0);
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QCOMPARE(scalar(path, "SELECT count(*) FROM student_data").toInt(), 0);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 4);
+}
+
+void ToolsTest::demoIsDeterministicForASeed()
+{
+    const auto demo = [this](const QString &name, const QString &seed) {
+        const QString path = m_dir.filePath(name);
+        const Run run = schoolDb({"demo", path, "--students", "50", "--courses", "12", "--registrations", "40",
+                                  "--seed", seed});
+        return run.exitCode == 0 ? allRows(path) : QList<QVariantList>();
+    };
+    const QList<QVariantList> first = demo("seed7a.db", "7");
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(demo("seed7b.db", "7"), first);
+    QVERIFY(demo("seed8.db", "8") != first);
+}
+
+void ToolsTest::demoRowsKeepWidthsAndFormats_data()
+{
+    // Each statement counts the rows that break a rule; none may.
+    QTest::addColumn<QString>("offending");
+    QTest::newRow("counts") << "SELECT (SELECT count(*) FROM student_data) != 400 OR (SELECT count(*) FROM course) != 30"
+                               " OR (SELECT count(*) FROM select_father) != 500";
+    QTest::newRow("student numbers")
+        << "SELECT count(*) FROM student_data WHERE student_no NOT GLOB 'A08[0-9][0-9][0-9][0-9][0-9]'";
+    QTest::newRow("course numbers") << "SELECT count(*) FROM course WHERE sub_no NOT GLOB '[0-9][0-9][0-9][0-9]'";
+    QTest::newRow("credits") << "SELECT count(*) FROM course WHERE credit NOT IN ('1', '2', '3', '4')";
+    QTest::newRow("course names") << "SELECT count(*) FROM course WHERE coalesce(sub_name, '') = ''";
+    QTest::newRow("registration numbers")
+        << "SELECT count(*) FROM select_father WHERE register_no NOT GLOB '200[0-9][01][0-9][0-3][0-9][0-9][0-9][0-9][0-9]'"
+           " OR coalesce(register_date, '') = ''";
+    QTest::newRow("codes") << "SELECT count(*) FROM student_data WHERE sex NOT IN ('1', '0') OR graduated NOT IN ('1', '0')";
+    QTest::newRow("known keys") << "SELECT 3 - (SELECT count(*) FROM select_father WHERE register_no = '200103010001')"
+                                   " - (SELECT count(*) FROM student_data WHERE student_no = 'A0800001')"
+                                   " - (SELECT count(*) FROM course WHERE sub_no = '0001')";
+    QTest::newRow("registrations refer to students")
+        << "SELECT count(*) FROM select_father WHERE student_no NOT IN (SELECT student_no FROM student_data)";
+    QTest::newRow("selections refer to courses")
+        << "SELECT count(*) FROM select_son WHERE sub_no NOT IN (SELECT sub_no FROM course)";
+    QTest::newRow("1 to 10 distinct courses a registration")
+        << "SELECT count(*) FROM select_father f WHERE (SELECT count(DISTINCT sub_no) FROM select_son s"
+           " WHERE s.register_no = f.register_no) NOT BETWEEN 1 AND 10";
+    QTest::newRow("student widths")
+        << "SELECT count(*) FROM student_data WHERE length(cname) > 16 OR length(birthplace) > 22"
+           " OR length(birthday) > 8 OR length(id_no) > 10 OR length(subject) > 15 OR length(year) > 3"
+           " OR length(period) > 1 OR length(class) != 3 OR length(local_address) > 63"
+           " OR length(now_address) > 63 OR length(telephone) > 11 OR length(portable_tel) > 10"
+           " OR length(graduate_year) > 7 OR length(graduate_school) > 20 OR length(guardian) > 16"
+           " OR length(occupation) > 15 OR length(relation) > 15 OR length(guardian_address) > 63"
+           " OR length(guardian_tel) > 11";
+    QTest::newRow("names are Chinese")
+        << "SELECT count(*) FROM student_data WHERE unicode(cname) < 19968 OR length(cname) NOT BETWEEN 2 AND 3";
+}
+
+void ToolsTest::demoRowsKeepWidthsAndFormats()
+{
+    QFETCH(QString, offending);
+    QCOMPARE(scalar(m_demo, offending).toInt(), 0);
+}
+
+void ToolsTest::demoFillsOnlyAnEmptyDatabase()
+{
+    const QString path = m_dir.filePath("filled-twice.db");
+    QCOMPARE(schoolDb({"init", path}).exitCode, 0);
+    QCOMPARE(schoolDb({"demo", path, "--students", "20", "--courses", "5", "--registrations", "10"}).exitCode, 0);
+    const QList<QVariantList> before = allRows(path);
+    const Run again = schoolDb({"demo", path, "--seed", "2"});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains("already holds rows"), qPrintable(again.err));
+    QCOMPARE(allRows(path), before);
+}
+
+void ToolsTest::ensureDemoDatabaseMakesAMissingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    tools::ensureDemoDatabase(path, {20, 6, 15, 3});
+    QCOMPARE(scalar(path, "SELECT count(*) FROM select_father").toInt(), 15);
+    // Only the finished file remains: no temporary file beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"School.MDB"});
+}
+
+void ToolsTest::ensureDemoDatabaseLeavesAnExistingFile()
+{
+    const QString path = m_dir.filePath("existing.MDB");
+    writeText(path, "not touched");
+    tools::ensureDemoDatabase(path, {});
+    QCOMPARE(readAll(path), QByteArray("not touched"));
+}
+
+void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
+{
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, tools::ensureDemoDatabase(dir.filePath("School.MDB"), {5, 0, 3, 1}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+void ToolsTest::helpAndVersion()
+{
+    const Run help = schoolDb({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("school-db init FILE [--force]"));
+    QVERIFY(help.out.contains("school-db demo FILE [--students N] [--courses N] [--registrations N] [--seed S]"));
+    const Run commandHelp = schoolDb({"demo", "--help"});
+    QCOMPARE(commandHelp.exitCode, 0);
+    QVERIFY(commandHelp.out.contains("--seed S"));
+    const Run version = schoolDb({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("school-db "));
+}
+
+void ToolsTest::wrongUseFails_data()
+{
+    // In the arguments "@dir" stands for an existing folder, "@text" for a file
+    // that is not a database, "@new" for a path where nothing is yet.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << 2 << "no command";
+    QTest::newRow("unknown command") << QStringList{"frob", "@new"} << 2 << "unknown command frob";
+    QTest::newRow("missing FILE") << QStringList{"init"} << 2 << "needs a FILE";
+    QTest::newRow("two files") << QStringList{"init", "@new", "@new"} << 2 << "unexpected argument";
+    QTest::newRow("unknown option") << QStringList{"init", "@new", "--fast"} << 2 << "unknown option --fast";
+    QTest::newRow("flag with a value") << QStringList{"init", "@new", "--force=yes"} << 2 << "takes no value";
+    QTest::newRow("missing value") << QStringList{"demo", "@new", "--seed"} << 2 << "needs a value";
+    QTest::newRow("not a number") << QStringList{"demo", "@new", "--students", "many"} << 2 << "\"many\"";
+    QTest::newRow("negative count") << QStringList{"demo", "@new", "--courses=-1"} << 2 << "\"-1\"";
+    QTest::newRow("too many students") << QStringList{"demo", "@new", "--students", "100001"} << 2 << "0 to 100000";
+    QTest::newRow("registrations without courses")
+        << QStringList{"demo", "@new", "--courses", "0"} << 2 << "at least one student and one course";
+    QTest::newRow("seed out of range") << QStringList{"demo", "@new", "--seed", "4294967296"} << 2 << "--seed";
+    QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "unable to open database file";
+    QTest::newRow("demo into a text file") << QStringList{"demo", "@text"} << 1 << "file is not a database";
+    QTest::newRow("init in a missing folder") << QStringList{"init", "@dir/missing/School.MDB"} << 1 << "Cannot create";
+    QTest::newRow("init over a folder") << QStringList{"init", "@dir", "--force"} << 1 << "Cannot move";
+}
+
+void ToolsTest::wrongUseFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeText(dir.filePath("text.db"), "just some words, no database here");
+    const QString folder = dir.filePath("folder");
+    QVERIFY(QDir().mkpath(folder));
+    for (QString &argument : arguments)
+        argument.replace("@dir", folder).replace("@text", dir.filePath("text.db")).replace("@new", dir.filePath("new.db"));
+
+    const Run run = schoolDb(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (exitCode == 2)
+        QVERIFY2(run.err.contains("Usage:"), qPrintable(run.err));
+    // A refused or failed run leaves nothing behind.
+    QVERIFY(!QFile::exists(dir.filePath("new.db")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"text.db"});
+    QCOMPARE(readAll(dir.filePath("text.db")), QByteArray("just some words, no database here"));
+}
+
+QTEST_GUILESS_MAIN(ToolsTest)
+#include "tst_tools.moc"

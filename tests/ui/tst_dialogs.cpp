@@ -1,0 +1,142 @@
+#include "dialogs.h"
+#include "modal.h"
+#include "scripteddialogs.h"
+#include "uitests.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+void press(QMessageBox *box, QMessageBox::StandardButton which)
+{
+    box->button(which)->click();
+}
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageShowsIconTitleAndOnlyOk_data()
+    {
+        QTest::addColumn<ui::Dialogs::Icon>("icon");
+        QTest::addColumn<QMessageBox::Icon>("shown");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no icon, no title") << ui::Dialogs::Icon::None << QMessageBox::NoIcon << "";
+        QTest::newRow("exclamation") << ui::Dialogs::Icon::Exclamation << QMessageBox::Warning << "";
+        QTest::newRow("critical, titled") << ui::Dialogs::Icon::Critical << QMessageBox::Critical << "Error";
+        QTest::newRow("information") << ui::Dialogs::Icon::Information << QMessageBox::Information << "";
+    }
+    void messageShowsIconTitleAndOnlyOk()
+    {
+        QFETCH(ui::Dialogs::Icon, icon);
+        QFETCH(QMessageBox::Icon, shown);
+        QFETCH(QString, title);
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QString seenTitle = "unset";
+        QString seenText;
+        int buttons = 0;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            seenIcon = box->icon();
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            buttons = box->buttons().size();
+            press(box, QMessageBox::Ok);
+        });
+
+        ui::QtDialogs().message(" On add function，cann't select old data", icon, title);
+
+        QCOMPARE(seenIcon, shown);
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenText, QString(" On add function，cann't select old data"));
+        QCOMPARE(buttons, 1);
+    }
+
+    void askYesNoIsTrueOnlyForYes_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << QMessageBox::Yes << true;
+        QTest::newRow("No") << QMessageBox::No << false;
+    }
+    void askYesNoIsTrueOnlyForYes()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, yes);
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QString seenTitle;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            seenIcon = box->icon();
+            seenTitle = box->windowTitle();
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            press(box, answer);
+        });
+
+        QCOMPARE(ui::QtDialogs().askYesNo("Are you sure delete the record?", "Delete record"), yes);
+        QCOMPARE(seenIcon, QMessageBox::Question);
+        QCOMPARE(seenTitle, QString("Delete record"));
+    }
+
+    void inputGivesTheAnswerOrEmptyOnCancel_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("accepted") << true << "S0002";
+        QTest::newRow("cancelled") << false << "";
+    }
+    void inputGivesTheAnswerOrEmptyOnCancel()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, answer);
+        QString seenPreset;
+        QString seenPrompt;
+        whenModalShows([&](QWidget *modal) {
+            auto *prompt = qobject_cast<QInputDialog *>(modal);
+            QVERIFY(prompt);
+            seenPreset = prompt->textValue();
+            seenPrompt = prompt->labelText();
+            prompt->setTextValue("S0002");
+            accept ? prompt->accept() : prompt->reject();
+        });
+
+        QCOMPARE(ui::QtDialogs().input("Please input student_no", "Find", "S0001"), answer);
+        QCOMPARE(seenPreset, QString("S0001"));
+        QCOMPARE(seenPrompt, QString("Please input student_no"));
+    }
+
+    void installReplacesAndRestores()
+    {
+        ui::Dialogs *qt = &ui::Dialogs::instance();
+        QVERIFY(dynamic_cast<ui::QtDialogs *>(qt));
+        {
+            ScopedScriptedDialogs scripted;
+            QCOMPARE(&ui::Dialogs::instance(), &*scripted);
+            ui::Dialogs::instance().beep();
+            QCOMPARE(scripted->beeps(), 1);
+        }
+        QVERIFY(dynamic_cast<ui::QtDialogs *>(&ui::Dialogs::instance()));
+
+        std::unique_ptr<ui::Dialogs> previous = ui::Dialogs::install(std::make_unique<ScriptedDialogs>());
+        QVERIFY(dynamic_cast<ui::QtDialogs *>(previous.get()));
+        std::unique_ptr<ui::Dialogs> scripted = ui::Dialogs::install(nullptr);
+        QVERIFY(dynamic_cast<ScriptedDialogs *>(scripted.get()));
+        QVERIFY(dynamic_cast<ui::QtDialogs *>(&ui::Dialogs::instance()));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeDialogsTest()
+{
+    return std::make_unique<DialogsTest>();
+}
+
+#include "tst_dialogs.moc"

@@ -1,0 +1,260 @@
+#include "gridwindow.h"
+#include "uitests.h"
+#include "units.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+using ui::px;
+using ui::twips;
+
+namespace {
+
+class FlexGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positionsAndSizesInTwips_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("topRow");
+        QTest::newRow("heading, first column") << 0 << 0 << 1;
+        QTest::newRow("first row, middle column") << 1 << 1 << 1;
+        QTest::newRow("lower row, last column") << 12 << 2 << 1;
+        QTest::newRow("scrolled") << 45 << 1 << 40;
+    }
+    void positionsAndSizesInTwips()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, topRow);
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setTopRow(topRow);
+        w.grid->setRow(row);
+        w.grid->setCol(col);
+
+        QCOMPARE(w.grid->Left(), twips(px(156)));
+        QCOMPARE(w.grid->Top(), twips(px(120)));
+        // The cell as drawn, in the grid's coordinates.
+        QRect shown;
+        if (row == 0) {
+            const QHeaderView *headings = w.grid->horizontalHeader();
+            shown = QRect(headings->mapTo(w.grid, QPoint(headings->sectionViewportPosition(col), 0)),
+                          QSize(headings->sectionSize(col), headings->height()));
+        } else {
+            const QRect cell = w.grid->visualRect(w.grid->model()->index(row - 1, col));
+            shown = QRect(w.grid->viewport()->mapTo(w.grid, cell.topLeft()), cell.size());
+        }
+        QCOMPARE(w.grid->ColPos(col), twips(shown.left()));
+        QCOMPARE(w.grid->RowPos(row), twips(shown.top()));
+        QCOMPARE(w.grid->CellWidth(), twips(shown.width()));
+        QCOMPARE(w.grid->CellHeight(), twips(shown.height()));
+    }
+
+    void rowsAndColumnsKeepTheirSizes()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        // The heading row is as high as the others and sits directly above row 1.
+        QCOMPARE(w.grid->RowPos(1) - w.grid->RowPos(0), twips(px(350)));
+        QCOMPARE(w.grid->RowPos(2) - w.grid->RowPos(1), twips(px(350)));
+        QCOMPARE(w.grid->ColPos(1) - w.grid->ColPos(0), twips(px(1600)));
+        QCOMPARE(w.grid->ColPos(2) - w.grid->ColPos(1), twips(px(5150)));
+        QCOMPARE(w.grid->Rows(), 150);
+        QCOMPARE(w.grid->Cols(), 3);
+        QVERIFY(!w.grid->horizontalScrollBar()->isVisible());
+        QVERIFY(w.grid->verticalScrollBar()->isVisible());
+    }
+
+    void topRowReadsBackTheRowShown_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<bool>("clamped");
+        QTest::newRow("first") << 1 << false;
+        QTest::newRow("middle") << 60 << false;
+        QTest::newRow("last row") << 149 << true;
+        QTest::newRow("heading row") << 0 << true;
+    }
+    void topRowReadsBackTheRowShown()
+    {
+        QFETCH(int, set);
+        QFETCH(bool, clamped);
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setTopRow(set);
+        const int top = w.grid->TopRow();
+        if (!clamped)
+            QCOMPARE(top, set);
+        else
+            QVERIFY(top != set);
+        // TopRow names the first row shown whole below the headings (at the end
+        // of the rows the one above it may show in part).
+        const int areaTop = w.grid->viewport()->geometry().top();
+        QVERIFY(w.grid->RowPos(top) >= twips(areaTop));
+        if (top > 1)
+            QVERIFY(w.grid->RowPos(top - 1) < twips(areaTop));
+        if (set == 149) {
+            const QRect last = w.grid->visualRect(w.grid->model()->index(148, 0));
+            QVERIFY(last.bottom() < w.grid->viewport()->height());
+            QVERIFY(top > 100);
+        }
+    }
+
+    void textOfTheCurrentCellAndTheHeadings()
+    {
+        GridWindow w;
+        w.grid->setRow(0);
+        for (int col = 0; col < 3; ++col) {
+            w.grid->setCol(col);
+            w.grid->setText(QString("  H%1 ").arg(col));
+        }
+        QCOMPARE(w.grid->horizontalHeaderItem(1)->text(), QString("  H1 "));
+        QCOMPARE(w.grid->TextMatrix(0, 2), QString("  H2 "));
+        QCOMPARE(w.grid->Row(), 0);
+        QCOMPARE(w.grid->Col(), 2);
+
+        w.grid->setRow(7);
+        w.grid->setCol(1);
+        QCOMPARE(w.grid->Text(), QString());
+        w.grid->setText("Algebra");
+        QCOMPARE(w.grid->TextMatrix(7, 1), QString("Algebra"));
+        QCOMPARE(w.grid->item(6, 1)->text(), QString("Algebra"));
+        QCOMPARE(w.grid->Text(), QString("Algebra"));
+    }
+
+    void cellsOutsideTheGridFail()
+    {
+        GridWindow w;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, w.grid->setRow(150));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, w.grid->setCol(3));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, w.grid->TextMatrix(-1, 0));
+        QCOMPARE(w.grid->Row(), 0);
+    }
+
+    void clearEmptiesCellsAndHeadingsKeepingSizes()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setRow(0);
+        w.grid->setCol(0);
+        w.grid->setText("  SUBJECT_NO  ");
+        w.grid->setRow(149);
+        w.grid->setCol(2);
+        w.grid->setText("3");
+        const int rowPos = w.grid->RowPos(2);
+        const int colPos = w.grid->ColPos(2);
+
+        w.grid->Clear();
+
+        QCOMPARE(w.grid->TextMatrix(0, 0), QString());
+        QCOMPARE(w.grid->TextMatrix(149, 2), QString());
+        QCOMPARE(w.grid->Rows(), 150);
+        QCOMPARE(w.grid->Cols(), 3);
+        QCOMPARE(w.grid->RowPos(2), rowPos);
+        QCOMPARE(w.grid->ColPos(2), colPos);
+    }
+
+    void dragGivesRowAndRowSel_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("downwards") << 3 << 5;
+        QTest::newRow("upwards") << 5 << 3;
+    }
+    void dragGivesRowAndRowSel()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QSignalSpy downs(w.grid, &ui::FlexGrid::MouseDown);
+        QSignalSpy moves(w.grid, &ui::FlexGrid::MouseMove);
+        QSignalSpy ups(w.grid, &ui::FlexGrid::MouseUp);
+        QWidget *area = w.grid->viewport();
+
+        QTest::mousePress(area, Qt::LeftButton, {}, w.cellCentre(from, 1));
+        QTest::mouseMove(area, w.cellCentre(from + (to - from) / 2, 1));
+        QTest::mouseMove(area, w.cellCentre(to, 1));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, w.cellCentre(to, 1));
+
+        QCOMPARE(w.grid->Row(), from);
+        QCOMPARE(w.grid->RowSel(), to);
+        QCOMPARE(downs.count(), 1);
+        QVERIFY(moves.count() >= 2);
+        QCOMPARE(ups.count(), 1);
+    }
+
+    void clickMovesTheCurrentCellBeforeClick()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QSignalSpy moves(w.grid, &ui::FlexGrid::MouseMove);
+        QSignalSpy ups(w.grid, &ui::FlexGrid::MouseUp);
+        int rowAtClick = -1;
+        int colAtClick = -1;
+        connect(w.grid, &ui::FlexGrid::Click, this, [&] {
+            rowAtClick = w.grid->Row();
+            colAtClick = w.grid->Col();
+        });
+
+        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.cellCentre(4, 2));
+
+        QCOMPARE(rowAtClick, 4);
+        QCOMPARE(colAtClick, 2);
+        QCOMPARE(w.grid->RowSel(), 4);
+        QCOMPARE(moves.count(), 0);
+        QCOMPARE(ups.count(), 1);
+    }
+
+    void mouseMoveWithoutButton()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QSignalSpy moves(w.grid, &ui::FlexGrid::MouseMove);
+        QTest::mouseMove(w.grid->viewport(), w.cellCentre(2, 0));
+        QTest::mouseMove(w.grid->viewport(), w.cellCentre(3, 0));
+        QVERIFY(moves.count() >= 1);
+    }
+
+    void userScrollingEmitsScroll()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QSignalSpy scrolls(w.grid, &ui::FlexGrid::Scroll);
+        w.grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(scrolls.count(), 1);
+        QCOMPARE(w.grid->TopRow(), 2);
+    }
+
+    void codeMovingTheCurrentCellDoesNotScroll()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QSignalSpy scrolls(w.grid, &ui::FlexGrid::Scroll);
+        w.grid->setRow(140);
+        w.grid->setCol(2);
+        w.grid->setText("x");
+        QCOMPARE(w.grid->TopRow(), 1);
+        QCOMPARE(scrolls.count(), 0);
+    }
+
+    void userCannotEditCells()
+    {
+        GridWindow w;
+        QCOMPARE(w.grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeFlexGridTest()
+{
+    return std::make_unique<FlexGridTest>();
+}
+
+#include "tst_flexgrid.moc"

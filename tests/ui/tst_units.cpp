@@ -1,0 +1,74 @@
+#include "uitests.h"
+#include "units.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class UnitsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twipsRoundToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("exact") << 1440 << 96;
+        QTest::newRow("rounds down") << 156 << 10;
+        QTest::newRow("rounds up") << 350 << 23;
+        QTest::newRow("half rounds up") << 7635 << 509;
+        QTest::newRow("zero") << 0 << 0;
+    }
+    void twipsRoundToPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(ui::px(twips), pixels);
+        QCOMPARE(ui::px(ui::twips(pixels)), pixels);
+    }
+
+    void twipsRect()
+    {
+        QCOMPARE(ui::twipsRect(156, 120, 9192, 6072), QRect(10, 8, 613, 405));
+    }
+
+    void fontsKeepFaceAndFractionalSize()
+    {
+        const QFont chinese = ui::chineseFont(14.4, true);
+        QCOMPARE(chinese.family(), QString("新細明體"));
+        QCOMPARE(chinese.pointSizeF(), 14.4);
+        QVERIFY(chinese.bold());
+        const QFont roman = ui::romanFont(9.6);
+        QCOMPARE(roman.family(), QString("Times New Roman"));
+        QCOMPARE(roman.pointSizeF(), 9.6);
+        QVERIFY(!roman.bold());
+
+        ui::installFontSubstitutes();
+        QVERIFY(QFont::substitutes("新細明體").contains("AR PL UMing TW", Qt::CaseInsensitive));
+        QVERIFY(QFont::substitutes("Times New Roman").contains("Liberation Serif", Qt::CaseInsensitive));
+    }
+
+    void coloursGoThroughThePalette()
+    {
+        QWidget frame;
+        ui::setBackground(&frame, QColor(255, 192, 255));
+        QCOMPARE(frame.palette().color(QPalette::Window), QColor(255, 192, 255));
+        QVERIFY(frame.autoFillBackground());
+
+        QLineEdit box;
+        ui::setBackground(&box, ui::colours::yellow);
+        ui::setForeground(&box, Qt::blue);
+        QCOMPARE(box.palette().color(QPalette::Base), ui::colours::yellow);
+        QCOMPARE(box.palette().color(QPalette::Text), QColor(Qt::blue));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> makeUnitsTest()
+{
+    return std::make_unique<UnitsTest>();
+}
+
+#include "tst_units.moc"

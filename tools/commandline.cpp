@@ -1,0 +1,151 @@
+#include "commandline.h"
+
+#include "storeerror.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace schooldb {
+
+namespace {
+
+QString synopsis(const Command &command)
+{
+    QString text = "school-db " + command.name + " FILE";
+    for (const Option &option : command.options)
+        text += " [--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName) + "]";
+    return text;
+}
+
+QString commandUsage(const Command &command)
+{
+    QString text = "Usage: " + synopsis(command) + "\n  " + command.summary + "\n";
+    for (const Option &option : command.options) {
+        const QString left = "--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName);
+        text += "    " + left.leftJustified(20) + " " + option.help + "\n";
+    }
+    return text;
+}
+
+QString usage()
+{
+    QString text = "Usage: school-db COMMAND FILE [OPTIONS]\n"
+                   "       school-db --help | --version\n"
+                   "       school-db COMMAND --help\n\nCommands:\n";
+    for (const Command &command : commands())
+        text += "\n" + commandUsage(command);
+    return text;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : commands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+const Option *findOption(const Command &command, const QString &name)
+{
+    for (const Option &option : command.options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// Accepts "--name value" and "--name=value"; exactly one FILE.
+Invocation parse(const Command &command, const QStringList &arguments)
+{
+    Invocation invocation;
+    bool haveFile = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith("--")) {
+            if (haveFile)
+                throw UsageError("unexpected argument " + argument);
+            invocation.file = argument;
+            haveFile = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+        const Option *option = findOption(command, name);
+        if (!option)
+            throw UsageError("unknown option --" + name + " for " + command.name);
+        if (option->valueName.isEmpty()) {
+            if (equals >= 0)
+                throw UsageError("--" + name + " takes no value");
+            invocation.flags.insert(name);
+        } else if (equals >= 0) {
+            invocation.values.insert(name, argument.mid(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            invocation.values.insert(name, arguments.at(++i));
+        } else {
+            throw UsageError("--" + name + " needs a value " + option->valueName);
+        }
+    }
+    if (!haveFile || invocation.file.isEmpty())
+        throw UsageError(command.name + " needs a FILE");
+    return invocation;
+}
+
+int runCommand(const Command &command, const QStringList &arguments)
+{
+    if (arguments.contains("--help")) {
+        printOut(commandUsage(command));
+        return 0;
+    }
+    try {
+        return command.run(parse(command, arguments));
+    } catch (const UsageError &error) {
+        printError("school-db: " + error.message() + "\n\n" + commandUsage(command));
+        return usageExit;
+    } catch (const store::StoreError &error) {
+        printError("school-db: " + error.description());
+        return failureExit;
+    }
+}
+
+void print(std::FILE *stream, const QString &line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stream);
+    if (!line.endsWith(u'\n'))
+        std::fputc('\n', stream);
+}
+
+} // namespace
+
+void printOut(const QString &line)
+{
+    print(stdout, line);
+}
+
+void printError(const QString &line)
+{
+    print(stderr, line);
+}
+
+int runCommandLine(const QStringList &arguments)
+{
+    const QString first = arguments.value(1);
+    if (first == "--help") {
+        printOut(usage());
+        return 0;
+    }
+    if (first == "--version") {
+        printOut("school-db " + QCoreApplication::applicationVersion());
+        return 0;
+    }
+    if (first.isEmpty()) {
+        printError("school-db: no command given\n\n" + usage());
+        return usageExit;
+    }
+    const Command *command = findCommand(first);
+    if (!command) {
+        printError("school-db: unknown command " + first + "\n\n" + usage());
+        return usageExit;
+    }
+    return runCommand(*command, arguments.mid(2));
+}
+
+} // namespace schooldb

@@ -1,0 +1,95 @@
+#include "commandline.h"
+
+#include "databasefile.h"
+#include "demodata.h"
+
+namespace schooldb {
+
+namespace {
+
+int countValue(const Invocation &invocation, const QString &name, int fallback)
+{
+    if (!invocation.values.contains(name))
+        return fallback;
+    bool ok = false;
+    const int value = invocation.values.value(name).toInt(&ok);
+    if (!ok || value < 0)
+        throw UsageError("--" + name + " needs a whole number of 0 or more, not \"" + invocation.values.value(name) + "\"");
+    return value;
+}
+
+std::uint32_t seedValue(const Invocation &invocation, std::uint32_t fallback)
+{
+    if (!invocation.values.contains("seed"))
+        return fallback;
+    bool ok = false;
+    const uint value = invocation.values.value("seed").toUInt(&ok);
+    if (!ok)
+        throw UsageError("--seed needs a whole number of 0 to 4294967295, not \"" + invocation.values.value("seed") + "\"");
+    return value;
+}
+
+int init(const Invocation &invocation)
+{
+    const bool force = invocation.flags.contains("force");
+    if (!tools::createDatabaseFile(invocation.file, force)) {
+        printError("school-db: " + invocation.file + " already exists; add --force to replace it");
+        return usageExit;
+    }
+    printOut("Created " + invocation.file);
+    return 0;
+}
+
+tools::DemoOptions demoOptions(const Invocation &invocation)
+{
+    const tools::DemoOptions defaults;
+    tools::DemoOptions options;
+    options.students = countValue(invocation, "students", defaults.students);
+    options.courses = countValue(invocation, "courses", defaults.courses);
+    options.registrations = countValue(invocation, "registrations", defaults.registrations);
+    options.seed = seedValue(invocation, defaults.seed);
+    const QString problem = tools::demoOptionsProblem(options);
+    if (!problem.isEmpty())
+        throw UsageError(problem);
+    return options;
+}
+
+int demo(const Invocation &invocation)
+{
+    const tools::DemoOptions options = demoOptions(invocation);
+    const auto fill = [&options](QSqlDatabase &connection) { tools::fillDemo(connection, options); };
+    // A new file is built aside and moved in when full; an existing one (made by
+    // init) is filled in place, in one transaction.
+    if (!tools::createDatabaseFile(invocation.file, false, fill)) {
+        tools::SqliteConnection connection(invocation.file);
+        fill(connection.database());
+    }
+    printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
+                 .arg(invocation.file)
+                 .arg(options.students)
+                 .arg(options.courses)
+                 .arg(options.registrations));
+    return 0;
+}
+
+} // namespace
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list = {
+        {"init",
+         "Creates FILE as a database holding the four tables, their keys, cascades and triggers.",
+         {{"force", "", "replace FILE if it exists"}},
+         init},
+        {"demo",
+         "Fills an empty database (made by init) with demo data; creates FILE first if it does not exist.",
+         {{"students", "N", "students to add (default 500, at most 100000)"},
+          {"courses", "N", "courses to add (default 60, at most 10000)"},
+          {"registrations", "N", "registrations to add, 2 to 10 courses each (default 400)"},
+          {"seed", "S", "seed of the generator: the same seed gives the same data (default 1)"}},
+         demo},
+    };
+    return list;
+}
+
+} // namespace schooldb

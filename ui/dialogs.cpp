@@ -1,0 +1,88 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+std::unique_ptr<Dialogs> &installed()
+{
+    static std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
+    return dialogs;
+}
+
+QMessageBox::Icon messageBoxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Runs the dialog over its owner and gives the owner the activation back if the
+// platform left no window active (some do when a dialog closes), so the focus
+// returns to the widget that had it.
+int execOver(QDialog &dialog, QWidget *owner)
+{
+    QPointer<QWidget> guardedOwner(owner);
+    const int result = dialog.exec();
+    if (guardedOwner && !QApplication::activeWindow())
+        guardedOwner->activateWindow();
+    return result;
+}
+} // namespace
+
+Dialogs &Dialogs::instance()
+{
+    return *installed();
+}
+
+std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
+{
+    std::unique_ptr<Dialogs> previous = std::move(installed());
+    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
+    return previous;
+}
+
+void QtDialogs::message(const QString &text, Icon icon, const QString &title)
+{
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
+    execOver(box, owner);
+}
+
+bool QtDialogs::askYesNo(const QString &text, const QString &title)
+{
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    return execOver(box, owner) == QMessageBox::Yes;
+}
+
+QString QtDialogs::input(const QString &prompt, const QString &title, const QString &preset)
+{
+    QWidget *owner = QApplication::activeWindow();
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    return execOver(dialog, owner) == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace ui

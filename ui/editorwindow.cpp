@@ -1,0 +1,43 @@
+#include "editorwindow.h"
+
+#include "units.h"
+
+#include <QCloseEvent>
+
+namespace ui {
+
+EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
+                           int designWidthTwips, int designHeightTwips, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+{
+    setWindowTitle(caption);
+    setBackground(this, background);
+    const QSize design(px(designWidthTwips), px(designHeightTwips));
+    setMinimumSize(design);
+    resize(design);
+}
+
+void EditorWindow::endEditor()
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    m_ending = true;
+    close();
+    m_ending = false;
+}
+
+void EditorWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_ending)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void setButtonStates(std::initializer_list<ButtonState> states)
+{
+    for (const ButtonState &state : states)
+        state.button->setEnabled(state.enabled);
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#include "errortrap.h"
+
+#include "dialogs.h"
+#include "storeerror.h"
+
+#include <exception>
+#include <optional>
+
+namespace ui {
+
+namespace {
+// Runs the handler and returns the description of its failure, if any.
+// The handler's stack, and with it any open store::Transaction, has unwound
+// before the caller shows the message.
+std::optional<QString> failureOf(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return std::nullopt;
+    } catch (const store::StoreError &error) {
+        return error.description();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+} // namespace
+
+bool trap(const std::function<void()> &handler)
+{
+    const std::optional<QString> failure = failureOf(handler);
+    if (!failure)
+        return true;
+    try {
+        Dialogs::instance().message(*failure, Dialogs::Icon::None, QString());
+    } catch (...) {
+        // Showing the message is the last resort: nothing may leave a handler.
+    }
+    return false;
+}
+
+} // namespace ui

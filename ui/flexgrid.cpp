@@ -1,0 +1,324 @@
+#include "flexgrid.h"
+
+#include "units.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <stdexcept>
+
+namespace ui {
+
+// Row 0, the headings, is the horizontal header, so it stays fixed while the rows
+// scroll; data row r is the table's row r - 1.
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The editors place their box over the current cell themselves; moving the
+    // current cell from code must not scroll (filling the grid keeps TopRow).
+    setAutoScroll(false);
+    setMouseTracking(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setScrollBars(3);
+
+    QHeaderView *headings = horizontalHeader();
+    headings->setSectionsClickable(false);
+    headings->setHighlightSections(false);
+    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    headings->setSectionResizeMode(QHeaderView::Fixed);
+    headings->setMinimumSectionSize(1);
+    headings->setStretchLastSection(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+
+    setRows(2);
+    setCols(2);
+
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (m_syncing || m_dragging || row < 0)
+            return;
+        m_row = row + 1;
+        m_col = col;
+        m_rowSel = m_row;
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this] { m_clicked = true; });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::Scroll);
+}
+
+int FlexGrid::Rows() const
+{
+    return rowCount() + 1;
+}
+
+void FlexGrid::setRows(int rows)
+{
+    if (rows < 1)
+        throw std::out_of_range("Invalid Rows value");
+    setRowCount(rows - 1);
+    if (m_row >= rows)
+        m_row = rows - 1;
+    if (m_rowSel >= rows)
+        m_rowSel = m_row;
+}
+
+int FlexGrid::Cols() const
+{
+    return columnCount();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    if (cols < 1)
+        throw std::out_of_range("Invalid Cols value");
+    setColumnCount(cols);
+    for (int col = 0; col < cols; ++col)
+        headingItem(col);   // an empty heading rather than the column's number
+    if (m_col >= cols)
+        m_col = cols - 1;
+}
+
+void FlexGrid::setFixedCols(int fixedCols)
+{
+    // Fixed columns are not offered: every column scrolls with its rows.
+    if (fixedCols != 0)
+        throw std::out_of_range("Invalid FixedCols value");
+}
+
+void FlexGrid::setScrollBars(int scrollBars)
+{
+    const bool horizontal = scrollBars == 1 || scrollBars == 3;
+    const bool vertical = scrollBars == 2 || scrollBars == 3;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    checkCell(row, 0);
+    if (row == 0)
+        horizontalHeader()->setFixedHeight(px(twips));
+    else
+        verticalHeader()->resizeSection(row - 1, px(twips));
+}
+
+void FlexGrid::setRowHeights(int twips)
+{
+    horizontalHeader()->setFixedHeight(px(twips));
+    verticalHeader()->setDefaultSectionSize(px(twips));
+    for (int row = 0; row < rowCount(); ++row)
+        if (verticalHeader()->sectionSize(row) != px(twips))
+            verticalHeader()->resizeSection(row, px(twips));
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    checkCell(0, col);
+    setColumnWidth(col, px(twips));
+}
+
+int FlexGrid::Row() const
+{
+    return m_row;
+}
+
+void FlexGrid::setRow(int row)
+{
+    checkCell(row, 0);
+    m_row = row;
+    m_rowSel = row;
+    showCurrent();
+}
+
+int FlexGrid::Col() const
+{
+    return m_col;
+}
+
+void FlexGrid::setCol(int col)
+{
+    checkCell(0, col);
+    m_col = col;
+    showCurrent();
+}
+
+QString FlexGrid::Text() const
+{
+    return TextMatrix(m_row, m_col);
+}
+
+void FlexGrid::setText(const QString &text)
+{
+    checkCell(m_row, m_col);
+    if (m_row == 0) {
+        headingItem(m_col)->setText(text);
+        return;
+    }
+    if (QTableWidgetItem *cell = item(m_row - 1, m_col))
+        cell->setText(text);
+    else
+        setItem(m_row - 1, m_col, new QTableWidgetItem(text));
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    checkCell(row, col);
+    const QTableWidgetItem *cell = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+    return cell ? cell->text() : QString();
+}
+
+int FlexGrid::TopRow() const
+{
+    return verticalScrollBar()->value() + 1;
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    checkCell(row, 0);
+    updateGeometries();   // the scroll range must reflect the current rows and size
+    verticalScrollBar()->setValue(row - 1);
+}
+
+int FlexGrid::RowSel() const
+{
+    return m_rowSel;
+}
+
+int FlexGrid::CellWidth() const
+{
+    return twips(cellRect(m_row, m_col).width());
+}
+
+int FlexGrid::CellHeight() const
+{
+    return twips(cellRect(m_row, m_col).height());
+}
+
+int FlexGrid::RowPos(int row) const
+{
+    checkCell(row, 0);
+    if (row == 0)
+        return twips(horizontalHeader()->geometry().top());
+    return twips(viewport()->geometry().top() + rowViewportPosition(row - 1));
+}
+
+int FlexGrid::ColPos(int col) const
+{
+    checkCell(0, col);
+    return twips(viewport()->geometry().left() + columnViewportPosition(col));
+}
+
+int FlexGrid::Left() const
+{
+    return twips(x());
+}
+
+int FlexGrid::Top() const
+{
+    return twips(y());
+}
+
+void FlexGrid::Clear()
+{
+    clearContents();
+    for (int col = 0; col < columnCount(); ++col)
+        if (QTableWidgetItem *heading = horizontalHeaderItem(col))
+            heading->setText(QString());
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    checkCell(row, col);
+    const QRect area = viewport()->geometry();
+    if (row == 0) {
+        const QRect headings = horizontalHeader()->geometry();
+        return QRect(area.left() + columnViewportPosition(col), headings.top(), columnWidth(col), headings.height());
+    }
+    return visualRect(model()->index(row - 1, col)).translated(area.topLeft());
+}
+
+void FlexGrid::ensureRowVisible(int row)
+{
+    checkCell(row, 0);
+    if (row > 0)
+        scrollTo(model()->index(row - 1, m_col), QAbstractItemView::EnsureVisible);
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_clicked = false;
+    QTableWidget::mousePressEvent(event);
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (pressed.isValid()) {
+        m_row = pressed.row() + 1;
+        m_col = pressed.column();
+        m_rowSel = m_row;
+    }
+    m_dragging = event->button() == Qt::LeftButton && pressed.isValid();
+    emit MouseDown();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseMoveEvent(event);
+    if (m_dragging)
+        m_rowSel = dataRowAt(event->position().toPoint().y());
+    emit MouseMove();
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    if (m_dragging) {
+        m_dragging = false;
+        // A drag may have moved the view's current cell; the grid's stays where it began.
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(model()->index(m_row - 1, m_col), QItemSelectionModel::NoUpdate);
+        m_syncing = false;
+    }
+    emit MouseUp();
+    if (m_clicked) {
+        m_clicked = false;
+        emit Click();
+    }
+}
+
+void FlexGrid::checkCell(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        throw std::out_of_range("Subscript out of range");
+}
+
+void FlexGrid::showCurrent()
+{
+    m_syncing = true;
+    if (m_row == 0) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    } else {
+        selectionModel()->setCurrentIndex(model()->index(m_row - 1, m_col),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_syncing = false;
+}
+
+int FlexGrid::dataRowAt(int y) const
+{
+    const int row = rowAt(y);
+    if (row >= 0)
+        return row + 1;
+    return y < 0 ? TopRow() : Rows() - 1;
+}
+
+QTableWidgetItem *FlexGrid::headingItem(int col)
+{
+    if (!horizontalHeaderItem(col))
+        setHorizontalHeaderItem(col, new QTableWidgetItem());
+    return horizontalHeaderItem(col);
+}
+
+} // namespace ui

@@ -1,0 +1,130 @@
+#include "gridediting.h"
+
+#include "flexgrid.h"
+#include "focus.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace ui {
+
+namespace {
+constexpr int kCellDataCols = 4;   // columns 0 .. 3; the editors use 0 .. 2
+
+void checkColumn(int col)
+{
+    if (col < 0 || col >= kCellDataCols)
+        throw std::out_of_range("Subscript out of range");
+}
+} // namespace
+
+GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, int minRows, QObject *parent)
+    : QObject(parent), m_grid(grid), m_box(box), m_minRows(minRows)
+{
+    connect(grid, &FlexGrid::MouseDown, this, [this] { MouseMoved = false; });
+    connect(grid, &FlexGrid::MouseMove, this, [this] { MouseMoved = true; });
+    connect(grid, &FlexGrid::MouseUp, this, [this] {
+        SelStartRow = MouseMoved ? m_grid->Row() : 0;
+        SelEndRow = MouseMoved ? m_grid->RowSel() : 0;
+    });
+    ensureCapacity();
+}
+
+void GridEditing::setDataRows(int dataRows, int rowHeightTwips)
+{
+    m_grid->setRows(std::max(m_minRows, dataRows + 2));
+    m_grid->setRowHeights(rowHeightTwips);
+    ensureCapacity();
+}
+
+int GridEditing::lastRow() const
+{
+    return m_grid->Rows() - 1;
+}
+
+QVariant GridEditing::CellData(int row, int col) const
+{
+    checkColumn(col);
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    return row < m_cellData.size() ? m_cellData[row][col] : QVariant();
+}
+
+void GridEditing::setCellData(int row, int col, const QVariant &value)
+{
+    checkColumn(col);
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    ensureCapacity();
+    m_cellData[row][col] = value;
+}
+
+bool GridEditing::hasCourseText(int row) const
+{
+    const QVariant value = CellData(row, 0);
+    return value.isValid() && !value.isNull() && !value.toString().isEmpty();
+}
+
+void GridEditing::clearCellData()
+{
+    ensureCapacity();
+    const QVariant empty{QString()};
+    for (int row = 1; row <= lastRow(); ++row)
+        for (int col = 0; col <= 2; ++col)
+            m_cellData[row][col] = empty;
+}
+
+int GridEditing::RowChanged(int row) const
+{
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    return row < m_rowChanged.size() ? m_rowChanged[row] : 0;
+}
+
+void GridEditing::setRowChanged(int row, int mark)
+{
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    ensureCapacity();
+    m_rowChanged[row] = mark;
+}
+
+void GridEditing::clearRowChanged(int fromRow, int toRow)
+{
+    ensureCapacity();
+    for (int row = std::max(0, fromRow); row <= std::min(toRow, lastRow()); ++row)
+        m_rowChanged[row] = 0;
+}
+
+void GridEditing::orderSelection()
+{
+    if (SelStartRow > SelEndRow)
+        std::swap(SelStartRow, SelEndRow);
+}
+
+void GridEditing::NextPosition(int row, int col)
+{
+    // The box's cell is scrolled into view first: a box over a row off the view
+    // would float below the grid.
+    m_grid->ensureRowVisible(row);
+    const QRect cell = m_grid->cellRect(row, col);
+    const QPoint topLeft = m_grid->mapTo(m_box->parentWidget(), cell.topLeft());
+    m_box->setGeometry(QRect(topLeft, cell.size()));
+    const QString text = m_grid->Text();
+    if (m_box->text() != text)
+        m_box->setText(text);
+    m_box->show();
+    m_box->raise();
+    queueFocus(m_box);
+}
+
+void GridEditing::ensureCapacity()
+{
+    const int rows = m_grid->Rows();
+    m_cellData.resize(rows, QVector<QVariant>(kCellDataCols));
+    m_rowChanged.resize(rows, 0);
+}
+
+} // namespace ui
