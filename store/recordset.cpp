@@ -105,6 +105,152 @@ private:
     QHash<QString, int> m_byName;
 };
 
+// Prepared statements kept for reuse on one connection, by statement text.
+class Statements {
+public:
+    explicit Statements(std::shared_ptr<Database> db) : m_db(std::move(db)) {}
+
+    QSqlQuery &get(const QString &text)
+    {
+        auto found = m_prepared.find(text);
+        if (found == m_prepared.end())
+            found = m_prepared.insert(text, prepared(m_db->connection(), text));
+        return found.value();
+    }
+
+    // Runs a write and returns the rows it touched.
+    int write(const QString &text, const QVariantList &values)
+    {
+        QSqlQuery &q = get(text);
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        exec(q);
+        const int touched = q.numRowsAffected();
+        q.finish();
+        return touched;
+    }
+
+    QString escapedColumn(const QString &name) const
+    {
+        return m_db->connection().driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    }
+
+private:
+    std::shared_ptr<Database> m_db;
+    QHash<QString, QSqlQuery> m_prepared;
+};
+
+// The set's row identities in its order, read by one forward-only statement.
+class Keyset {
+public:
+    void load(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        exec(q);
+        m_ids.clear();
+        while (q.next())
+            m_ids.append(q.value(0).toLongLong());
+        q.finish();
+        m_places.reset();
+    }
+
+    int count() const { return int(m_ids.size()); }
+    qint64 at(int place) const { return m_ids.at(place); }
+
+    void remove(int place)
+    {
+        m_ids.remove(place);
+        m_places.reset();
+    }
+
+    // The earliest place among the identities the query yields; ids outside the set are passed over.
+    std::optional<int> firstOf(QSqlQuery &q) const
+    {
+        const QHash<qint64, int> &places = placesById();
+        std::optional<int> first;
+        while (q.next()) {
+            const auto found = places.constFind(q.value(0).toLongLong());
+            if (found != places.constEnd() && (!first || found.value() < *first))
+                first = found.value();
+        }
+        return first;
+    }
+
+private:
+    const QHash<qint64, int> &placesById() const
+    {
+        if (!m_places) {
+            m_places.emplace();
+            m_places->reserve(count());
+            for (int i = 0; i < count(); ++i)
+                m_places->insert(m_ids.at(i), i);
+        }
+        return *m_places;
+    }
+
+    QVector<qint64> m_ids;
+    mutable std::optional<QHash<qint64, int>> m_places;   // built on the first find
+};
+
+// Reads rows by identity a batch at a time and keeps the last few batches.
+class RowReader {
+public:
+    RowReader(const QSqlDatabase &connection, const Query &query, const QString &base)
+    {
+        QStringList marks;
+        for (int i = 0; i < kBatch; ++i)
+            marks << QStringLiteral("?");
+        m_query = prepared(connection, query.select + QStringLiteral(", %1.id").arg(base) + query.from
+                                           + QStringLiteral(" WHERE %1.id IN (%2)").arg(base, marks.join(',')));
+        // Run once with no identities: the result names the statement's columns.
+        for (int i = 0; i < kBatch; ++i)
+            m_query.bindValue(i, QVariant());
+        exec(m_query);
+        m_columns.load(m_query.record(), connection.record(query.baseTable));
+        m_query.finish();
+    }
+
+    const Columns &columns() const { return m_columns; }
+
+    // The row at `place`, reading its batch in the direction of travel; null when
+    // the row has gone from the database or out of the statement's join.
+    const Row *row(const Keyset &keyset, int place, bool backward)
+    {
+        const qint64 id = keyset.at(place);
+        if (!m_cache.contains(id))
+            read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
+        const auto found = m_cache.constFind(id);
+        return found == m_cache.constEnd() ? nullptr : &found.value();
+    }
+
+    void forget(qint64 id) { m_cache.remove(id); }
+    void clear() { m_cache.clear(); }
+
+private:
+    void read(const Keyset &keyset, int first)
+    {
+        if (m_cache.size() + kBatch > kCacheRows)
+            m_cache.clear();
+        const int last = std::min(keyset.count(), first + kBatch);
+        for (int i = 0; i < kBatch; ++i)
+            m_query.bindValue(i, first + i < last ? QVariant(keyset.at(first + i)) : QVariant());
+        exec(m_query);
+        const int idColumn = m_query.record().count() - 1;
+        while (m_query.next()) {
+            Row row(m_columns.count());
+            for (int c = 0; c < m_columns.count(); ++c)
+                row[c] = fieldValue(m_query.value(m_columns.source(c)));
+            m_cache.insert(m_query.value(idColumn).toLongLong(), row);
+        }
+        m_query.finish();
+    }
+
+    QSqlQuery m_query;
+    Columns m_columns;
+    QHash<qint64, Row> m_cache;
+};
+
 // The pending buffer of AddNew or Edit.
 struct Buffer {
     enum Mode { None, Adding, Editing };
@@ -114,21 +260,22 @@ struct Buffer {
     QVector<bool> assigned;   // columns set since the buffer opened: only these are written
 };
 
+StoreError deletedRow()
+{
+    return StoreError(QStringLiteral("The current row has been deleted."));
+}
+
 } // namespace
 
 struct Recordset::Impl {
     std::shared_ptr<Database> db;
     Query query;
-    Columns columns;
-    QString base;          // the base table's name, escaped for statements
-
+    QString base;   // the base table's name, escaped for statements
+    Statements statements;
     QSqlQuery keysetQuery;
-    mutable QSqlQuery rowQuery;
-    mutable QHash<QString, QSqlQuery> statements;   // prepared finds and writes, by text
-
-    QVector<qint64> ids;                          // the set's rows, in its order
-    mutable std::optional<QHash<qint64, int>> positions;   // id -> place, built for finds
-    mutable QHash<qint64, Row> cache;
+    Keyset keyset;
+    mutable RowReader reader;
+    const Columns &columns;
 
     int pos = -1;
     bool movedBack = false;   // the last move's direction: the next batch is read that way
@@ -136,81 +283,39 @@ struct Recordset::Impl {
     bool noMatch = false;
     Buffer buffer;
 
-    Impl(std::shared_ptr<Database> database, Query q) : db(std::move(database)), query(std::move(q))
+    Impl(std::shared_ptr<Database> database, Query q)
+        : db(std::move(database)), query(std::move(q)),
+          base(db->connection().driver()->escapeIdentifier(query.baseTable, QSqlDriver::TableName)),
+          statements(db),
+          keysetQuery(prepared(db->connection(),
+                               QStringLiteral("SELECT %1.id").arg(base) + query.from + query.where + query.orderBy)),
+          reader(db->connection(), query, base), columns(reader.columns())
     {
-        const QSqlDatabase connection = db->connection();
-        base = connection.driver()->escapeIdentifier(query.baseTable, QSqlDriver::TableName);
-        keysetQuery = prepared(connection, QStringLiteral("SELECT %1.id").arg(base) + query.from
-                                               + query.where + query.orderBy);
-        QStringList marks;
-        for (int i = 0; i < kBatch; ++i)
-            marks << QStringLiteral("?");
-        rowQuery = prepared(connection, query.select + QStringLiteral(", %1.id").arg(base) + query.from
-                                            + QStringLiteral(" WHERE %1.id IN (%2)").arg(base, marks.join(',')));
-        // Run once with no identities: the result names the statement's columns.
-        for (int i = 0; i < kBatch; ++i)
-            rowQuery.bindValue(i, QVariant());
-        exec(rowQuery);
-        columns.load(rowQuery.record(), connection.record(query.baseTable));
-        rowQuery.finish();
-        loadKeyset();
+        load();
     }
 
-    QSqlDatabase connection() const { return db->connection(); }
-
-    void loadKeyset()
+    void load()
     {
-        for (int i = 0; i < query.values.size(); ++i)
-            keysetQuery.bindValue(i, query.values.at(i));
-        exec(keysetQuery);
-        ids.clear();
-        while (keysetQuery.next())
-            ids.append(keysetQuery.value(0).toLongLong());
-        keysetQuery.finish();
-        cache.clear();
-        positions.reset();
-        pos = ids.isEmpty() ? -1 : 0;
+        keyset.load(keysetQuery, query.values);
+        reader.clear();
+        pos = keyset.count() == 0 ? -1 : 0;
         movedBack = false;
         currentDeleted = false;
     }
 
-    int count() const { return int(ids.size()); }
+    int count() const { return keyset.count(); }
     bool onRow() const { return !currentDeleted && pos >= 0 && pos < count(); }
-
-    // Reads the batch of rows from `at` on in the direction of travel.
-    void fetchAround(int at) const
-    {
-        if (cache.size() + kBatch > kCacheRows)
-            cache.clear();
-        const int first = movedBack ? std::max(0, at - kBatch + 1) : at;
-        const int last = std::min(count(), first + kBatch);
-        QSqlQuery &q = rowQuery;
-        for (int i = 0; i < kBatch; ++i)
-            q.bindValue(i, first + i < last ? QVariant(ids.at(first + i)) : QVariant());
-        exec(q);
-        const int idColumn = q.record().count() - 1;
-        while (q.next()) {
-            Row row(columns.count());
-            for (int c = 0; c < columns.count(); ++c)
-                row[c] = fieldValue(q.value(columns.source(c)));
-            cache.insert(q.value(idColumn).toLongLong(), row);
-        }
-        q.finish();
-    }
 
     const Row &currentRow() const
     {
         if (currentDeleted)
-            throw StoreError(QStringLiteral("The current row has been deleted."));
+            throw deletedRow();
         if (!onRow())
             throw noCurrentRecord();
-        const qint64 id = ids.at(pos);
-        if (!cache.contains(id))
-            fetchAround(pos);
-        const auto found = cache.constFind(id);
-        if (found == cache.constEnd())
+        const Row *row = reader.row(keyset, pos, movedBack);
+        if (!row)
             throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
-        return found.value();
+        return *row;
     }
 
     QVariant field(int position) const
@@ -231,6 +336,11 @@ struct Recordset::Impl {
         buffer.assigned[position] = true;
     }
 
+    void openBuffer(Buffer::Mode mode, Row values, qint64 id)
+    {
+        buffer = Buffer{mode, id, std::move(values), QVector<bool>(columns.count(), false)};
+    }
+
     // Any move, find or requery drops an unwritten buffer.
     void moveTo(int position)
     {
@@ -240,41 +350,7 @@ struct Recordset::Impl {
         pos = position;
     }
 
-    const QHash<qint64, int> &positionsById() const
-    {
-        if (!positions) {
-            positions.emplace();
-            positions->reserve(count());
-            for (int i = 0; i < count(); ++i)
-                positions->insert(ids.at(i), i);
-        }
-        return *positions;
-    }
-
-    QString column(int position) const
-    {
-        return connection().driver()->escapeIdentifier(columns.name(position), QSqlDriver::FieldName);
-    }
-
-    QSqlQuery &statement(const QString &text) const
-    {
-        auto found = statements.find(text);
-        if (found == statements.end())
-            found = statements.insert(text, prepared(connection(), text));
-        return found.value();
-    }
-
-    // Runs a write and returns the rows it touched.
-    int runWrite(const QString &text, const QVariantList &values)
-    {
-        QSqlQuery &q = statement(text);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        exec(q);
-        const int touched = q.numRowsAffected();
-        q.finish();
-        return touched;
-    }
+    QString column(int position) const { return statements.escapedColumn(columns.name(position)); }
 
     void insertBuffer()
     {
@@ -288,11 +364,11 @@ struct Recordset::Impl {
             marks << QStringLiteral("?");
             values << buffer.values.at(c);
         }
-        const QString statement = names.isEmpty()
+        const QString text = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(base)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(base, names.join(QStringLiteral(", ")),
                                                                   marks.join(QStringLiteral(", ")));
-        runWrite(statement, values);
+        statements.write(text, values);
     }
 
     void updateBuffer()
@@ -308,45 +384,36 @@ struct Recordset::Impl {
         if (sets.isEmpty())
             return;
         values << buffer.id;
-        const QString statement =
-            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base, sets.join(QStringLiteral(", ")));
-        if (runWrite(statement, values) == 0)
+        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base, sets.join(QStringLiteral(", ")));
+        if (statements.write(text, values) == 0)
             throw StoreError(QStringLiteral("The row to update no longer exists in the database."));
-        cache.remove(buffer.id);
+        reader.forget(buffer.id);
     }
 
     void deleteCurrent()
     {
         if (!onRow())
-            throw currentDeleted ? StoreError(QStringLiteral("The current row has been deleted."))
-                                 : noCurrentRecord();
+            throw currentDeleted ? deletedRow() : noCurrentRecord();
         buffer = Buffer();
-        const qint64 id = ids.at(pos);
-        if (runWrite(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base), {id}) == 0)
+        const qint64 id = keyset.at(pos);
+        if (statements.write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base), {id}) == 0)
             throw StoreError(QStringLiteral("The row to delete no longer exists in the database."));
-        ids.remove(pos);
-        cache.remove(id);
-        positions.reset();
+        keyset.remove(pos);
+        reader.forget(id);
         // `pos` now names the row that followed: MoveNext goes there, MovePrevious before it.
         currentDeleted = true;
     }
 
-    std::optional<int> findFirst(int position, const QVariant &value) const
+    std::optional<int> findFirst(int position, const QVariant &value)
     {
         // Headers and selections share column names with their joined tables.
         const QString name = column(position);
         const QString qualified = columns.isBase(position) ? base + QLatin1Char('.') + name : name;
-        QSqlQuery &q = statement(QStringLiteral("SELECT %1.id").arg(base) + query.from
-                                 + QStringLiteral(" WHERE %1 = ?").arg(qualified));
+        QSqlQuery &q = statements.get(QStringLiteral("SELECT %1.id").arg(base) + query.from
+                                      + QStringLiteral(" WHERE %1 = ?").arg(qualified));
         q.bindValue(0, value);
         exec(q);
-        const QHash<qint64, int> &places = positionsById();
-        std::optional<int> first;
-        while (q.next()) {
-            const auto found = places.constFind(q.value(0).toLongLong());
-            if (found != places.constEnd() && (!first || found.value() < *first))
-                first = found.value();
-        }
+        const std::optional<int> first = keyset.firstOf(q);
         q.finish();
         return first;
     }
@@ -366,12 +433,12 @@ int Recordset::RecordCount() const
 
 bool Recordset::BOF() const
 {
-    return d->ids.isEmpty() || d->pos < 0;
+    return d->count() == 0 || d->pos < 0;
 }
 
 bool Recordset::EOF_() const
 {
-    return d->ids.isEmpty() || d->pos >= d->count();
+    return d->count() == 0 || d->pos >= d->count();
 }
 
 bool Recordset::NoMatch() const
@@ -386,7 +453,7 @@ int Recordset::AbsolutePosition() const
 
 void Recordset::MoveFirst()
 {
-    d->moveTo(d->ids.isEmpty() ? -1 : 0);
+    d->moveTo(d->count() == 0 ? -1 : 0);
 }
 
 void Recordset::MoveLast()
@@ -440,21 +507,12 @@ QStringList Recordset::FieldNames() const
 
 void Recordset::AddNew()
 {
-    Buffer buffer;
-    buffer.mode = Buffer::Adding;
-    buffer.values = Row(d->columns.count(), QVariant(QMetaType::fromType<QString>()));
-    buffer.assigned = QVector<bool>(d->columns.count(), false);
-    d->buffer = buffer;
+    d->openBuffer(Buffer::Adding, Row(d->columns.count(), fieldValue(QVariant())), 0);
 }
 
 void Recordset::Edit()
 {
-    Buffer buffer;
-    buffer.mode = Buffer::Editing;
-    buffer.values = d->currentRow();
-    buffer.id = d->ids.at(d->pos);
-    buffer.assigned = QVector<bool>(d->columns.count(), false);
-    d->buffer = buffer;
+    d->openBuffer(Buffer::Editing, d->currentRow(), d->keyset.at(d->pos));
 }
 
 void Recordset::Update()
@@ -497,7 +555,7 @@ void Recordset::Requery()
 {
     d->buffer = Buffer();
     d->noMatch = false;
-    d->loadKeyset();
+    d->load();
 }
 
 const Query &Recordset::query() const
