@@ -24,9 +24,11 @@ constexpr int kCacheRows = 4 * kBatch;
 using Row = QVector<QVariant>;
 
 // A null field is a valid, null text, whatever the engine reports for it.
-QVariant fieldValue(const QVariant &value)
+QVariant fieldValue(QVariant value)
 {
-    return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : value;
+    if (value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    return value;
 }
 
 QSqlQuery prepared(const QSqlDatabase &connection, const QString &statement)
@@ -218,29 +220,48 @@ public:
     const Row *row(const Keyset &keyset, int place, bool backward)
     {
         const qint64 id = keyset.at(place);
-        if (!m_cache.contains(id))
+        if (m_last && m_lastId == id)
+            return m_last;
+        auto found = m_cache.constFind(id);
+        if (found == m_cache.constEnd()) {
             read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
-        const auto found = m_cache.constFind(id);
-        return found == m_cache.constEnd() ? nullptr : &found.value();
+            found = m_cache.constFind(id);
+            if (found == m_cache.constEnd())
+                return nullptr;
+        }
+        m_lastId = id;
+        m_last = &found.value();
+        return m_last;
     }
 
-    void forget(qint64 id) { m_cache.remove(id); }
-    void clear() { m_cache.clear(); }
+    void forget(qint64 id)
+    {
+        m_cache.remove(id);
+        m_last = nullptr;
+    }
+
+    void clear()
+    {
+        m_cache.clear();
+        m_last = nullptr;
+    }
 
 private:
     void read(const Keyset &keyset, int first)
     {
         if (m_cache.size() + kBatch > kCacheRows)
-            m_cache.clear();
+            clear();
+        m_last = nullptr;   // inserting may move the cached rows
         const int last = std::min(keyset.count(), first + kBatch);
         for (int i = 0; i < kBatch; ++i)
             m_query.bindValue(i, first + i < last ? QVariant(keyset.at(first + i)) : QVariant());
         exec(m_query);
         const int idColumn = m_query.record().count() - 1;
         while (m_query.next()) {
-            Row row(m_columns.count());
+            Row row;
+            row.reserve(m_columns.count());
             for (int c = 0; c < m_columns.count(); ++c)
-                row[c] = fieldValue(m_query.value(m_columns.source(c)));
+                row.append(fieldValue(m_query.value(m_columns.source(c))));
             m_cache.insert(m_query.value(idColumn).toLongLong(), row);
         }
         m_query.finish();
@@ -249,6 +270,8 @@ private:
     QSqlQuery m_query;
     Columns m_columns;
     QHash<qint64, Row> m_cache;
+    qint64 m_lastId = 0;
+    const Row *m_last = nullptr;   // the row asked for last: a field at a time is read from it
 };
 
 // The pending buffer of AddNew or Edit.
