@@ -18,8 +18,6 @@ namespace {
 
 // Rows are read by identity this many at a time, through one prepared statement.
 constexpr int kBatch = 256;
-// Rows kept in memory before the cache starts over: a few batches around the current row.
-constexpr int kCacheRows = 4 * kBatch;
 
 using Row = QVector<QVariant>;
 
@@ -195,7 +193,8 @@ private:
     mutable std::optional<QHash<qint64, int>> m_places;   // built on the first find
 };
 
-// Reads rows by identity a batch at a time and keeps the last few batches.
+// Reads rows by identity a batch at a time into two windows of places, the batch
+// read last and the one before, so moving back and forth over a boundary reads nothing.
 class RowReader {
 public:
     RowReader(const QSqlDatabase &connection, const Query &query, const QString &base)
@@ -210,68 +209,95 @@ public:
             m_query.bindValue(i, QVariant());
         exec(m_query);
         m_columns.load(m_query.record(), connection.record(query.baseTable));
+        m_idColumn = m_query.record().count() - 1;
         m_query.finish();
+        for (Window &window : m_windows)
+            window.values.resize(kBatch * m_columns.count());
     }
 
     const Columns &columns() const { return m_columns; }
 
-    // The row at `place`, reading its batch in the direction of travel; null when
-    // the row has gone from the database or out of the statement's join.
-    const Row *row(const Keyset &keyset, int place, bool backward)
+    // The fields of the row at `place`, reading its batch in the direction of travel;
+    // null when the row has gone from the database or out of the statement's join.
+    const QVariant *row(const Keyset &keyset, int place, bool backward)
     {
-        const qint64 id = keyset.at(place);
-        if (m_last && m_lastId == id)
-            return m_last;
-        auto found = m_cache.constFind(id);
-        if (found == m_cache.constEnd()) {
-            read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
-            found = m_cache.constFind(id);
-            if (found == m_cache.constEnd())
-                return nullptr;
-        }
-        m_lastId = id;
-        m_last = &found.value();
-        return m_last;
+        if (const QVariant *fields = cached(place))
+            return fields;
+        read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
+        return cached(place);
     }
 
-    void forget(qint64 id)
+    // The row at `place` changed: it is read again when next asked for.
+    void forget(int place)
     {
-        m_cache.remove(id);
-        m_last = nullptr;
+        for (Window &window : m_windows)
+            if (window.holds(place))
+                window.present[place - window.first] = false;
     }
 
+    // Places moved or rows changed: everything is read again.
     void clear()
     {
-        m_cache.clear();
-        m_last = nullptr;
+        for (Window &window : m_windows)
+            window.count = 0;
     }
 
 private:
+    struct Window {
+        int first = 0;
+        int count = 0;
+        QVector<QVariant> values;   // count rows of the statement's visible columns
+        QVector<bool> present;      // false: the row was not found, or has changed since
+        bool holds(int place) const { return place >= first && place < first + count; }
+    };
+
+    const QVariant *cached(int place) const
+    {
+        for (const Window &window : m_windows)
+            if (window.holds(place) && window.present.at(place - window.first))
+                return window.values.constData() + (place - window.first) * m_columns.count();
+        return nullptr;
+    }
+
     void read(const Keyset &keyset, int first)
     {
-        if (m_cache.size() + kBatch > kCacheRows)
-            clear();
-        m_last = nullptr;   // inserting may move the cached rows
-        const int last = std::min(keyset.count(), first + kBatch);
-        for (int i = 0; i < kBatch; ++i)
-            m_query.bindValue(i, first + i < last ? QVariant(keyset.at(first + i)) : QVariant());
+        m_newest = 1 - m_newest;
+        Window &window = m_windows[m_newest];
+        window.first = first;
+        window.count = std::min(keyset.count() - first, kBatch);
+        window.present.fill(false, window.count);
+        // The engine returns the rows in an order of its own: slots are found by identity.
+        m_slots.clear();
+        for (int i = 0; i < kBatch; ++i) {
+            if (i < window.count) {
+                m_slots.append({keyset.at(first + i), i});
+                m_query.bindValue(i, keyset.at(first + i));
+            } else {
+                m_query.bindValue(i, QVariant());
+            }
+        }
+        std::sort(m_slots.begin(), m_slots.end());
         exec(m_query);
-        const int idColumn = m_query.record().count() - 1;
+        const int fields = m_columns.count();
         while (m_query.next()) {
-            Row row;
-            row.reserve(m_columns.count());
-            for (int c = 0; c < m_columns.count(); ++c)
-                row.append(fieldValue(m_query.value(m_columns.source(c))));
-            m_cache.insert(m_query.value(idColumn).toLongLong(), row);
+            const qint64 id = m_query.value(m_idColumn).toLongLong();
+            const auto slot = std::lower_bound(m_slots.cbegin(), m_slots.cend(), std::pair<qint64, int>(id, 0));
+            if (slot == m_slots.cend() || slot->first != id)
+                continue;
+            QVariant *values = window.values.data() + slot->second * fields;
+            for (int c = 0; c < fields; ++c)
+                values[c] = fieldValue(m_query.value(m_columns.source(c)));
+            window.present[slot->second] = true;
         }
         m_query.finish();
     }
 
     QSqlQuery m_query;
     Columns m_columns;
-    QHash<qint64, Row> m_cache;
-    qint64 m_lastId = 0;
-    const Row *m_last = nullptr;   // the row asked for last: a field at a time is read from it
+    int m_idColumn = 0;
+    Window m_windows[2];
+    int m_newest = 0;
+    QVector<std::pair<qint64, int>> m_slots;   // (identity, slot) of the batch being read, sorted
 };
 
 // The pending buffer of AddNew or Edit.
@@ -329,23 +355,23 @@ struct Recordset::Impl {
     int count() const { return keyset.count(); }
     bool onRow() const { return !currentDeleted && pos >= 0 && pos < count(); }
 
-    const Row &currentRow() const
+    const QVariant *currentRow() const
     {
         if (currentDeleted)
             throw deletedRow();
         if (!onRow())
             throw noCurrentRecord();
-        const Row *row = reader.row(keyset, pos, movedBack);
-        if (!row)
+        const QVariant *fields = reader.row(keyset, pos, movedBack);
+        if (!fields)
             throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
-        return *row;
+        return fields;
     }
 
     QVariant field(int position) const
     {
         if (buffer.mode != Buffer::None)
             return buffer.values.at(position);
-        return currentRow().at(position);
+        return currentRow()[position];
     }
 
     void setField(int position, const QVariant &value)
@@ -410,7 +436,7 @@ struct Recordset::Impl {
         const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base, sets.join(QStringLiteral(", ")));
         if (statements.write(text, values) == 0)
             throw StoreError(QStringLiteral("The row to update no longer exists in the database."));
-        reader.forget(buffer.id);
+        reader.forget(pos);
     }
 
     void deleteCurrent()
@@ -422,7 +448,7 @@ struct Recordset::Impl {
         if (statements.write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base), {id}) == 0)
             throw StoreError(QStringLiteral("The row to delete no longer exists in the database."));
         keyset.remove(pos);
-        reader.forget(id);
+        reader.clear();
         // `pos` now names the row that followed: MoveNext goes there, MovePrevious before it.
         currentDeleted = true;
     }
@@ -535,7 +561,8 @@ void Recordset::AddNew()
 
 void Recordset::Edit()
 {
-    d->openBuffer(Buffer::Editing, d->currentRow(), d->keyset.at(d->pos));
+    const QVariant *fields = d->currentRow();
+    d->openBuffer(Buffer::Editing, Row(fields, fields + d->columns.count()), d->keyset.at(d->pos));
 }
 
 void Recordset::Update()
