@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "database.h"
+#include "dialect.h"
 #include "sqlerror.h"
 
 #include <QHash>
@@ -199,14 +200,11 @@ class RowReader {
 public:
     RowReader(const QSqlDatabase &connection, const Query &query, const QString &base)
     {
-        QStringList marks;
-        for (int i = 0; i < kBatch; ++i)
-            marks << QStringLiteral("?");
-        m_query = prepared(connection, query.select + QStringLiteral(", %1.id").arg(base) + query.from
-                                           + QStringLiteral(" WHERE %1.id IN (%2)").arg(base, marks.join(',')));
+        const QString identity = base + QStringLiteral(".id");
+        m_query = prepared(connection, query.select + QStringLiteral(", ") + identity + query.from + QStringLiteral(" WHERE ")
+                                           + sqliteDialect().identityInList.arg(identity));
         // Run once with no identities: the result names the statement's columns.
-        for (int i = 0; i < kBatch; ++i)
-            m_query.bindValue(i, QVariant());
+        m_query.bindValue(0, QString());
         exec(m_query);
         m_columns.load(m_query.record(), connection.record(query.baseTable));
         m_idColumn = m_query.record().count() - 1;
@@ -221,15 +219,21 @@ public:
     // null when the row has gone from the database or out of the statement's join.
     const QVariant *row(const Keyset &keyset, int place, bool backward)
     {
-        if (const QVariant *fields = cached(place))
-            return fields;
-        read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
-        return cached(place);
+        if (m_last && m_lastPlace == place)
+            return m_last;
+        m_last = cached(place);
+        if (!m_last) {
+            read(keyset, backward ? std::max(0, place - kBatch + 1) : place);
+            m_last = cached(place);
+        }
+        m_lastPlace = place;
+        return m_last;
     }
 
     // The row at `place` changed: it is read again when next asked for.
     void forget(int place)
     {
+        m_last = nullptr;
         for (Window &window : m_windows)
             if (window.holds(place))
                 window.present[place - window.first] = false;
@@ -238,6 +242,7 @@ public:
     // Places moved or rows changed: everything is read again.
     void clear()
     {
+        m_last = nullptr;
         for (Window &window : m_windows)
             window.count = 0;
     }
@@ -268,15 +273,16 @@ private:
         window.present.fill(false, window.count);
         // The engine returns the rows in an order of its own: slots are found by identity.
         m_slots.clear();
-        for (int i = 0; i < kBatch; ++i) {
-            if (i < window.count) {
-                m_slots.append({keyset.at(first + i), i});
-                m_query.bindValue(i, keyset.at(first + i));
-            } else {
-                m_query.bindValue(i, QVariant());
-            }
+        QString list;
+        for (int i = 0; i < window.count; ++i) {
+            const qint64 id = keyset.at(first + i);
+            m_slots.append({id, i});
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += QString::number(id);
         }
         std::sort(m_slots.begin(), m_slots.end());
+        m_query.bindValue(0, list);
         exec(m_query);
         const int fields = m_columns.count();
         while (m_query.next()) {
@@ -297,6 +303,8 @@ private:
     int m_idColumn = 0;
     Window m_windows[2];
     int m_newest = 0;
+    int m_lastPlace = 0;
+    const QVariant *m_last = nullptr;   // the row asked for last: a field at a time is read from it
     QVector<std::pair<qint64, int>> m_slots;   // (identity, slot) of the batch being read, sorted
 };
 
