@@ -3,7 +3,7 @@
 #include "dialect.h"
 #include "recordset.h"
 #include "schema.h"
-#include "sqlerror.h"
+#include "sqlhelpers.h"
 
 #include <QFileInfo>
 #include <QSqlError>
