@@ -22,8 +22,11 @@ void EditorWindow::endEditor()
     if (m_mainWindow)
         m_mainWindow->setEnabled(true);
     m_ending = true;
-    close();
+    const bool closed = close();
     m_ending = false;
+    // Not every platform hands the activation back when a window closes.
+    if (closed && m_mainWindow)
+        m_mainWindow->activateWindow();
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

@@ -3,8 +3,10 @@
 #include "units.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -17,9 +19,12 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // The editors place their box over the current cell themselves; moving the
-    // current cell from code must not scroll (filling the grid keeps TopRow).
+    // Moving the current cell from code must not scroll (filling the grid keeps
+    // TopRow), nor may a click scroll the clicked row away from under the mouse
+    // later; the editors bring their box's cell into view themselves, and the
+    // keyboard scrolls in keyPressEvent.
     setAutoScroll(false);
+    setTabKeyNavigation(false);   // Tab leaves the grid for the next control
     setMouseTracking(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -248,6 +253,13 @@ void FlexGrid::ensureRowVisible(int row)
         scrollTo(model()->index(row - 1, m_col), QAbstractItemView::EnsureVisible);
 }
 
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    QTableWidget::keyPressEvent(event);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
 void FlexGrid::mousePressEvent(QMouseEvent *event)
 {
     m_clicked = false;
@@ -295,6 +307,17 @@ void FlexGrid::checkCell(int row, int col) const
 
 void FlexGrid::showCurrent()
 {
+    // Filling the grid moves the current cell once per cell: the view follows once,
+    // after the running handler.
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::markCurrent, Qt::QueuedConnection);
+}
+
+void FlexGrid::markCurrent()
+{
+    m_showPending = false;
     m_syncing = true;
     if (m_row == 0) {
         selectionModel()->clearCurrentIndex();
@@ -308,10 +331,11 @@ void FlexGrid::showCurrent()
 
 int FlexGrid::dataRowAt(int y) const
 {
-    const int row = rowAt(y);
-    if (row >= 0)
-        return row + 1;
-    return y < 0 ? TopRow() : Rows() - 1;
+    // Beyond the edges of the view the drag ends on the row shown at that edge.
+    if (y < 0)
+        return TopRow();
+    const int row = rowAt(std::min(y, viewport()->height() - 1));
+    return row >= 0 ? row + 1 : Rows() - 1;
 }
 
 QTableWidgetItem *FlexGrid::headingItem(int col)

@@ -56,9 +56,10 @@ signals:
     void MouseDown();
     void MouseMove();
     void MouseUp();
-    void Scroll();
+    void Scroll();                   // the rows shown moved (the user scrolled, or TopRow was set)
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -66,6 +67,7 @@ protected:
 private:
     void checkCell(int row, int col) const;
     void showCurrent();
+    void markCurrent();
     int dataRowAt(int y) const;
     QTableWidgetItem *headingItem(int col);
 
@@ -75,6 +77,7 @@ private:
     bool m_dragging = false;
     bool m_clicked = false;   // a click completed during the running release
     bool m_syncing = false;   // the view's current cell is being set from m_row/m_col
+    bool m_showPending = false;
 };
 
 } // namespace ui

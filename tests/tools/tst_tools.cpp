@@ -1,5 +1,7 @@
+#include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "recordset.h"
 #include "storeerror.h"
 
 #include <QDir>
@@ -91,6 +93,7 @@ private slots:
     void demoRowsKeepWidthsAndFormats_data();
     void demoRowsKeepWidthsAndFormats();
     void demoFillsOnlyAnEmptyDatabase();
+    void demoDatabaseOpensInTheStore();
 
     void ensureDemoDatabaseMakesAMissingFile();
     void ensureDemoDatabaseLeavesAnExistingFile();
@@ -276,6 +279,20 @@ void ToolsTest::demoFillsOnlyAnEmptyDatabase()
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.err.contains("already holds rows"), qPrintable(again.err));
     QCOMPARE(allRows(path), before);
+}
+
+void ToolsTest::demoDatabaseOpensInTheStore()
+{
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(m_demo);
+    const std::shared_ptr<store::Recordset> headers = db->OpenRecordset(store::statements::registrationHeaders());
+    QCOMPARE(headers->RecordCount(), 500);
+    headers->FindFirst("register_no", "200103010001");
+    QVERIFY(!headers->NoMatch());
+    QCOMPARE(headers->Fields("student_no").toString(), QString("A0800001"));
+    const std::shared_ptr<store::Recordset> selections =
+        db->OpenRecordset(store::statements::selectionsOf("200103010001"));
+    QVERIFY(selections->RecordCount() >= 1);
+    QVERIFY(!selections->Fields("sub_name").toString().isEmpty());
 }
 
 void ToolsTest::ensureDemoDatabaseMakesAMissingFile()

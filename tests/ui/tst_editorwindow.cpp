@@ -30,10 +30,12 @@ private slots:
     void onlyEndClosesAndItEnablesTheMainWindow()
     {
         QWidget main;
+        main.show();
         main.setEnabled(false);
         ui::EditorWindow editor(&main, "Course Input", Qt::white, 9504, 6864);
         editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
 
         QVERIFY(!editor.close());
         QVERIFY(editor.isVisible());
@@ -42,6 +44,8 @@ private slots:
         editor.endEditor();
         QVERIFY(!editor.isVisible());
         QVERIFY(main.isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        main.close();
     }
 
     void buttonStates()

@@ -1,15 +1,33 @@
+#include "database.h"
 #include "errortrap.h"
 #include "scripteddialogs.h"
 #include "storeerror.h"
+#include "testdb.h"
 #include "uitests.h"
 
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
+
+// Notes, for each message, whether a transaction was still open on the database.
+class TransactionWatchingDialogs : public ScriptedDialogs {
+public:
+    explicit TransactionWatchingDialogs(store::Database &db) : m_db(db) {}
+    void message(const QString &text, Icon icon, const QString &title) override
+    {
+        openWhenShown << m_db.inTransaction();
+        ScriptedDialogs::message(text, icon, title);
+    }
+    QList<bool> openWhenShown;
+
+private:
+    store::Database &m_db;
+};
 
 class ErrorTrapTest : public QObject {
     Q_OBJECT
@@ -61,6 +79,32 @@ private slots:
         QVERIFY(ui::trap([&] { ran = true; }));
         QVERIFY(ran);
         QVERIFY(dialogs->calls.isEmpty());
+    }
+
+    // A write that fails halfway is rolled back before the user reads why.
+    void failedWriteIsRolledBackBeforeTheMessage()
+    {
+        TestDb file;
+        std::shared_ptr<store::Database> db = store::Database::OpenDatabase(file.path());
+        auto watching = std::make_unique<TransactionWatchingDialogs>(*db);
+        TransactionWatchingDialogs *dialogs = watching.get();
+        std::unique_ptr<ui::Dialogs> previous = ui::Dialogs::install(std::move(watching));
+        const QString insert = "INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)";
+
+        const bool ok = ui::trap([&] {
+            store::Transaction transaction(*db);
+            db->Execute(insert, {"C101", "Algebra", "3"});
+            db->Execute(insert, {"C101", "Geometry", "2"});   // the same number: refused
+            transaction.commit();
+        });
+
+        QVERIFY(!ok);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains("UNIQUE", Qt::CaseInsensitive));
+        QCOMPARE(dialogs->openWhenShown, QList<bool>{false});
+        ui::Dialogs::install(std::move(previous));
+        db->Close();
+        QCOMPARE(file.scalar("SELECT COUNT(*) FROM course").toInt(), 0);
     }
 };
 

@@ -189,6 +189,21 @@ private slots:
         QCOMPARE(ups.count(), 1);
     }
 
+    void dragPastTheViewEndsOnTheEdgeRow()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        QWidget *area = w.grid->viewport();
+        const int lastShown = w.grid->rowAt(area->height() - 1) + 1;
+
+        QTest::mousePress(area, Qt::LeftButton, {}, w.cellCentre(3, 0));
+        QTest::mouseMove(area, QPoint(20, area->height() + 40));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(20, area->height() + 40));
+
+        QCOMPARE(w.grid->Row(), 3);
+        QCOMPARE(w.grid->RowSel(), lastShown);
+    }
+
     void clickMovesTheCurrentCellBeforeClick()
     {
         GridWindow w;
@@ -241,6 +256,34 @@ private slots:
         w.grid->setText("x");
         QCOMPARE(w.grid->TopRow(), 1);
         QCOMPARE(scrolls.count(), 0);
+    }
+
+    void viewFollowsTheCurrentCellBothWays()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setRow(5);
+        w.grid->setCol(1);
+        QTRY_COMPARE(w.grid->currentRow(), 4);
+        QCOMPARE(w.grid->currentColumn(), 1);
+        QVERIFY(w.grid->selectionModel()->isRowSelected(4, {}));
+
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->Row(), 6);
+        QCOMPARE(w.grid->Col(), 1);
+        QCOMPARE(w.grid->RowSel(), 6);
+
+        const int lastShown = w.grid->rowAt(w.grid->viewport()->height() - 1) + 1;
+        w.grid->setRow(lastShown);
+        QTRY_COMPARE(w.grid->currentRow(), lastShown - 1);
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->Row(), lastShown + 2);
+        QVERIFY(w.grid->TopRow() > 1);   // the keyboard keeps the current row in view
+
+        w.grid->setRow(0);   // the headings: no data row is marked
+        QTRY_VERIFY(!w.grid->selectionModel()->hasSelection());
     }
 
     void userCannotEditCells()

@@ -1,0 +1,218 @@
+#include "form2.h"
+
+#include "dialogs.h"
+#include "errortrap.h"
+#include "module1.h"
+#include "units.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+
+// Each editor joins the menu as its folder joins the build; until then its
+// command stays disabled.
+#if __has_include("form1.h")
+#include "form1.h"
+#define HAVE_FORM1 1
+#endif
+#if __has_include("form3.h")
+#include "form3.h"
+#define HAVE_FORM3 1
+#endif
+#if __has_include("form4.h")
+#include "form4.h"
+#define HAVE_FORM4 1
+#endif
+#if __has_include("datareport1.h")
+#include "datareport1.h"
+#define HAVE_REPORT 1
+#endif
+
+namespace {
+
+const QColor kWindowColour(255, 255, 128);
+const QColor kFrameColour(255, 128, 128);
+const QColor kTitleColour(0, 0, 255);
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    ui::setBackground(label, kFrameColour);
+    return label;
+}
+
+} // namespace
+
+Form2::Form2(QString databasePath, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowMinMaxButtonsHint),
+      m_databasePath(std::move(databasePath))
+{
+    Q_INIT_RESOURCE(app);
+    setObjectName("Form2");
+    setWindowTitle("Student data and select course System");
+    buildWindow();
+    buildMenu();
+}
+
+QString Form2::defaultDatabasePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath("School.MDB");
+}
+
+void Form2::buildWindow()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName("Form2Client");
+    ui::setBackground(central, kWindowColour);
+    setCentralWidget(central);
+    const QRect design = ui::twipsRect(0, 0, 9504, 6588);
+    resize(design.width(), design.height() + menuBar()->sizeHint().height());
+
+    auto *frame = new QFrame(central);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(ui::twipsRect(360, 600, 7440, 5856));
+    frame->setFrameShape(QFrame::Box);
+    ui::setBackground(frame, kFrameColour);
+    ui::setForeground(frame, kFrameColour);
+
+    QLabel *title = makeLabel(frame, "Label1", "Student data and select course", ui::chineseFont(26.4, true));
+    ui::setForeground(title, kTitleColour);
+    title->move(ui::twipsRect(540, 420, 0, 0).topLeft());
+    title->adjustSize();
+
+    QLabel *subtitle = makeLabel(frame, "Label2", "Management system", ui::chineseFont(27.6, true));
+    ui::setForeground(subtitle, kTitleColour);
+    subtitle->setGeometry(ui::twipsRect(2400, 1080, 4572, 732));
+
+    auto *logo = new QLabel(frame);
+    logo->setObjectName("imgLogo");
+    logo->setPixmap(QPixmap(":/logo.png"));
+    logo->setScaledContents(true);
+    logo->setGeometry(ui::twipsRect(960, 2640, 1992, 2028));
+    logo->setAccessibleName("School office logo");
+
+    QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", ui::chineseFont(12, true));
+    platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    platform->adjustSize();
+    // Right-aligned and sized to its text: the right edge stays where it was designed.
+    const QRect designed = ui::twipsRect(3000, 4440, 1536, 240);
+    platform->move(designed.right() + 1 - platform->width(), designed.top());
+}
+
+QAction *Form2::addItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void Form2::buildMenu()
+{
+    QMenu *student = menuBar()->addMenu("Student data");
+    student->setObjectName("Student");
+    QMenu *subject = menuBar()->addMenu("Course Operation");
+    subject->setObjectName("Subject");
+    QMenu *system = menuBar()->addMenu("System Operation");
+    system->setObjectName("System");
+
+    QAction *student1 = addItem(student, "Student_1", "Input data");
+    QAction *subject1 = addItem(subject, "Subject_1", "Course Management");
+    QAction *selection1 = addItem(subject, "Selection1", "Select course Management");
+    QAction *report1 = addItem(subject, "report1", "Print subject_select student list ");
+    QAction *end = addItem(system, "End", "End");
+
+    connect(student1, &QAction::triggered, this, &Form2::Student_1_Click);
+    connect(subject1, &QAction::triggered, this, &Form2::Subject_1_Click);
+    connect(selection1, &QAction::triggered, this, &Form2::Selection1_Click);
+    connect(report1, &QAction::triggered, this, &Form2::report1_Click);
+    connect(end, &QAction::triggered, this, &Form2::End_Click);
+
+#ifndef HAVE_FORM1
+    student1->setEnabled(false);
+#endif
+#ifndef HAVE_FORM3
+    subject1->setEnabled(false);
+#endif
+#ifndef HAVE_FORM4
+    selection1->setEnabled(false);
+#endif
+#ifndef HAVE_REPORT
+    report1->setEnabled(false);
+#endif
+}
+
+void Form2::Load()
+{
+    ui::trap([this] { Module1::db = store::Database::OpenDatabase(m_databasePath); });
+}
+
+// Shows an editor as an ordinary window, which loads it, and disables the main
+// window until the editor's End enables it again.
+template <typename Editor> void Form2::showEditor()
+{
+    ui::trap([this] {
+        auto *editor = new Editor(this);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->Load();
+        editor->showMaximized();
+        setEnabled(false);
+    });
+}
+
+void Form2::Student_1_Click()
+{
+#ifdef HAVE_FORM1
+    showEditor<Form1>();
+#endif
+}
+
+void Form2::Subject_1_Click()
+{
+#ifdef HAVE_FORM3
+    showEditor<Form3>();
+#endif
+}
+
+void Form2::Selection1_Click()
+{
+#ifdef HAVE_FORM4
+    showEditor<Form4>();
+#endif
+}
+
+void Form2::report1_Click()
+{
+#ifdef HAVE_REPORT
+    report::showDataReport1(m_databasePath, this);
+#endif
+}
+
+void Form2::End_Click()
+{
+    ui::trap([] {
+        if (Module1::db && Module1::db->isOpen())
+            Module1::db->Close();
+    });
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+    m_ending = true;
+    emit ended();
+    QCoreApplication::exit(0);
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    // End is the only way out, so the database is always closed properly.
+    if (m_ending)
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QMenu;
+
+// The main window: opens the database at load, offers the editors and the report
+// from its menu, and ends the application through End (it has no close button).
+class Form2 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `databasePath` is the file opened at load (School.MDB beside the executable
+    // unless the command line names another).
+    explicit Form2(QString databasePath, QWidget *parent = nullptr);
+
+    // The Load handler: opens the database into Module1::db.
+    void Load();
+    const QString &databasePath() const { return m_databasePath; }
+
+    // The default database file: School.MDB in the application's folder.
+    static QString defaultDatabasePath();
+
+signals:
+    // End was chosen: the database is closed and the application is ending.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenu();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption);
+    template <typename Editor> void showEditor();
+
+    void Student_1_Click();
+    void Subject_1_Click();
+    void Selection1_Click();
+    void report1_Click();
+    void End_Click();
+
+    QString m_databasePath;
+    bool m_ending = false;
+};

@@ -1,0 +1,65 @@
+#include "form2.h"
+#include "units.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: school-office [--database FILE]\n"
+    "\n"
+    "The school office: student records, courses, course registrations and the\n"
+    "course selection report.\n"
+    "\n"
+    "Options:\n"
+    "  --database FILE  the database file to open (default: School.MDB beside\n"
+    "                   the executable; create one with `school-db init`)\n"
+    "  -h, --help       show this help and exit\n"
+    "  -v, --version    show the version and exit\n";
+
+// --help and --version answer without a display, before any window exists.
+bool answeredOnCommandLine(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
+            std::printf("school-office %s\n", SCHOOL_OFFICE_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (answeredOnCommandLine(argc, argv))
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("school-office");
+    QApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
+    QApplication::setWindowIcon(QIcon(":/school-office.png"));
+    ui::installFontSubstitutes();
+
+    QCommandLineParser parser;
+    const QCommandLineOption database("database", "The database file to open.", "FILE");
+    parser.addOption(database);
+    if (!parser.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "school-office: %s\n\n%s", qPrintable(parser.errorText()), kUsage);
+        return 2;
+    }
+
+    Form2 form(parser.isSet(database) ? parser.value(database) : Form2::defaultDatabasePath());
+    form.showMaximized();
+    form.Load();
+    return QApplication::exec();
+}

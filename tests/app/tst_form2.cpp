@@ -1,0 +1,195 @@
+#include "form2.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestForm2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void menuHasTheCommandsInOrder();
+    void windowCaptionAndLabels();
+    void loadOpensTheDatabase();
+    void badDatabaseIsReportedAndWindowStaysUsable_data();
+    void badDatabaseIsReportedAndWindowStaysUsable();
+    void endClosesTheDatabase();
+    void closingOtherwiseIsRefused();
+    void commandLineAnswersWithoutDisplay_data();
+    void commandLineAnswersWithoutDisplay();
+};
+
+void TestForm2::cleanup()
+{
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+}
+
+void TestForm2::menuHasTheCommandsInOrder()
+{
+    Form2 form("unused.MDB");
+    const QList<QAction *> menus = form.menuBar()->actions();
+    QStringList titles;
+    for (QAction *menu : menus)
+        titles << menu->text();
+    QCOMPARE(titles, (QStringList{"Student data", "Course Operation", "System Operation"}));
+
+    const QList<QPair<QString, QStringList>> expected = {
+        {"Student", {"Student_1:Input data"}},
+        {"Subject",
+         {"Subject_1:Course Management", "Selection1:Select course Management",
+          "report1:Print subject_select student list "}},
+        {"System", {"End:End"}},
+    };
+    for (int m = 0; m < expected.size(); ++m) {
+        QMenu *menu = menus[m]->menu();
+        QCOMPARE(menu->objectName(), expected[m].first);
+        QStringList items;
+        for (QAction *item : menu->actions())
+            items << item->objectName() + ":" + item->text();
+        QCOMPARE(items, expected[m].second);
+    }
+}
+
+void TestForm2::windowCaptionAndLabels()
+{
+    Form2 form("unused.MDB");
+    QCOMPARE(form.windowTitle(), QString("Student data and select course System"));
+    QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("Student data and select course"));
+    QCOMPARE(form.findChild<QLabel *>("Label2")->text(), QString("Management system"));
+    QCOMPARE(form.findChild<QLabel *>("lblPlatform")->text(), QString("For WIN95/98 "));
+    QVERIFY(!form.findChild<QLabel *>("imgLogo")->pixmap().isNull());
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+}
+
+void TestForm2::loadOpensTheDatabase()
+{
+    TestDb testDb;
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.Load();
+    QVERIFY(dialogs->messages().isEmpty());
+    QVERIFY(Module1::db);
+    QVERIFY(Module1::db->isOpen());
+    QCOMPARE(Module1::db->path(), testDb.path());
+}
+
+void TestForm2::badDatabaseIsReportedAndWindowStaysUsable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing file") << "missing" << "";
+    QTest::newRow("not a database") << "text" << "file is not a database";
+    QTest::newRow("without the tables") << "empty" << "no such table";
+    QTest::newRow("locked by another connection") << "locked" << "database is locked";
+}
+
+void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    QString path = dir.filePath("School.MDB");
+    std::unique_ptr<TestDb> locked;
+    const QString lockName = "form2-lock";
+    if (kind == "text") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("These are not the records you are looking for.\n");
+    } else if (kind == "empty") {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", lockName);
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("CREATE TABLE something_else (x TEXT)"));
+        other.close();
+    } else if (kind == "locked") {
+        locked = std::make_unique<TestDb>();
+        path = locked->path();
+        locked->exec("BEGIN EXCLUSIVE");
+    }
+
+    ScopedScriptedDialogs dialogs;
+    Form2 form(path);
+    form.Load();
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().first().contains(description), qPrintable(dialogs->messages().first()));
+    QVERIFY(!dialogs->messages().first().isEmpty());
+    QVERIFY(!Module1::db);
+    QVERIFY(form.isEnabled());
+    for (QAction *menu : form.menuBar()->actions())
+        QVERIFY(menu->isEnabled());
+    QVERIFY(form.findChild<QAction *>("End")->isEnabled());
+
+    if (locked)
+        locked->exec("ROLLBACK");
+    QSqlDatabase::removeDatabase(lockName);
+}
+
+void TestForm2::endClosesTheDatabase()
+{
+    TestDb testDb;
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.Load();
+    QVERIFY(Module1::db);
+    std::weak_ptr<store::Database> opened = Module1::db;
+
+    QSignalSpy ended(&form, &Form2::ended);
+    form.findChild<QAction *>("End")->trigger();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!Module1::db);
+    QVERIFY(opened.expired());
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestForm2::closingOtherwiseIsRefused()
+{
+    Form2 form("unused.MDB");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    form.findChild<QAction *>("End")->trigger();
+    QVERIFY(form.close());
+}
+
+void TestForm2::commandLineAnswersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << "--help" << "--database FILE";
+    QTest::newRow("version") << "--version" << "school-office ";
+}
+
+void TestForm2::commandLineAnswersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A platform that cannot start here: answering must not need a display.
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(env);
+    process.start(SCHOOL_OFFICE_EXE, {option});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).contains(expected));
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
