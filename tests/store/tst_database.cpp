@@ -16,7 +16,9 @@ using store::StoreError;
 
 namespace {
 
-// Runs `action` and returns the StoreError's description; fails the test when nothing is thrown.
+const QString kNoError = QStringLiteral("<no error>");
+
+// Runs `action` and returns the StoreError's description, or kNoError.
 template <typename Action>
 QString failure(Action action)
 {
@@ -25,7 +27,7 @@ QString failure(Action action)
     } catch (const StoreError &e) {
         return e.description();
     }
-    return QStringLiteral("<no error>");
+    return kNoError;
 }
 
 // A connection of the test's own, standing for a second process on the same file.
@@ -229,10 +231,10 @@ void TestDatabase::transactionMisuseIsAnError()
 {
     TestDb fixture;
     auto db = Database::OpenDatabase(fixture.path());
-    QVERIFY(!failure([&] { db->CommitTrans(); }).contains("<no error>"));
-    QVERIFY(!failure([&] { db->Rollback(); }).contains("<no error>"));
+    QVERIFY(failure([&] { db->CommitTrans(); }) != kNoError);
+    QVERIFY(failure([&] { db->Rollback(); }) != kNoError);
     db->BeginTrans();
-    QVERIFY(!failure([&] { db->BeginTrans(); }).contains("<no error>"));
+    QVERIFY(failure([&] { db->BeginTrans(); }) != kNoError);
     QVERIFY(db->inTransaction());
     db->Rollback();
 }
@@ -338,7 +340,7 @@ void TestDatabase::closeEndsConnection()
     first->Close();
     QVERIFY(!first->isOpen());
     QVERIFY(second->isOpen());
-    QVERIFY(!failure([&] { first->Execute("DELETE FROM course"); }).contains("<no error>"));
+    QVERIFY(failure([&] { first->Execute("DELETE FROM course"); }) != kNoError);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
