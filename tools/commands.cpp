@@ -2,6 +2,11 @@
 
 #include "databasefile.h"
 #include "demodata.h"
+#include "reportoutput.h"
+#include "units.h"
+
+#include <QTextStream>
+#include <cstdio>
 
 namespace schooldb {
 
@@ -72,6 +77,22 @@ int demo(const Invocation &invocation)
     return 0;
 }
 
+int report(const Invocation &invocation)
+{
+    const bool pdf = invocation.values.contains("pdf");
+    if (pdf == invocation.flags.contains("text"))
+        throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
+    ui::installFontSubstitutes();
+    QStringList args{invocation.file};
+    args << (pdf ? QStringList{"--pdf", invocation.values.value("pdf")} : QStringList{"--text"});
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int code = report::runReportCommand(args, out, err);
+    if (code == 0 && pdf)
+        printOut("Wrote " + invocation.values.value("pdf"));
+    return code;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -88,6 +109,11 @@ const QList<Command> &commands()
           {"registrations", "N", "registrations to add, 2 to 10 courses each (default 400)"},
           {"seed", "S", "seed of the generator: the same seed gives the same data (default 1)"}},
          demo},
+        {"report",
+         "Writes the course selection report of FILE, as printed, without opening a window.",
+         {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
+          {"text", "", "print the report's lines to standard output, one band line a line"}},
+         report},
     };
     return list;
 }

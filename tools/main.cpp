@@ -1,10 +1,21 @@
 #include "commandline.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The report lays its pages out with fonts, which needs a GUI application; it
+    // never opens a window, so it runs on the offscreen platform unless told otherwise.
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1 && !std::strcmp(argv[1], "report")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("school-db");
     QCoreApplication::setApplicationVersion(SCHOOL_VERSION);
     return schooldb::runCommandLine(QCoreApplication::arguments());

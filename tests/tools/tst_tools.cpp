@@ -99,6 +99,7 @@ private slots:
     void ensureDemoDatabaseLeavesAnExistingFile();
     void ensureDemoDatabaseLeavesNothingWhenItFails();
 
+    void reportWritesTextAndPdf();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -320,6 +321,23 @@ void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
+void ToolsTest::reportWritesTextAndPdf()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"demo", file, "--students", "40", "--courses", "5", "--registrations", "30"}).exitCode, 0);
+
+    const Run text = schoolDb({"report", file, "--text"});
+    QCOMPARE(text.exitCode, 0);
+    for (const char *expected : {"Subject_selected Student list", "Cninese_name", ":Total select_no", "A0800001"})
+        QVERIFY2(text.out.contains(expected), expected);
+
+    const QString pdf = dir.filePath("report.pdf");
+    const Run written = schoolDb({"report", file, "--pdf", pdf});
+    QCOMPARE(written.exitCode, 0);
+    QVERIFY(readAll(pdf).startsWith("%PDF"));
+}
+
 void ToolsTest::helpAndVersion()
 {
     const Run help = schoolDb({"--help"});
@@ -357,6 +375,9 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "unable to open database file";
     QTest::newRow("demo into a text file") << QStringList{"demo", "@text"} << 1 << "file is not a database";
     QTest::newRow("init in a missing folder") << QStringList{"init", "@dir/missing/School.MDB"} << 1 << "Cannot create";
+    QTest::newRow("report without an output") << QStringList{"report", "@text"} << 2 << "exactly one of";
+    QTest::newRow("report of a text file") << QStringList{"report", "@text", "--text"} << 1 << "file is not a database";
+    QTest::newRow("report of a missing file") << QStringList{"report", "@new", "--text"} << 1 << "new.db";
     QTest::newRow("init over a folder") << QStringList{"init", "@dir", "--force"} << 1 << "Cannot move";
 }
 

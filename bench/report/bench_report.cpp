@@ -1,0 +1,162 @@
+// The course selection report on the big demo database (about 600,000
+// selections): the data source's full read against the sqlite3 shell running one
+// plain query for the same rows, the time to the preview's first page, and PDF
+// export speed and peak memory at two report lengths.
+#include "datareport1.h"
+#include "demodata.h"
+#include "reportoutput.h"
+#include "units.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString &benchDatabase()
+{
+    static const QString path = [] {
+        tools::DemoOptions options;
+        options.students = 100000;
+        options.courses = 2000;
+        options.registrations = 100000;
+        tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), options);
+        return QStringLiteral(SCHOOL_BENCH_DB);
+    }();
+    return path;
+}
+
+// Kilobytes of a /proc/self/status line such as "VmHWM:".
+double statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble();
+    return -1;
+}
+
+// Starts a new peak-RSS measurement (Linux: writing 5 to clear_refs resets VmHWM).
+void resetPeakRss()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Every row of the three row sets, through the data source, as printing and
+// export read them.
+void DataSourceRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        report::DataEnvironment1 data(benchDatabase());
+        const report::ReportOutline outline = data.readOutline();
+        report::SelectionStream stream(data, outline.courses);
+        qint64 rows = 0;
+        for (int i = 0; i < outline.courses.size(); ++i)
+            rows += stream.take(outline.courses[i], outline.groupCounts[i]).size();
+        state.counters["rows"] = double(rows);
+    }
+}
+BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The rows of one course by offset, as the preview reads a page.
+void PageRowsOfOneCourse(benchmark::State &state)
+{
+    report::DataEnvironment1 data(benchDatabase());
+    const report::ReportOutline outline = data.readOutline();
+    int course = 0;
+    for (auto _ : state) {
+        course = (course + 7) % int(outline.courses.size());
+        benchmark::DoNotOptimize(data.Command2(outline.courses[course].sub_no, 100, 49));
+    }
+}
+BENCHMARK(PageRowsOfOneCourse)->Unit(benchmark::kMicrosecond);
+
+// The same selection rows from one plain query in the sqlite3 shell.
+void SqliteShellPlainQuery(benchmark::State &state)
+{
+    const QString sql = QStringLiteral(
+        "SELECT select_son.sub_no, select_son.register_no, student_data.cname, student_data.student_no,"
+        " student_data.class FROM select_father, select_son, student_data"
+        " WHERE select_father.register_no = select_son.register_no"
+        " AND select_father.student_no = student_data.student_no;");
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        shell.start(QStringLiteral("sqlite3"), {benchDatabase(), sql});
+        shell.waitForFinished(-1);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(SqliteShellPlainQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// From the menu command to the first page on screen.
+void FirstPreviewPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        report::showDataReport1(benchDatabase(), nullptr);
+        report::DataReport1 *window = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<report::DataReport1 *>(widget))
+                window = candidate;
+        if (!window) {
+            state.SkipWithError("the preview did not open");
+            return;
+        }
+        QEventLoop loop;
+        QObject::connect(window, &report::DataReport1::ready, &loop, &QEventLoop::quit);
+        if (!window->isReady())
+            loop.exec();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.counters["pages"] = window->pageCount();
+        delete window;
+    }
+}
+BENCHMARK(FirstPreviewPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first N pages to PDF, one page at a time.
+void PdfExport(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const report::ReportDocument document = report::openReport(benchDatabase());
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("report.pdf"));
+    resetPeakRss();
+    const double before = statusKb("VmRSS:");
+    for (auto _ : state) {
+        QPdfWriter writer(fileName);
+        writer.setPageSize(document.pageSize());
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        report::paintPages(document, writer, 0, pages - 1);
+    }
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_growth_MB"] = (statusKb("VmHWM:") - before) / 1024.0;
+}
+BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

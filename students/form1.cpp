@@ -1,0 +1,438 @@
+#include "form1.h"
+
+#include "dialogs.h"
+#include "editboxes.h"
+#include "errortrap.h"
+#include "focus.h"
+#include "module1.h"
+#include "studentfields.h"
+#include "units.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor kFormColour{128, 255, 128};
+const QColor kCaptionColour{255, 128, 255};
+const QColor kMoveFrameColour{255, 255, 128};
+const QColor kFunctionFrameColour{255, 128, 0};
+constexpr int kDesignWidth = 9504;
+constexpr int kDesignHeight = 6864;
+constexpr int kBoxHeight = 285;
+constexpr double kBoxPointSize = 9.6;
+constexpr double kFramePointSize = 13.8;
+constexpr double kCaptionPointSize = 9;
+constexpr double kSmallestPointSize = 6;
+constexpr int kButtonMargin = 4;   // pixels kept free on each side of a button caption
+
+ui::Dialogs &dialogs()
+{
+    return ui::Dialogs::instance();
+}
+
+void warn(const QString &text)
+{
+    dialogs().message(text, ui::Dialogs::Icon::Exclamation, QString());
+}
+
+// A move past either end: the end row stays shown.
+void endReached(const QString &text)
+{
+    dialogs().beep();
+    warn(text);
+}
+
+// The shared globals, or a failure the error trap reports when the editor's load
+// could not open them (no database), instead of a command touching nothing.
+store::Database &database()
+{
+    if (!Module1::db)
+        throw store::StoreError(QStringLiteral("No database is open"));
+    return *Module1::db;
+}
+
+store::Recordset &rs1()
+{
+    if (!Module1::rs1)
+        throw store::StoreError(QStringLiteral("The student records are not open"));
+    return *Module1::rs1;
+}
+
+// The font at the largest size, up to its own, at which `text` fits `width` pixels:
+// the captions must show whole between their design places and the next box. The
+// English captions use the serif paired with the Chinese face, whose own Latin
+// letters are too wide for the design gaps.
+QFont fittedFont(QFont font, const QString &text, int width)
+{
+    while (font.pointSizeF() > kSmallestPointSize
+           && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
+                     int left)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setFont(ui::chineseFont(kFramePointSize, true));
+    frame->setAutoFillBackground(true);
+    ui::setBackground(frame, colour);
+    frame->setGeometry(ui::twipsRect(left, 4560, 4572, 972));
+    return frame;
+}
+
+QPushButton *addButton(QWidget *frame, const QString &name, const QString &caption, int left, int top,
+                       int width, int height)
+{
+    auto *button = new QPushButton(caption, frame);
+    button->setObjectName(name);
+    button->setGeometry(ui::twipsRect(left, top, width, height));
+    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
+                               button->width() - 2 * kButtonMargin));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
+                       kDesignHeight, parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    buildBoxes();
+    buildMoveFrame();
+    buildFunctionFrame();
+
+    m_editBoxes = new ui::EditBoxes(Text1, [this] { return AddRecord || ModifyRecord; },
+                                    QStringLiteral("Please select 'Add' or 'Cancel' button"), this);
+    connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, &Form1::Text1_EnterPressed);
+}
+
+void Form1::buildBoxes()
+{
+    const auto &layouts = students::fieldLayouts();
+    const QFont boxFont = ui::chineseFont(kBoxPointSize);
+    for (int i = 0; i < students::kFieldCount; ++i) {
+        const students::FieldLayout &f = layouts[i];
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setFont(boxFont);
+        box->setMaxLength(f.maxChars);
+        box->setGeometry(ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, kBoxHeight));
+        ui::setBackground(box, ui::colours::white);
+        Text1 << box;
+
+        auto *label = new QLabel(QString::fromLatin1(f.caption), this);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setFrameShape(QFrame::Box);
+        label->setIndent(1);
+        // Border and indent, and a pixel between the caption and its box.
+        const int spare = 2 * label->frameWidth() + label->indent() + 1;
+        label->setFont(fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
+                                  ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
+        label->setAutoFillBackground(true);
+        ui::setBackground(label, kCaptionColour);
+        label->setBuddy(box);
+        label->adjustSize();
+        label->move(ui::px(f.captionLeft), ui::px(f.boxTop));
+        box->setAccessibleName(label->text());
+        Label1 << label;
+    }
+
+    Label2 = new QLabel(QStringLiteral("0:female  1:male"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(ui::twipsRect(8280, 120, 1212, 252));
+    Label3 = new QLabel(QStringLiteral("Fill \"Yes\" or \"no\""), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(ui::twipsRect(7800, 2760, 1332, 252));
+    for (QLabel *fixed : {Label2, Label3})
+        fixed->setFont(fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
+}
+
+void Form1::buildMoveFrame()
+{
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"), kMoveFrameColour, 120);
+    constexpr int w = 855, h = 345, top = 480;
+    Command1 = addButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"), 60, top, w, h);
+    // The index, not the place, decides each move button's action.
+    const struct {
+        const char *caption;
+        int left;
+    } moves[] = {{"Top &T", 2640}, {"Previous &P", 960}, {"Next &N", 1800}, {"Bottom&B", 3480}};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *b = addButton(Frame1, QStringLiteral("Command2_%1").arg(i),
+                                   QString::fromLatin1(moves[i].caption), moves[i].left, top, w, h);
+        Command2 << b;
+        connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+    // Tab visits the move buttons in their places, left to right.
+    setTabOrder(Command1, Command2[1]);
+    setTabOrder(Command2[1], Command2[2]);
+    setTabOrder(Command2[2], Command2[0]);
+    setTabOrder(Command2[0], Command2[3]);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+}
+
+void Form1::buildFunctionFrame()
+{
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"), kFunctionFrameColour,
+                       4800);
+    constexpr int w = 885, h = 315;
+    Command3 = addButton(Frame2, QStringLiteral("Command3"), QStringLiteral("Add &A"), 180, 240, w, h);
+    Command4 = addButton(Frame2, QStringLiteral("Command4"), QStringLiteral("Modify &M"), 1080, 240, w, h);
+    Command5 = addButton(Frame2, QStringLiteral("Command5"), QStringLiteral("Delete &D"), 1920, 240, w, h);
+    Command6 = addButton(Frame2, QStringLiteral("Command6"), QStringLiteral("Save &S"), 2760, 240, w, h);
+    Command7 = addButton(Frame2, QStringLiteral("Command7"), QStringLiteral("Cancel &C"), 3600, 240, w, h);
+    Command8 = addButton(Frame2, QStringLiteral("Command8"), QStringLiteral("End &E"), 3600, 600, w, h);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
+}
+
+void Form1::Load()
+{
+    ui::trap([this] {
+        // No command may reach another editor's set if the open below fails.
+        Module1::rs1.reset();
+        Module1::rs1 = database().OpenRecordset(store::statements::students());
+        if (rs1().RecordCount() > 0) {
+            DisplayRecord();
+        } else {
+            warn(QStringLiteral("No any student data now"));
+            ClearDisplay();
+            rs1().AddNew();
+        }
+        AddRecord = false;
+        ModifyRecord = false;
+        Initial_Button();
+    });
+}
+
+void Form1::DisplayRecord()
+{
+    store::Recordset &rs = rs1();
+    for (int i = 0; i < students::kFieldCount; ++i)
+        Text1[i]->setText(students::displayText(i, rs.Fields(i)));
+}
+
+void Form1::ClearDisplay()
+{
+    for (QLineEdit *box : Text1)
+        box->clear();
+}
+
+void Form1::WriteRecord()
+{
+    store::Recordset &rs = rs1();
+    for (int i = 0; i < students::kFieldCount; ++i) {
+        if (const auto value = students::storedValue(i, Text1[i]->text()))
+            rs.SetField(i, *value);
+    }
+}
+
+void Form1::LookupRecord()
+{
+    store::Recordset &rs = rs1();
+    rs.Requery();
+    rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
+}
+
+// Buttons are enabled before others are disabled: Qt hands the focus of a button
+// being disabled to the next enabled widget, which must be a button, not a box
+// (entering a box while browsing would warn).
+void Form1::Initial_Button()
+{
+    const bool rows = rs1().RecordCount() > 0;
+    ui::setButtonStates({{Command3, true}, {Command8, true}, {Command1, rows}, {Command2[0], rows},
+                         {Command2[1], rows}, {Command2[2], rows}, {Command2[3], rows}, {Command4, rows},
+                         {Command5, rows}, {Command6, false}, {Command7, false}});
+}
+
+void Form1::SaveCancel()
+{
+    ui::setButtonStates({{Command6, true}, {Command7, true}, {Command1, false}, {Command2[0], false},
+                         {Command2[1], false}, {Command2[2], false}, {Command2[3], false}, {Command3, false},
+                         {Command4, false}, {Command5, false}, {Command8, false}});
+}
+
+void Form1::Text1_EnterPressed(int index)
+{
+    if (index < students::kFieldCount - 1)
+        ui::queueFocus(Text1[index + 1]);
+}
+
+void Form1::Command1_Click()
+{
+    ui::trap([this] {
+        const QString answer = dialogs().input(QStringLiteral("Please input student_no(8 Code))"),
+                                               QStringLiteral("Student_no Search"),
+                                               QStringLiteral("A0800001"));
+        if (answer.isEmpty())
+            return;
+        store::Recordset &rs = rs1();
+        rs.FindFirst(QStringLiteral("student_no"), answer);
+        if (!rs.NoMatch())
+            DisplayRecord();
+        else
+            warn(QStringLiteral("Sorry,Cann't find data of the student"));
+    });
+}
+
+void Form1::Command2_Click(int index)
+{
+    ui::trap([this, index] {
+        store::Recordset &rs = rs1();
+        switch (index) {
+        case 0:
+            rs.MoveFirst();
+            DisplayRecord();
+            break;
+        case 1:
+            rs.MovePrevious();
+            if (rs.BOF()) {
+                rs.MoveFirst();
+                endReached(QStringLiteral("This is first data"));
+            } else {
+                DisplayRecord();
+            }
+            break;
+        case 2:
+            rs.MoveNext();
+            if (rs.EOF_()) {
+                rs.MoveLast();
+                endReached(QStringLiteral("This is bottom data"));
+            } else {
+                DisplayRecord();
+            }
+            break;
+        case 3:
+            rs.MoveLast();
+            DisplayRecord();
+            break;
+        }
+    });
+}
+
+void Form1::enterFirstBox()
+{
+    // An access key clicks its button without taking the focus, so box 0 may hold it
+    // already; it is left and entered again so the entry sees the edit starting.
+    if (Text1[0]->hasFocus())
+        Text1[0]->clearFocus();
+    ui::queueFocus(Text1[0]);
+}
+
+void Form1::Command3_Click()
+{
+    ui::trap([this] {
+        ClearDisplay();
+        enterFirstBox();
+        AddRecord = true;
+        SaveCancel();
+    });
+}
+
+void Form1::Command4_Click()
+{
+    ui::trap([this] {
+        enterFirstBox();
+        ModifyRecord = true;
+        SaveCancel();
+    });
+}
+
+void Form1::Command5_Click()
+{
+    ui::trap([this] {
+        if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"),
+                                QStringLiteral("Delete record")))
+            return;
+        store::Recordset &rs = rs1();
+        {
+            store::Transaction transaction(database());
+            rs.Delete();
+            transaction.commit();
+        }
+        rs.MoveNext();
+        if (rs.RecordCount() > 0) {
+            if (rs.EOF_())
+                rs.MoveLast();
+            DisplayRecord();
+        } else {
+            rs.AddNew();
+            ClearDisplay();
+            Initial_Button();
+        }
+    });
+}
+
+void Form1::Command6_Click()
+{
+    ui::trap([this] {
+        if (Text1[1]->text().isEmpty() || Text1[0]->text().isEmpty()) {
+            warn(QStringLiteral("Student_no and Chinese_name field sould fill data"));
+            ui::queueFocus(Text1[0]->text().isEmpty() ? Text1[0] : Text1[1]);
+            return;
+        }
+        if (AddRecord) {
+            saveRecord(true);
+            AddRecord = false;
+            LookupRecord();
+        } else if (ModifyRecord) {
+            saveRecord(false);
+            ModifyRecord = false;
+        }
+        Initial_Button();
+    });
+}
+
+void Form1::saveRecord(bool adding)
+{
+    store::Recordset &rs = rs1();
+    store::Transaction transaction(database());
+    try {
+        if (adding)
+            rs.AddNew();
+        else
+            rs.Edit();
+        WriteRecord();
+        rs.Update();
+    } catch (...) {
+        // A refused write must not leave the typed values in the set's buffer, where
+        // a Cancel would show them as if they were stored. The write's own failure is
+        // the one the user is shown.
+        try {
+            rs.CancelUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
+    transaction.commit();
+}
+
+void Form1::Command7_Click()
+{
+    ui::trap([this] {
+        AddRecord = false;
+        ModifyRecord = false;
+        if (rs1().RecordCount() > 0)
+            DisplayRecord();
+        else
+            ClearDisplay();
+        Initial_Button();
+    });
+}
+
+void Form1::Command8_Click()
+{
+    ui::trap([this] { endEditor(); });
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editorwindow.h"
+
+#include <QVector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace store {
+class Database;
+class Recordset;
+} // namespace store
+
+namespace ui {
+class EditBoxes;
+}
+
+// The student editor: one student_data row at a time in 22 boxes, found by number,
+// moved through in student_no order, added, modified, deleted. The screen is the
+// edit buffer; Save writes it in one transaction.
+class Form1 : public ui::EditorWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *mainWindow, QWidget *parent = nullptr);
+
+    void Load();
+
+    bool AddRecord = false;
+    bool ModifyRecord = false;
+
+private:
+    void buildBoxes();
+    void buildMoveFrame();
+    void buildFunctionFrame();
+
+    void DisplayRecord();
+    void ClearDisplay();
+    void WriteRecord();
+    void LookupRecord();
+    void Initial_Button();
+    void SaveCancel();
+
+    void Command1_Click();
+    void Command2_Click(int index);
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Text1_EnterPressed(int index);
+    // Add and Modify: the focus into box 0, entered after the handler has set its flag.
+    void enterFirstBox();
+
+    // Writes the boxes into a new or the current row in one transaction.
+    void saveRecord(bool adding);
+
+    QVector<QLineEdit *> Text1;
+    QVector<QLabel *> Label1;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QVector<QPushButton *> Command2;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QPushButton *Command6 = nullptr;
+    QPushButton *Command7 = nullptr;
+    QPushButton *Command8 = nullptr;
+    ui::EditBoxes *m_editBoxes = nullptr;
+};

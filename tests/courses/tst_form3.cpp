@@ -1,0 +1,696 @@
+#include "flexgrid.h"
+#include "form3.h"
+#include "gridediting.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+using Icon = ui::Dialogs::Icon;
+const QString kAddRefused = QString::fromUtf8(" On add function\xEF\xBC\x8C" "cann't select old data");
+const QString kModifyRefused = QString::fromUtf8("On modify function\xEF\xBC\x8C" "cann't select new data");
+
+QString courseNo(int i)
+{
+    return QString::number(i).rightJustified(4, QLatin1Char('0'));
+}
+
+void addCourses(TestDb &db, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        db.addCourse(courseNo(i), QStringLiteral("Course %1").arg(i), QStringLiteral("3"));
+}
+
+QStringList storedNumbers(const TestDb &db)
+{
+    QStringList numbers;
+    for (const QVariantList &row : db.read("SELECT sub_no FROM course ORDER BY sub_no"))
+        numbers << row.at(0).toString();
+    return numbers;
+}
+
+} // namespace
+
+// One open course editor over a test database, with a stand-in main window that
+// is disabled as the main menu would leave it.
+class Editor {
+public:
+    explicit Editor(TestDb &db, bool readOnly = false)
+    {
+        Module1::db = store::Database::OpenDatabase(db.path(), false, readOnly);
+        mainWindow.setEnabled(false);
+        form = std::make_unique<Form3>(&mainWindow);
+        form->Load();
+        form->show();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("course editor did not become active");
+    }
+    ~Editor()
+    {
+        form->close();
+        form.reset();
+        Module1::releaseRecordsets();
+        Module1::db.reset();
+    }
+
+    ui::FlexGrid *grid() const { return form->findChild<ui::FlexGrid *>("MSFlexGrid1"); }
+    QLineEdit *box() const { return form->findChild<QLineEdit *>("Text1"); }
+    QPushButton *button(int n) const { return form->findChild<QPushButton *>(QStringLiteral("Command%1").arg(n)); }
+
+    void press(int n) const { QTest::mouseClick(button(n), Qt::LeftButton); }
+
+    // Grid row 0 is the heading; grid row r is the view's row r - 1.
+    QModelIndex index(int row, int col) const { return grid()->model()->index(row - 1, col); }
+    QPoint cellCentre(int row, int col) const
+    {
+        grid()->scrollTo(index(row, col));
+        return grid()->visualRect(index(row, col)).center();
+    }
+    void clickCell(int row, int col) const
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col));
+        QCoreApplication::processEvents();
+    }
+    void drag(int fromRow, int toRow) const
+    {
+        const QPoint from = cellCentre(fromRow, 0);
+        const QPoint to = cellCentre(toRow, 0);
+        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid()->viewport(), to);
+        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+    }
+    // Clicks the cell, replaces the box's text by typing, as the user would.
+    void typeInto(int row, int col, const QString &text) const
+    {
+        clickCell(row, col);
+        QTRY_VERIFY(box()->hasFocus());
+        box()->selectAll();
+        QTest::keyClick(box(), Qt::Key_Delete);
+        QTest::keyClicks(box(), text);
+    }
+    void enter() const
+    {
+        QTest::keyClick(box(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QString cell(int row, int col) const { return grid()->TextMatrix(row, col); }
+    QList<bool> buttonStates() const
+    {
+        QList<bool> states;
+        for (int n = 1; n <= 7; ++n)
+            states << button(n)->isEnabled();
+        return states;
+    }
+
+    QWidget mainWindow;
+    std::unique_ptr<Form3> form;
+};
+
+class TestForm3 : public QObject {
+    Q_OBJECT
+private slots:
+    void loadFillsGridWithNulls();
+    void loadOfEmptyCatalogue();
+    void clickRefusalsByMode_data();
+    void clickRefusalsByMode();
+    void scrollHidesBoxAndKeepsText();
+    void enterMovesAndWraps_data();
+    void enterMovesAndWraps();
+    void findScrollsToCourse_data();
+    void findScrollsToCourse();
+    void dragDeletesRange_data();
+    void dragDeletesRange();
+    void saveAddStoresRowsAsTyped();
+    void saveAddRefusedRowStoresNone_data();
+    void saveAddRefusedRowStoresNone();
+    void modifyWritesOnlyMarkedRows();
+    void cancelRestoresScrollPosition();
+    void largeCatalogueFullyShownAndEditable();
+    void refusedWriteLosesNothing_data();
+    void refusedWriteLosesNothing();
+    void failedLoadLeavesNoOtherRecordset();
+    void endEnablesMainWindow();
+};
+
+void TestForm3::loadFillsGridWithNulls()
+{
+    TestDb db;
+    db.addCourse("0002", QVariant(), "2");
+    db.addCourse("0001", "Chinese \"Literature\"", "3");
+    db.addCourse("0003", "Art", QVariant());
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+
+    QCOMPARE(e.form->windowTitle(), QStringLiteral("Course Input"));
+    QCOMPARE(e.grid()->Rows(), 150);
+    QCOMPARE(e.grid()->Cols(), 3);
+    QCOMPARE(e.cell(0, 0), QStringLiteral("  SUBJECT_NO  "));
+    QCOMPARE(e.cell(0, 1), QStringLiteral("                   SUBJECT_NAME "));
+    QCOMPARE(e.cell(0, 2), QStringLiteral("          CREDIT"));
+    const QStringList captions{"Find   &F", "Add   &A",   "Modify &M", "Delete  &D",
+                               "Sav e  &S", "Cancel  &C", "End    &E"};
+    for (int n = 1; n <= 7; ++n)
+        QCOMPARE(e.button(n)->text(), captions.at(n - 1));
+
+    // In course-number order, nulls shown empty and mirrored as nulls.
+    QCOMPARE(e.cell(1, 0), QStringLiteral("0001"));
+    QCOMPARE(e.cell(1, 1), QStringLiteral("Chinese \"Literature\""));
+    QCOMPARE(e.cell(2, 0), QStringLiteral("0002"));
+    QCOMPARE(e.cell(2, 1), QString());
+    QVERIFY(e.form->editing().CellData(2, 1).isNull());
+    QCOMPARE(e.form->editing().CellData(2, 2).toString(), QStringLiteral("2"));
+    QCOMPARE(e.cell(3, 2), QString());
+    QVERIFY(e.form->editing().CellData(3, 2).isNull());
+    QCOMPARE(e.cell(4, 0), QString());
+    QVERIFY(!e.form->editing().CellData(4, 0).isNull());
+
+    QVERIFY(e.box()->isHidden());
+    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+void TestForm3::loadOfEmptyCatalogue()
+{
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+
+    QCOMPARE(dialogs->messages(), QStringList{"No any student_data now"});
+    QCOMPARE(dialogs->calls.at(0).icon, Icon::Exclamation);
+    QCOMPARE(dialogs->calls.at(0).title, QString());
+    QCOMPARE(e.cell(0, 0), QStringLiteral("  SUBJECT_NO  "));
+    QCOMPARE(e.cell(1, 0), QString());
+    QCOMPARE(e.buttonStates(), (QList<bool>{false, true, false, false, false, false, true}));
+
+    // The first course goes into row 1.
+    e.press(2);
+    QTRY_VERIFY(e.box()->hasFocus());
+    QCOMPARE(e.grid()->Row(), 1);
+    QTest::keyClicks(e.box(), "0001");
+    e.press(5);
+    QCOMPARE(storedNumbers(db), QStringList{"0001"});
+    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+}
+
+void TestForm3::clickRefusalsByMode_data()
+{
+    QTest::addColumn<int>("command");   // 0 browsing, 2 Add, 3 Modify
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("boxShown");
+
+    QTest::newRow("browsing, course row") << 0 << 2 << QString() << false;
+    QTest::newRow("browsing, blank row") << 0 << 5 << QString() << false;
+    QTest::newRow("add, course row") << 2 << 3 << kAddRefused << false;
+    QTest::newRow("add, blank row") << 2 << 6 << QString() << true;
+    QTest::newRow("modify, blank row") << 3 << 4 << kModifyRefused << false;
+    QTest::newRow("modify, last course") << 3 << 3 << QString() << true;
+}
+
+void TestForm3::clickRefusalsByMode()
+{
+    QFETCH(int, command);
+    QFETCH(int, row);
+    QFETCH(QString, refusal);
+    QFETCH(bool, boxShown);
+
+    TestDb db;
+    addCourses(db, 3);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    if (command)
+        e.press(command);
+    QCoreApplication::processEvents();
+    dialogs->clear();
+
+    e.clickCell(row, 1);
+    QCOMPARE(e.grid()->Row(), row);
+    if (refusal.isEmpty()) {
+        QVERIFY(dialogs->calls.isEmpty());
+    } else {
+        QCOMPARE(dialogs->beeps(), 1);
+        QCOMPARE(dialogs->messages(), QStringList{refusal});
+        QCOMPARE(dialogs->calls.last().icon, Icon::Exclamation);
+        QCOMPARE(dialogs->calls.last().title, QString());
+    }
+    QCOMPARE(e.box()->isVisible(), boxShown);
+    if (boxShown) {
+        const QRect cell = e.grid()->visualRect(e.index(row, 1));
+        QVERIFY(e.box()->geometry().contains(e.grid()->viewport()->mapTo(e.form.get(), cell.center())));
+        QCOMPARE(e.box()->text(), e.cell(row, 1));
+    }
+}
+
+void TestForm3::scrollHidesBoxAndKeepsText()
+{
+    TestDb db;
+    addCourses(db, 40);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.press(3);
+    e.typeInto(2, 1, "Algebra");
+    QCOMPARE(e.cell(2, 1), QStringLiteral("Algebra"));
+    QVERIFY(e.box()->isVisible());
+
+    e.grid()->verticalScrollBar()->setValue(e.grid()->verticalScrollBar()->value() + 5);
+    QCoreApplication::processEvents();
+    QVERIFY(e.box()->isHidden());
+    QCOMPARE(e.cell(2, 1), QStringLiteral("Algebra"));
+
+    e.clickCell(10, 2);
+    QVERIFY(e.box()->isVisible());
+    QCOMPARE(e.box()->text(), QStringLiteral("3"));
+}
+
+void TestForm3::enterMovesAndWraps_data()
+{
+    QTest::addColumn<int>("command");   // 2 Add, 3 Modify
+    QTest::addColumn<int>("row");       // -1: the grid's last row
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("toCol");
+    QTest::addColumn<int>("topRow");    // expected TopRow after a wrap, else 0
+
+    // Five courses: rows 1..5, the first blank row is 6.
+    QTest::newRow("add, right") << 2 << 6 << 0 << 6 << 1 << 0;
+    QTest::newRow("add, last column to next row") << 2 << 8 << 2 << 9 << 0 << 0;
+    QTest::newRow("add, last row wraps to first blank row") << 2 << -1 << 2 << 6 << 0 << 6;
+    QTest::newRow("modify, right") << 3 << 2 << 1 << 2 << 2 << 0;
+    QTest::newRow("modify, last column to next row") << 3 << 1 << 2 << 2 << 0 << 0;
+    QTest::newRow("modify, last course wraps to row 1") << 3 << 5 << 2 << 1 << 0 << 1;
+}
+
+void TestForm3::enterMovesAndWraps()
+{
+    QFETCH(int, command);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, toRow);
+    QFETCH(int, toCol);
+    QFETCH(int, topRow);
+
+    TestDb db;
+    addCourses(db, 5);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.press(command);
+    if (row < 0)
+        row = e.grid()->Rows() - 1;
+    e.clickCell(row, col);
+    QTRY_VERIFY(e.box()->hasFocus());
+    const QString before = e.box()->text();
+
+    e.enter();
+    QCOMPARE(e.grid()->Row(), toRow);
+    QCOMPARE(e.grid()->Col(), toCol);
+    if (topRow)
+        QCOMPARE(e.grid()->TopRow(), topRow);
+    QTRY_VERIFY(e.box()->hasFocus());
+    QVERIFY(e.box()->isVisible());
+    QCOMPARE(e.box()->text(), e.cell(toRow, toCol));
+    QCOMPARE(e.cell(row, col), before);   // the Enter key typed nothing
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+void TestForm3::findScrollsToCourse_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("topRow");   // 0: the grid stays where it was
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cancelled") << QString() << 0 << QString();
+    QTest::newRow("found") << "0030" << 30 << QString();
+    QTest::newRow("not found") << "9999" << 0 << "no the subject number";
+    QTest::newRow("quote is a value") << "00'1" << 0 << "no the subject number";
+}
+
+void TestForm3::findScrollsToCourse()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, topRow);
+    QFETCH(QString, message);
+
+    TestDb db;
+    addCourses(db, 60);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.clickCell(3, 1);
+    e.grid()->setTopRow(1);
+    dialogs->inputAnswers.enqueue(answer);
+
+    e.press(1);
+    QCOMPARE(dialogs->calls.at(0).kind, QStringLiteral("input"));
+    QCOMPARE(dialogs->calls.at(0).text, QStringLiteral("Please input subject_no(4 code)"));
+    QCOMPARE(dialogs->calls.at(0).title, QStringLiteral("Search sub_no"));
+    QCOMPARE(dialogs->calls.at(0).preset, QStringLiteral("0001"));
+    QCOMPARE(e.grid()->TopRow(), topRow ? topRow : 1);
+    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(e.grid()->Row(), 3);   // the current cell does not move
+    QVERIFY(e.box()->isHidden());
+}
+
+void TestForm3::dragDeletesRange_data()
+{
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("toRow");   // equal to fromRow: a plain click
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("left");
+
+    const QStringList all{"0001", "0002", "0003", "0004", "0005", "0006"};
+    QTest::newRow("downwards") << 2 << 4 << true << QStringList{"0001", "0005", "0006"};
+    QTest::newRow("upwards") << 4 << 2 << true << QStringList{"0001", "0005", "0006"};
+    QTest::newRow("into blank rows") << 5 << 9 << true << QStringList{"0001", "0002", "0003", "0004"};
+    QTest::newRow("plain click") << 3 << 3 << true << all;
+    QTest::newRow("answered no") << 2 << 4 << false << all;
+}
+
+void TestForm3::dragDeletesRange()
+{
+    QFETCH(int, fromRow);
+    QFETCH(int, toRow);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, left);
+
+    TestDb db;
+    addCourses(db, 6);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    if (fromRow == toRow)
+        e.clickCell(fromRow, 0);
+    else
+        e.drag(fromRow, toRow);
+    dialogs->yesNoAnswers.enqueue(yes);
+
+    e.press(4);
+    QCOMPARE(dialogs->calls.at(0).kind, QStringLiteral("askYesNo"));
+    QCOMPARE(dialogs->calls.at(0).text, QStringLiteral("Are you sure delete the record?"));
+    QCOMPARE(dialogs->calls.at(0).title, QStringLiteral("Delete record"));
+    QCOMPARE(dialogs->calls.size(), 1);
+    QCOMPARE(storedNumbers(db), left);
+    for (int r = 1; r <= left.size(); ++r)
+        QCOMPARE(e.cell(r, 0), left.at(r - 1));
+    QCOMPARE(e.cell(left.size() + 1, 0), QString());
+}
+
+void TestForm3::saveAddStoresRowsAsTyped()
+{
+    TestDb db;
+    addCourses(db, 2);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+
+    e.press(2);
+    QTRY_VERIFY(e.box()->hasFocus());
+    QCOMPARE(e.grid()->Row(), 3);
+    QCOMPARE(e.buttonStates(), (QList<bool>{false, false, false, false, true, true, false}));
+    const QStringList typed{"0100", "O'Neil \"Physics\"", "4",    // quotes kept as typed
+                            "0050", "",                 "2",     // empty name: null
+                            "",     "Nameless",         "1"};    // no number: not stored
+    for (const QString &text : typed) {
+        QTest::keyClicks(e.box(), text);
+        e.enter();
+    }
+    e.press(5);
+
+    QVERIFY(dialogs->calls.isEmpty());
+    const QList<QVariantList> rows = db.read("SELECT sub_no, sub_name, credit FROM course ORDER BY sub_no");
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(2).at(0).toString(), QStringLiteral("0050"));
+    QVERIFY(rows.at(2).at(1).isNull());
+    QCOMPARE(rows.at(2).at(2).toString(), QStringLiteral("2"));
+    QCOMPARE(rows.at(3), (QVariantList{"0100", "O'Neil \"Physics\"", "4"}));
+    QCOMPARE(e.cell(3, 0), QStringLiteral("0050"));
+    QCOMPARE(e.cell(4, 0), QStringLiteral("0100"));
+    QCOMPARE(e.cell(5, 1), QString());   // the nameless row is gone
+    QVERIFY(e.box()->isHidden());
+    QVERIFY(!e.form->AddRecord);
+    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+}
+
+void TestForm3::saveAddRefusedRowStoresNone_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("credit");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("number exists") << "0001" << "3" << "UNIQUE";
+    QTest::newRow("number too long") << "00011" << "3" << "sub_no must be exactly 4 characters";
+    QTest::newRow("credit too long") << "0011" << "12" << "credit must be 1 character";
+}
+
+void TestForm3::saveAddRefusedRowStoresNone()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, credit);
+    QFETCH(QString, reason);
+
+    TestDb db;
+    addCourses(db, 2);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.press(2);
+    QTRY_VERIFY(e.box()->hasFocus());
+    for (const QString &text : {QStringLiteral("0007"), QStringLiteral("Good"), QStringLiteral("2"), number,
+                                QStringLiteral("Bad"), credit}) {
+        QTest::keyClicks(e.box(), text);
+        e.enter();
+    }
+    e.press(5);
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().at(0).contains(reason), qPrintable(dialogs->messages().at(0)));
+    QCOMPARE(storedNumbers(db), (QStringList{"0001", "0002"}));
+    QVERIFY(e.form->AddRecord);
+    QCOMPARE(e.buttonStates(), (QList<bool>{false, false, false, false, true, true, false}));
+    QVERIFY(e.box()->isHidden());
+    QCOMPARE(e.cell(3, 0), QStringLiteral("0007"));
+    QCOMPARE(e.cell(4, 0), number);
+    QCOMPARE(e.cell(4, 2), credit);
+
+    // Corrected, the same edit saves both rows.
+    e.typeInto(4, 0, "0008");
+    e.typeInto(4, 2, "1");
+    dialogs->clear();
+    e.press(5);
+    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(storedNumbers(db), (QStringList{"0001", "0002", "0007", "0008"}));
+    QVERIFY(!e.form->AddRecord);
+}
+
+void TestForm3::modifyWritesOnlyMarkedRows()
+{
+    TestDb db;
+    addCourses(db, 4);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    // Changed behind the editor's back: a row the Modify does not touch keeps it.
+    db.exec("UPDATE course SET sub_name = 'Elsewhere' WHERE sub_no = '0003'");
+
+    e.press(3);
+    QVERIFY(e.box()->isHidden());
+    e.typeInto(2, 1, "Geometry");
+    e.typeInto(4, 0, "");            // a marked row without a number is not written
+    e.press(5);
+
+    QVERIFY(dialogs->calls.isEmpty());
+    const QList<QVariantList> rows = db.read("SELECT sub_no, sub_name FROM course ORDER BY sub_no");
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(1), (QVariantList{"0002", "Geometry"}));
+    QCOMPARE(rows.at(2), (QVariantList{"0003", "Elsewhere"}));
+    QCOMPARE(rows.at(3), (QVariantList{"0004", "Course 4"}));
+    QCOMPARE(e.cell(3, 1), QStringLiteral("Elsewhere"));
+    QCOMPARE(e.cell(4, 0), QStringLiteral("0004"));
+    QVERIFY(!e.form->ModifyRecord);
+}
+
+void TestForm3::cancelRestoresScrollPosition()
+{
+    TestDb db;
+    addCourses(db, 60);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.grid()->setTopRow(20);
+    QCOMPARE(e.grid()->TopRow(), 20);
+
+    e.press(2);
+    QTRY_VERIFY(e.box()->hasFocus());
+    QCOMPARE(e.grid()->Row(), 61);
+    QVERIFY(e.grid()->TopRow() > 20);
+    QTest::keyClicks(e.box(), "0099");
+    e.press(6);
+
+    QCOMPARE(e.grid()->TopRow(), 20);
+    QVERIFY(e.box()->isHidden());
+    QCOMPARE(e.cell(61, 0), QString());
+    QCOMPARE(storedNumbers(db).size(), 60);
+    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+}
+
+void TestForm3::largeCatalogueFullyShownAndEditable()
+{
+    TestDb db;
+    addCourses(db, 200);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+
+    QVERIFY(e.grid()->Rows() >= 202);
+    QCOMPARE(e.cell(150, 0), QStringLiteral("0150"));
+    QCOMPARE(e.cell(200, 0), QStringLiteral("0200"));
+    QCOMPARE(e.cell(201, 0), QString());
+
+    // Add opens on the blank row after the last course, never on a course.
+    e.press(2);
+    QTRY_VERIFY(e.box()->hasFocus());
+    QCOMPARE(e.grid()->Row(), 201);
+    for (const char *text : {"0201", "Late course", "2"}) {
+        QTest::keyClicks(e.box(), text);
+        e.enter();
+    }
+    e.press(5);
+    QCOMPARE(storedNumbers(db).size(), 201);
+    QCOMPARE(e.cell(201, 0), QStringLiteral("0201"));
+    QCOMPARE(e.cell(202, 0), QString());
+
+    e.press(3);
+    e.typeInto(199, 1, "Renamed");
+    e.press(5);
+    QCOMPARE(db.scalar("SELECT sub_name FROM course WHERE sub_no = '0199'").toString(), QStringLiteral("Renamed"));
+
+    e.drag(200, 201);
+    dialogs->yesNoAnswers.enqueue(true);
+    e.press(4);
+    QCOMPARE(storedNumbers(db).size(), 199);
+    QCOMPARE(e.cell(199, 1), QStringLiteral("Renamed"));
+    QCOMPARE(e.cell(200, 0), QString());
+
+    // The same range again, now partly past the shrunken grid's end: nothing to delete.
+    dialogs->yesNoAnswers.enqueue(true);
+    e.press(4);
+    QCOMPARE(storedNumbers(db).size(), 199);
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestForm3::failedLoadLeavesNoOtherRecordset()
+{
+    TestDb db;
+    db.addStudent("A0800001", "Student");
+    ScopedScriptedDialogs dialogs;
+    Module1::db = store::Database::OpenDatabase(db.path());
+    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());   // the last editor's rows
+    db.exec("DROP TABLE course");
+    QWidget mainWindow;
+    mainWindow.setEnabled(false);
+    Form3 form(&mainWindow);
+    form.Load();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().at(0).contains("course"), qPrintable(dialogs->messages().at(0)));
+    QVERIFY(!Module1::rs1);
+
+    // A command now fails through the trap and writes into no other table.
+    QTest::mouseClick(form.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    auto *box = form.findChild<QLineEdit *>("Text1");
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "0001");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "Name");
+    QTest::mouseClick(form.findChild<QPushButton *>("Command5"), Qt::LeftButton);
+    QCOMPARE(dialogs->messages().size(), 2);
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data"),
+             (QList<QVariantList>{{"A0800001", "Student"}}));
+
+    QTest::mouseClick(form.findChild<QPushButton *>("Command6"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton *>("Command7"), Qt::LeftButton);
+    QVERIFY(mainWindow.isEnabled());
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+}
+
+void TestForm3::refusedWriteLosesNothing_data()
+{
+    QTest::addColumn<int>("command");   // 5 Save of a Modify, 4 Delete
+    QTest::addColumn<bool>("readOnly");  // else another program holds the write lock
+    QTest::newRow("save, locked") << 5 << false;
+    QTest::newRow("delete, locked") << 4 << false;
+    QTest::newRow("save, read-only") << 5 << true;
+    QTest::newRow("delete, read-only") << 4 << true;
+}
+
+void TestForm3::refusedWriteLosesNothing()
+{
+    QFETCH(int, command);
+    QFETCH(bool, readOnly);
+    TestDb db;
+    addCourses(db, 3);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db, readOnly);
+    if (command == 5) {
+        e.press(3);
+        e.typeInto(1, 1, "Locked out");
+        e.typeInto(2, 1, "Also locked out");
+    } else {
+        e.drag(1, 2);
+        dialogs->yesNoAnswers.enqueue(true);
+    }
+
+    if (!readOnly)
+        db.exec("BEGIN IMMEDIATE");
+    e.press(command);
+    if (!readOnly)
+        db.exec("ROLLBACK");
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    const QString reason = readOnly ? "readonly" : "locked";
+    QVERIFY2(dialogs->messages().at(0).contains(reason), qPrintable(dialogs->messages().at(0)));
+    QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
+             (QList<QVariantList>{{"Course 1"}, {"Course 2"}, {"Course 3"}}));
+    if (command == 5) {
+        QVERIFY(e.form->ModifyRecord);
+        QCOMPARE(e.cell(1, 1), QStringLiteral("Locked out"));
+        QCOMPARE(e.cell(2, 1), QStringLiteral("Also locked out"));
+    }
+    QCOMPARE(e.cell(1, 0), QStringLiteral("0001"));   // not redrawn, nothing lost
+    if (readOnly)
+        return;
+
+    // Once the lock is gone the same command goes through.
+    dialogs->clear();
+    if (command == 4)
+        dialogs->yesNoAnswers.enqueue(true);
+    e.press(command);
+    QVERIFY(dialogs->messages().isEmpty());
+    if (command == 5)
+        QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
+                 (QList<QVariantList>{{"Locked out"}, {"Also locked out"}, {"Course 3"}}));
+    else
+        QCOMPARE(storedNumbers(db), QStringList{"0003"});
+}
+
+void TestForm3::endEnablesMainWindow()
+{
+    TestDb db;
+    addCourses(db, 1);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    QVERIFY(!e.mainWindow.isEnabled());
+
+    e.press(2);
+    QVERIFY(!e.button(7)->isEnabled());   // no End with an edit open
+    e.press(6);
+    e.press(7);
+    QVERIFY(e.mainWindow.isEnabled());
+    QVERIFY(!e.form->isVisible());
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"

@@ -1,0 +1,144 @@
+#include "dataenvironment1.h"
+#include "reportfixture.h"
+#include "storeerror.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using report::DataEnvironment1;
+
+namespace {
+
+QStringList subNos(const QList<report::CourseRow> &courses)
+{
+    QStringList result;
+    for (const report::CourseRow &course : courses)
+        result << course.sub_no.toString();
+    return result;
+}
+
+QStringList studentNos(const QList<report::SelectionRow> &rows)
+{
+    QStringList result;
+    for (const report::SelectionRow &row : rows)
+        result << row.student_no.toString();
+    return result;
+}
+
+} // namespace
+
+class TestDataEnvironment1 : public QObject {
+    Q_OBJECT
+private slots:
+    void coursesInStoredOrderWithGroupSizes();
+    void groupRowsJoinHeaderAndStudent();
+    void groupRowsByOffsetAndLimit();
+    void emptyCourseTable();
+    void unusableFile_data();
+    void unusableFile();
+};
+
+void TestDataEnvironment1::coursesInStoredOrderWithGroupSizes()
+{
+    TestDb db;
+    fillEdgeCases(db);
+    DataEnvironment1 data(db.path());
+    const report::ReportOutline outline = data.readOutline();
+    QCOMPARE(subNos(outline.courses), QStringList({"0003", "0001", "0002", "0004"}));
+    // Two of Math's three selections are by one student; Music's are orphans.
+    QCOMPARE(outline.groupCounts, QList<int>({1, 3, 0, 0}));
+    QVERIFY(outline.courses[0].sub_name.isNull());
+    QVERIFY(outline.courses[0].credit.isNull());
+    QCOMPARE(outline.courses[1].sub_name.toString(), QString("Math"));
+}
+
+void TestDataEnvironment1::groupRowsJoinHeaderAndStudent()
+{
+    TestDb db;
+    fillEdgeCases(db);
+    DataEnvironment1 data(db.path());
+
+    const QList<report::SelectionRow> math = data.Command2("0001");
+    QCOMPARE(studentNos(math), QStringList({"A0800001", "A0800002", "A0800001"}));
+    QCOMPARE(math[0].register_no.toString(), QString("200103010001"));
+    QCOMPARE(math[0].cname.toString(), QString("王小明"));
+    QCOMPARE(math[0].class_.toString(), QString("101"));
+    QCOMPARE(math[2].register_no.toString(), QString("200103010003"));
+
+    const QList<report::SelectionRow> noName = data.Command2("0003");
+    QCOMPARE(studentNos(noName), QStringList({"A0800003"}));
+    QCOMPARE(noName[0].sub_no.toString(), QString("0003"));
+    QVERIFY(noName[0].class_.isNull());
+
+    QVERIFY(data.Command2("0004").isEmpty());
+    QVERIFY(data.Command2("0002").isEmpty());
+}
+
+void TestDataEnvironment1::groupRowsByOffsetAndLimit()
+{
+    TestDb db;
+    fillEdgeCases(db);
+    db.addStudent("A0800009", "陳美玲");
+    db.addRegistration("200103010009", "A0800009", "2001/03/03", {"0001"});
+    DataEnvironment1 data(db.path());
+    QCOMPARE(studentNos(data.Command2("0001", 1, 2)), QStringList({"A0800002", "A0800001"}));
+    QCOMPARE(studentNos(data.Command2("0001", 3, 10)), QStringList({"A0800009"}));
+    QVERIFY(data.Command2("0001", 4, 10).isEmpty());
+    QVERIFY(data.Command2("0001", 3, 1)[0].class_.isNull());
+}
+
+void TestDataEnvironment1::emptyCourseTable()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明", "101");
+    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    DataEnvironment1 data(db.path());
+    const report::ReportOutline outline = data.readOutline();
+    QVERIFY(outline.courses.isEmpty());
+    QVERIFY(outline.groupCounts.isEmpty());
+}
+
+void TestDataEnvironment1::unusableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing file") << "missing" << "unable to open database file";
+    QTest::newRow("not a database") << "text" << "file is not a database";
+    QTest::newRow("missing table") << "partial" << "no such table: student_data";
+}
+
+void TestDataEnvironment1::unusableFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    if (kind == "text") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (kind == "partial") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "partial");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery(db).exec("CREATE TABLE course (sub_no TEXT, sub_name TEXT, credit TEXT)");
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("partial");
+    }
+    try {
+        DataEnvironment1 data(path);
+        QFAIL("the file was accepted");
+    } catch (const store::StoreError &error) {
+        QVERIFY2(error.description().contains(description), qPrintable(error.description()));
+    }
+    // The report never creates a file it cannot find.
+    QCOMPARE(QFile::exists(path), kind != "missing");
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDataEnvironment1)
+#include "tst_dataenvironment1.moc"

@@ -1,0 +1,969 @@
+#include "form1.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "studentfields.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <optional>
+
+using students::kFieldCount;
+
+namespace {
+
+const QString kBrowsingWarning = QStringLiteral("Please select 'Add' or 'Cancel' button");
+const QStringList kButtons{"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3", "Command3",
+                           "Command4",  "Command5",   "Command6",   "Command7",   "Command8"};
+const QStringList kBrowseButtons{"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3",
+                                 "Command3", "Command4",   "Command5",   "Command8"};
+const QStringList kEmptyButtons{"Command3", "Command8"};
+const QStringList kEditButtons{"Command6", "Command7"};
+
+// One open student editor over a test database, the way the main window opens it;
+// torn down completely so the next test starts clean.
+class Editor {
+public:
+    explicit Editor(const TestDb &db)
+    {
+        Module1::db = store::Database::OpenDatabase(db.path());
+        open();
+    }
+    // An editor whose load runs without a database.
+    Editor() { open(); }
+
+    ~Editor()
+    {
+        delete form.data();
+        Module1::releaseRecordsets();
+        Module1::db.reset();
+    }
+
+    QLineEdit *box(int i) const { return form->findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(i)); }
+    QPushButton *button(const QString &name) const { return form->findChild<QPushButton *>(name); }
+
+    // Clicks a button as the user would; false when it was not enabled.
+    bool click(const QString &name)
+    {
+        QPushButton *b = button(name);
+        if (!b || !b->isEnabled())
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // Latin keys as key presses; Chinese arrives committed by the input method.
+    void type(int i, const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(box(i), c.toLatin1());
+            } else {
+                QInputMethodEvent event;
+                event.setCommitString(QString(c));
+                QApplication::sendEvent(box(i), &event);
+            }
+        }
+    }
+    void erase(int i)
+    {
+        box(i)->selectAll();
+        QTest::keyClick(box(i), Qt::Key_Delete);
+    }
+
+    QStringList enabledButtons() const
+    {
+        QStringList names;
+        for (const QString &name : kButtons)
+            if (button(name)->isEnabled())
+                names << name;
+        return names;
+    }
+    QString shown(int i) const { return box(i)->text(); }
+    QString currentStudent() const { return Module1::rs1->Fields(0).toString(); }
+    QWidget *focused() const { return QApplication::focusWidget(); }
+
+    ScopedScriptedDialogs dialogs;
+    QWidget mainWindow;
+    QPointer<Form1> form;
+
+private:
+    void open()
+    {
+        mainWindow.setEnabled(false);   // as the main window does when it opens an editor
+        form = new Form1(&mainWindow);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->Load();
+        form->show();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("the student editor did not become active");
+        QCoreApplication::processEvents();
+    }
+};
+
+// Another process holding the database's write lock for its lifetime.
+class WriteLock {
+public:
+    explicit WriteLock(const TestDb &db)
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", kName);
+        other.setDatabaseName(db.path());
+        if (!other.open() || !QSqlQuery(other).exec("BEGIN IMMEDIATE"))
+            qFatal("cannot lock the test database");
+    }
+    ~WriteLock()
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::database(kName);
+            QSqlQuery(other).exec("ROLLBACK");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static constexpr const char *kName = "write-lock";
+};
+
+// The database file made read-only, even for the owner and root, for the object's
+// lifetime (the immutable attribute; made() is false where it cannot be set).
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path), m_made(QProcess::execute("chattr", {"+i", path}) == 0)
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_made)
+            QProcess::execute("chattr", {"-i", m_path});
+    }
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made;
+};
+
+QColor background(QWidget *w)
+{
+    return w->palette().color(w->backgroundRole());
+}
+
+// A column value for comparison: the driver gives nulls a type, so null is spelled out.
+QString stored(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("<null>") : value.toString();
+}
+
+QStringList studentNumbers(const TestDb &db)
+{
+    QStringList numbers;
+    for (const QVariantList &row : db.read("SELECT student_no FROM student_data ORDER BY student_no"))
+        numbers << row.first().toString();
+    return numbers;
+}
+
+void addStudents(TestDb &db, const QStringList &numbers)
+{
+    for (const QString &no : numbers)
+        db.addStudent(no, "名" + no);
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void window_data();
+    void window();
+    void fitsTheDesignArea();
+    void buttonsAndFrames();
+    void codesShownAsWords_data();
+    void codesShownAsWords();
+    void wordsStoredAsCodes_data();
+    void wordsStoredAsCodes();
+    void everyBoxAtItsLimitInChinese();
+    void loadOfAnEmptyTable();
+    void loadWithoutDatabase();
+    void loadFailureReleasesOtherSets();
+    void buttonStates_data();
+    void buttonStates();
+    void browsingWarning();
+    void editColouringAndEnter();
+    void editStartedByAccessKey_data();
+    void editStartedByAccessKey();
+    void moves_data();
+    void moves();
+    void find_data();
+    void find();
+    void saveRefusedForEmptyRequiredBox_data();
+    void saveRefusedForEmptyRequiredBox();
+    void addMakesNewStudentCurrent();
+    void firstStudentOfAnEmptyTable();
+    void modifyKeepsEmptiedColumn();
+    void modifiedNumberKeepsItsPlace();
+    void deleteStudent_data();
+    void deleteStudent();
+    void cancel_data();
+    void cancel();
+    void failedSaveKeepsTheEdit_data();
+    void failedSaveKeepsTheEdit();
+    void deleteRefusedWhileLocked();
+    void endEnablesMainWindow();
+};
+
+void TestForm1::window_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < kFieldCount; ++i)
+        QTest::addRow("Text1_%d", i) << i;
+}
+
+// Each box: its design place, character limit and caption, reachable by its label.
+void TestForm1::window()
+{
+    QFETCH(int, index);
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    const students::FieldLayout &f = students::fieldLayouts()[index];
+    QLineEdit *box = ed.box(index);
+    QVERIFY(box);
+    QCOMPARE(box->geometry(), ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, 285));
+    QCOMPARE(box->maxLength(), f.maxChars);
+    auto *label = ed.form->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(index));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString::fromLatin1(f.caption));
+    QCOMPARE(label->buddy(), box);
+    QCOMPARE(label->x(), ui::px(f.captionLeft));
+    QCOMPARE(ed.form->windowTitle(), QStringLiteral("Student_data"));
+}
+
+// Nothing lies outside the design area, which fits a 1024 x 768 screen, and no
+// button caption is clipped.
+void TestForm1::fitsTheDesignArea()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    const QRect design(0, 0, ui::px(9504), ui::px(6864));
+    QVERIFY(design.width() <= 1024 && design.height() <= 768);
+    for (QWidget *child : ed.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || !child->isVisible())
+            continue;
+        QVERIFY2(design.contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto *label = ed.form->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
+        QVERIFY2(label->geometry().right() < ed.box(i)->x(), qPrintable(label->text()));
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+    for (const char *name : {"Label2", "Label3"}) {
+        auto *label = ed.form->findChild<QLabel *>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+    }
+    for (const QString &name : kButtons) {
+        QPushButton *b = ed.button(name);
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8 <= b->width(),
+                 qPrintable(name));
+    }
+}
+
+// Captions with their access keys, each button in its frame; the move buttons'
+// indexes are not their places.
+void TestForm1::buttonsAndFrames()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    const QList<std::tuple<QString, QString, QString, int>> buttons{
+        {"Command1", "Find &F", "Frame1", 60},       {"Command2_1", "Previous &P", "Frame1", 960},
+        {"Command2_2", "Next &N", "Frame1", 1800},   {"Command2_0", "Top &T", "Frame1", 2640},
+        {"Command2_3", "Bottom&B", "Frame1", 3480},  {"Command3", "Add &A", "Frame2", 180},
+        {"Command4", "Modify &M", "Frame2", 1080},   {"Command5", "Delete &D", "Frame2", 1920},
+        {"Command6", "Save &S", "Frame2", 2760},     {"Command7", "Cancel &C", "Frame2", 3600},
+        {"Command8", "End &E", "Frame2", 3600}};
+    for (const auto &[name, caption, frame, left] : buttons) {
+        QPushButton *b = ed.button(name);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->parentWidget()->objectName(), frame);
+        QCOMPARE(b->x(), ui::px(left));
+    }
+    QCOMPARE(ed.form->findChild<QWidget *>("Frame1")->property("title").toString(), QStringLiteral("Move_key"));
+    QCOMPARE(ed.form->findChild<QWidget *>("Frame2")->property("title").toString(),
+             QStringLiteral("Function_key"));
+
+}
+
+void TestForm1::codesShownAsWords_data()
+{
+    QTest::addColumn<QVariant>("sex");
+    QTest::addColumn<QVariant>("graduated");
+    QTest::addColumn<QString>("sexShown");
+    QTest::addColumn<QString>("graduatedShown");
+    QTest::newRow("null") << QVariant() << QVariant() << "" << "";
+    QTest::newRow("one") << QVariant("1") << QVariant("1") << "male" << "gradure";
+    QTest::newRow("zero") << QVariant("0") << QVariant("0") << "female" << "no gradure";
+    QTest::newRow("other") << QVariant("2") << QVariant("Y") << "female" << "no gradure";
+    QTest::newRow("empty") << QVariant("") << QVariant("") << "female" << "no gradure";
+}
+
+void TestForm1::codesShownAsWords()
+{
+    QFETCH(QVariant, sex);
+    QFETCH(QVariant, graduated);
+    QFETCH(QString, sexShown);
+    QFETCH(QString, graduatedShown);
+    TestDb db;
+    db.insert("student_data", {"student_no", "cname", "birthplace", "sex", "graduated"},
+              {"A0800001", "王小明", QVariant(), sex, graduated});
+    Editor ed(db);
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
+    QCOMPARE(ed.shown(1), QStringLiteral("王小明"));
+    QCOMPARE(ed.shown(2), QString());
+    QCOMPARE(ed.shown(4), sexShown);
+    QCOMPARE(ed.shown(16), graduatedShown);
+}
+
+void TestForm1::wordsStoredAsCodes_data()
+{
+    QTest::addColumn<QString>("sexText");
+    QTest::addColumn<QString>("graduatedText");
+    QTest::addColumn<QVariant>("sex");
+    QTest::addColumn<QVariant>("graduated");
+    QTest::newRow("first words") << "male" << "gradure" << QVariant("1") << QVariant("1");
+    QTest::newRow("second words") << "female" << "no gradure" << QVariant("0") << QVariant("0");
+    QTest::newRow("capitals") << "Male" << "Gradure" << QVariant() << QVariant();
+    QTest::newRow("codes typed") << "1" << "0" << QVariant() << QVariant();
+    QTest::newRow("empty") << "" << "" << QVariant() << QVariant();
+}
+
+// An Add writes the code only for the exact word; anything else leaves the column null.
+void TestForm1::wordsStoredAsCodes()
+{
+    QFETCH(QString, sexText);
+    QFETCH(QString, graduatedText);
+    QFETCH(QVariant, sex);
+    QFETCH(QVariant, graduated);
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QVERIFY(ed.click("Command3"));
+    ed.type(0, "A0800002");
+    ed.type(1, "李大同");
+    ed.type(4, sexText);
+    ed.type(16, graduatedText);
+    QVERIFY(ed.click("Command6"));
+    const auto rows = db.read("SELECT sex, graduated, birthplace FROM student_data WHERE student_no = ?",
+                              {"A0800002"});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(stored(rows[0][0]), stored(sex));
+    QCOMPARE(stored(rows[0][1]), stored(graduated));
+    QVERIFY(rows[0][2].isNull());
+    QCOMPARE(ed.shown(4), sexText);   // the boxes are not read back after a save
+}
+
+// Chinese text filling every box to its limit (quotes included) is stored as typed;
+// typing past a limit is cut at it.
+void TestForm1::everyBoxAtItsLimitInChinese()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QVERIFY(ed.click("Command3"));
+    QStringList typed;
+    for (int i = 0; i < kFieldCount; ++i) {
+        const int limit = students::fieldLayouts()[i].maxChars;
+        QString text = i == students::kSexColumn         ? QStringLiteral("female")
+                       : i == students::kGraduatedColumn ? QStringLiteral("no gradure")
+                                                         : QString("'學\"").repeated(limit + 2);
+        ed.type(i, text);
+        typed << text.left(limit);
+        QCOMPARE(ed.shown(i), typed.last());
+    }
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->messages().join(" / "), QString());
+    const auto rows = db.read("SELECT * FROM student_data WHERE student_no = ?", {typed[0]});
+    QCOMPARE(rows.size(), 1);
+    for (int i = 0; i < kFieldCount; ++i) {
+        const QString expected = i == students::kSexColumn || i == students::kGraduatedColumn
+                                     ? QStringLiteral("0")
+                                     : typed[i];
+        QCOMPARE(rows[0][i].toString(), expected);
+    }
+    QCOMPARE(ed.currentStudent(), typed[0]);
+}
+
+void TestForm1::loadOfAnEmptyTable()
+{
+    TestDb db;
+    Editor ed(db);
+    QCOMPARE(ed.dialogs->calls.size(), 1);
+    const ScriptedDialogs::Call call = ed.dialogs->calls.first();
+    QCOMPARE(call.text, QStringLiteral("No any student data now"));
+    QCOMPARE(call.icon, ui::Dialogs::Icon::Exclamation);
+    QCOMPARE(call.title, QString());
+    for (int i = 0; i < kFieldCount; ++i)
+        QCOMPARE(ed.shown(i), QString());
+    QCOMPARE(ed.enabledButtons(), kEmptyButtons);
+}
+
+// With no database the load reports the failure, and every command then reports its
+// own instead of failing silently or crashing.
+void TestForm1::loadWithoutDatabase()
+{
+    Editor ed;
+    QCOMPARE(ed.dialogs->messages().size(), 1);
+    QCOMPARE(ed.enabledButtons(), kButtons);
+    for (const char *name : {"Command1", "Command2_0", "Command2_2", "Command5"}) {
+        ed.dialogs->clear();
+        ed.dialogs->inputAnswers << "A0800001";
+        ed.dialogs->yesNoAnswers << true;
+        QVERIFY(ed.click(name));
+        QVERIFY2(!ed.dialogs->messages().isEmpty(), name);
+    }
+}
+
+// A load that fails leaves no other editor's record set for Delete to act on.
+void TestForm1::loadFailureReleasesOtherSets()
+{
+    TestDb db;
+    db.addCourse("0001", "國文", "3");
+    Module1::db = store::Database::OpenDatabase(db.path());
+    Module1::rs1 = Module1::db->OpenRecordset(store::statements::courses());
+    Module1::db->Close();
+    Editor ed;
+    QVERIFY(!Module1::rs1);
+    ed.dialogs->clear();
+    ed.dialogs->yesNoAnswers << true;
+    QVERIFY(ed.click("Command5"));
+    QCOMPARE(ed.dialogs->messages().size(), 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM course").toInt(), 1);
+}
+
+void TestForm1::buttonStates_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("browsing") << 2 << "" << kBrowseButtons;
+    QTest::newRow("adding") << 2 << "Command3" << kEditButtons;
+    QTest::newRow("modifying") << 2 << "Command4" << kEditButtons;
+    QTest::newRow("add cancelled") << 2 << "Command3,Command7" << kBrowseButtons;
+    QTest::newRow("no students") << 0 << "" << kEmptyButtons;
+    QTest::newRow("adding, no students") << 0 << "Command3" << kEditButtons;
+}
+
+void TestForm1::buttonStates()
+{
+    QFETCH(int, students);
+    QFETCH(QString, command);
+    QFETCH(QStringList, enabled);
+    TestDb db;
+    for (int i = 1; i <= students; ++i)
+        db.addStudent(QStringLiteral("A080000%1").arg(i), "學生");
+    Editor ed(db);
+    for (const QString &name : command.split(',', Qt::SkipEmptyParts))
+        QVERIFY(ed.click(name));
+    QCOMPARE(ed.enabledButtons(), enabled);
+}
+
+// Entering a box while browsing beeps and warns once; the box stays white, and what
+// is typed there reaches only the screen.
+void TestForm1::browsingWarning()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    ed.dialogs->clear();
+    QTest::mouseClick(ed.box(2), Qt::LeftButton);
+    QTRY_COMPARE(ed.focused(), ed.box(2));
+    QCoreApplication::processEvents();
+    QCOMPARE(ed.dialogs->beeps(), 1);
+    QCOMPARE(ed.dialogs->messages(), QStringList{kBrowsingWarning});
+    QCOMPARE(ed.dialogs->calls.last().icon, ui::Dialogs::Icon::Exclamation);
+    QCOMPARE(ed.dialogs->calls.last().title, QString());
+    QCOMPARE(background(ed.box(2)), ui::colours::white);
+    ed.type(2, "台北");
+    QCOMPARE(ed.shown(2), QStringLiteral("台北"));
+    QVERIFY(db.scalar("SELECT birthplace FROM student_data").isNull());
+}
+
+// During an edit the focused box is yellow and the one left white; Enter moves on
+// without typing, and in the last box stays.
+void TestForm1::editColouringAndEnter()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command4"));
+    QTRY_COMPARE(ed.focused(), ed.box(0));
+    QCOMPARE(background(ed.box(0)), ui::colours::yellow);
+    QTest::keyClick(ed.box(0), Qt::Key_Return);
+    QTRY_COMPARE(ed.focused(), ed.box(1));
+    QCOMPARE(background(ed.box(1)), ui::colours::yellow);
+    QCOMPARE(background(ed.box(0)), ui::colours::white);
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
+
+    QTest::mouseClick(ed.box(21), Qt::LeftButton);
+    QTRY_COMPARE(ed.focused(), ed.box(21));
+    ed.type(21, "0912");
+    QTest::keyClick(ed.box(21), Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QCOMPARE(ed.focused(), ed.box(21));
+    QCOMPARE(ed.shown(21), QStringLiteral("0912"));
+    QCOMPARE(background(ed.box(21)), ui::colours::yellow);
+    QVERIFY(ed.dialogs->calls.isEmpty());   // no warning, no beep
+}
+
+void TestForm1::editStartedByAccessKey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << "Command3";
+    QTest::newRow("modify") << "Command4";
+}
+
+// An access key clicks its button without moving the focus: box 0, focused since the
+// window opened, still turns yellow as the edit starts, with no warning.
+void TestForm1::editStartedByAccessKey()
+{
+    QFETCH(QString, command);
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QTRY_COMPARE(ed.focused(), ed.box(0));
+    ed.dialogs->clear();
+    ed.button(command)->click();
+    QTRY_COMPARE(background(ed.box(0)), ui::colours::yellow);
+    QCOMPARE(ed.focused(), ed.box(0));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
+}
+
+void TestForm1::moves_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList one{"A0800001"};
+    const QStringList three{"A0800003", "A0800001", "A0800002"};   // stored out of order
+    const QString first = QStringLiteral("This is first data");
+    const QString bottom = QStringLiteral("This is bottom data");
+    QTest::newRow("one: previous") << one << QStringList{"Command2_1"} << "A0800001" << QStringList{first};
+    QTest::newRow("one: next") << one << QStringList{"Command2_2"} << "A0800001" << QStringList{bottom};
+    QTest::newRow("next") << three << QStringList{"Command2_2"} << "A0800002" << QStringList{};
+    QTest::newRow("previous at first") << three << QStringList{"Command2_1"} << "A0800001"
+                                       << QStringList{first};
+    QTest::newRow("bottom") << three << QStringList{"Command2_3"} << "A0800003" << QStringList{};
+    QTest::newRow("next at bottom") << three << QStringList{"Command2_3", "Command2_2"} << "A0800003"
+                                    << QStringList{bottom};
+    QTest::newRow("previous after bottom") << three << QStringList{"Command2_3", "Command2_1"} << "A0800002"
+                                           << QStringList{};
+    QTest::newRow("top") << three << QStringList{"Command2_3", "Command2_0"} << "A0800001" << QStringList{};
+    QTest::newRow("next after the end message")
+        << three << QStringList{"Command2_3", "Command2_2", "Command2_1"} << "A0800002" << QStringList{bottom};
+}
+
+void TestForm1::moves()
+{
+    QFETCH(QStringList, students);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, current);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    addStudents(db, students);
+    Editor ed(db);
+    ed.dialogs->clear();
+    for (const QString &name : clicks)
+        QVERIFY(ed.click(name));
+    QCOMPARE(ed.shown(0), current);
+    QCOMPARE(ed.shown(1), "名" + current);
+    QCOMPARE(ed.currentStudent(), current);
+    QCOMPARE(ed.dialogs->messages(), messages);
+    QCOMPARE(ed.dialogs->beeps(), messages.size());
+    for (const ScriptedDialogs::Call &call : ed.dialogs->calls)
+        if (call.kind == "message")
+            QCOMPARE(call.icon, ui::Dialogs::Icon::Exclamation);
+}
+
+void TestForm1::find_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList notFound{QStringLiteral("Sorry,Cann't find data of the student")};
+    QTest::newRow("found") << "A0800003" << "A0800003" << QStringList{};
+    QTest::newRow("quote in the number") << "B08'0002" << "B08'0002" << QStringList{};
+    QTest::newRow("not found") << "A0899999" << "A0800001" << notFound;
+    QTest::newRow("blank-padded") << " A0800003 " << "A0800001" << notFound;
+    QTest::newRow("lone quote") << "'" << "A0800001" << notFound;
+    QTest::newRow("empty or cancelled") << "" << "A0800001" << QStringList{};
+}
+
+void TestForm1::find()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, current);
+    QFETCH(QStringList, messages);
+    TestDb db;
+    addStudents(db, {"A0800001", "B08'0002", "A0800003"});
+    Editor ed(db);
+    ed.dialogs->clear();
+    ed.dialogs->inputAnswers << answer;
+    QVERIFY(ed.click("Command1"));
+    const ScriptedDialogs::Call prompt = ed.dialogs->calls.first();
+    QCOMPARE(prompt.text, QStringLiteral("Please input student_no(8 Code))"));
+    QCOMPARE(prompt.title, QStringLiteral("Student_no Search"));
+    QCOMPARE(prompt.preset, QStringLiteral("A0800001"));
+    QCOMPARE(ed.dialogs->messages(), messages);
+    QCOMPARE(ed.shown(0), current);
+    QCOMPARE(ed.currentStudent(), current);
+
+    // Delete then acts on the student shown.
+    ed.dialogs->yesNoAnswers << true;
+    QVERIFY(ed.click("Command5"));
+    QVERIFY(!studentNumbers(db).contains(current));
+    QCOMPARE(studentNumbers(db).size(), 2);
+}
+
+void TestForm1::saveRefusedForEmptyRequiredBox_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("focusBox");
+    QTest::newRow("number empty") << "" << "李大同" << 0;
+    QTest::newRow("name empty") << "A0800002" << "" << 1;
+    QTest::newRow("both empty") << "" << "" << 0;
+}
+
+// The refused Save keeps the Add going; filling the box and saving again writes it.
+void TestForm1::saveRefusedForEmptyRequiredBox()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(int, focusBox);
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QVERIFY(ed.click("Command3"));
+    ed.type(0, number);
+    ed.type(1, name);
+    ed.type(2, "台北");
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->messages(), QStringList{"Student_no and Chinese_name field sould fill data"});
+    QCOMPARE(ed.dialogs->calls.first().icon, ui::Dialogs::Icon::Exclamation);
+    QTRY_COMPARE(ed.focused(), ed.box(focusBox));
+    QCOMPARE(background(ed.box(focusBox)), ui::colours::yellow);
+    QCOMPARE(ed.enabledButtons(), kEditButtons);
+    QCOMPARE(ed.shown(2), QStringLiteral("台北"));
+    QCOMPARE(studentNumbers(db), QStringList{"A0800001"});
+
+    if (number.isEmpty())
+        ed.type(0, "A0800002");
+    if (name.isEmpty())
+        ed.type(1, "李大同");
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+}
+
+// After a saved Add the new student is current: moves follow number order from it,
+// and Modify acts on it.
+void TestForm1::addMakesNewStudentCurrent()
+{
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800003"});
+    Editor ed(db);
+    QVERIFY(ed.click("Command2_3"));
+    QVERIFY(ed.click("Command3"));
+    for (int i = 0; i < kFieldCount; ++i)
+        QCOMPARE(ed.shown(i), QString());
+    ed.type(0, "A0800002");
+    ed.type(1, "李大同");
+    ed.type(9, "301");
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);   // the disabled Save hands its focus to no box
+    QCOMPARE(ed.currentStudent(), QStringLiteral("A0800002"));
+    QCOMPARE(db.read("SELECT cname, class FROM student_data WHERE student_no = ?", {"A0800002"}),
+             (QList<QVariantList>{{"李大同", "301"}}));
+
+    QVERIFY(ed.click("Command4"));
+    ed.erase(1);
+    ed.type(1, "李小同");
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800002"}).toString(),
+             QStringLiteral("李小同"));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800003"}).toString(),
+             QStringLiteral("名A0800003"));
+
+    QVERIFY(ed.click("Command2_2"));
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800003"));
+}
+
+// The load's unwritten new row does not get in the way of the first real one.
+void TestForm1::firstStudentOfAnEmptyTable()
+{
+    TestDb db;
+    Editor ed(db);
+    QVERIFY(ed.click("Command3"));
+    ed.type(0, "A0800001");
+    ed.type(1, "王小明");
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data"), (QList<QVariantList>{{"A0800001", "王小明"}}));
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QCOMPARE(ed.currentStudent(), QStringLiteral("A0800001"));
+    QVERIFY(ed.click("Command2_2"));
+    QCOMPARE(ed.dialogs->messages(), QStringList{"This is bottom data"});
+    QCOMPARE(ed.shown(1), QStringLiteral("王小明"));
+}
+
+// An emptied box stores nothing: the column keeps its value, the box shows empty
+// until the student is shown again.
+void TestForm1::modifyKeepsEmptiedColumn()
+{
+    TestDb db;
+    db.insert("student_data", {"student_no", "cname", "birthplace", "sex"}, {"A0800001", "王小明", "台北", "1"});
+    Editor ed(db);
+    QVERIFY(ed.click("Command4"));
+    ed.erase(2);
+    ed.erase(4);
+    ed.erase(1);
+    ed.type(1, "王大明");
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(db.read("SELECT cname, birthplace, sex FROM student_data"),
+             (QList<QVariantList>{{"王大明", "台北", "1"}}));
+    QCOMPARE(ed.shown(2), QString());
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QVERIFY(ed.click("Command2_0"));
+    QCOMPARE(ed.shown(2), QStringLiteral("台北"));
+}
+
+// A changed number is stored on the same row, which keeps its place in the move
+// order until the set is read again.
+void TestForm1::modifiedNumberKeepsItsPlace()
+{
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002", "A0800003"});
+    Editor ed(db);
+    QVERIFY(ed.click("Command4"));
+    ed.erase(0);
+    ed.type(0, "A0800009");
+    QVERIFY(ed.click("Command6"));
+    QCOMPARE(studentNumbers(db), (QStringList{"A0800002", "A0800003", "A0800009"}));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800009"}).toString(),
+             QStringLiteral("名A0800001"));
+    QVERIFY(ed.click("Command2_2"));
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
+}
+
+void TestForm1::deleteStudent_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList three{"A0800001", "A0800002", "A0800003"};
+    QTest::newRow("first") << three << "" << true << "A0800002" << QStringList{"A0800002", "A0800003"}
+                           << kBrowseButtons;
+    QTest::newRow("last in order") << three << "Command2_3" << true << "A0800002"
+                                   << QStringList{"A0800001", "A0800002"} << kBrowseButtons;
+    QTest::newRow("answered no") << three << "Command2_2" << false << "A0800002" << three << kBrowseButtons;
+    QTest::newRow("only student") << QStringList{"A0800001"} << "" << true << "" << QStringList{}
+                                  << kEmptyButtons;
+}
+
+// Delete asks first, removes exactly the student shown and keeps their registrations.
+void TestForm1::deleteStudent()
+{
+    QFETCH(QStringList, students);
+    QFETCH(QString, move);
+    QFETCH(bool, yes);
+    QFETCH(QString, shownAfter);
+    QFETCH(QStringList, remaining);
+    QFETCH(QStringList, enabled);
+    TestDb db;
+    addStudents(db, students);
+    db.addRegistration("200103010001", students.last(), "2001/03/01");
+    Editor ed(db);
+    if (!move.isEmpty())
+        QVERIFY(ed.click(move));
+    ed.dialogs->clear();
+    ed.dialogs->yesNoAnswers << yes;
+    QVERIFY(ed.click("Command5"));
+    QCOMPARE(ed.dialogs->calls.first().kind, QStringLiteral("askYesNo"));
+    QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
+    QCOMPARE(ed.dialogs->calls.first().title, QStringLiteral("Delete record"));
+    QCOMPARE(ed.dialogs->messages(), QStringList{});
+    QCOMPARE(studentNumbers(db), remaining);
+    QCOMPARE(ed.shown(0), shownAfter);
+    QCOMPARE(ed.enabledButtons(), enabled);
+    QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), 1);
+    if (!remaining.isEmpty())
+        QCOMPARE(ed.currentStudent(), shownAfter);
+}
+
+void TestForm1::cancel_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList two{"A0800001", "A0800002"};
+    QTest::newRow("add") << two << "Command3" << "A0800002" << kBrowseButtons;
+    QTest::newRow("modify") << two << "Command4" << "A0800002" << kBrowseButtons;
+    QTest::newRow("add on an empty table") << QStringList{} << "Command3" << "" << kEmptyButtons;
+}
+
+// Cancel drops what was typed and shows the stored student again; nothing is written.
+void TestForm1::cancel()
+{
+    QFETCH(QStringList, students);
+    QFETCH(QString, command);
+    QFETCH(QString, shownAfter);
+    QFETCH(QStringList, enabled);
+    TestDb db;
+    addStudents(db, students);
+    Editor ed(db);
+    if (!students.isEmpty())
+        QVERIFY(ed.click("Command2_2"));
+    QVERIFY(ed.click(command));
+    ed.erase(0);
+    ed.type(0, "A0800009");
+    ed.type(2, "高雄");
+    ed.dialogs->clear();
+    QVERIFY(ed.click("Command7"));
+    QCOMPARE(ed.dialogs->calls.size(), 0);
+    QCOMPARE(ed.shown(0), shownAfter);
+    QCOMPARE(ed.shown(2), QString());
+    QCOMPARE(ed.enabledButtons(), enabled);
+    QCOMPARE(studentNumbers(db), students);
+    QVERIFY(!ed.form->AddRecord && !ed.form->ModifyRecord);
+}
+
+void TestForm1::failedSaveKeepsTheEdit_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("engineText");
+    QTest::newRow("duplicate number on add") << "duplicate" << "Command3" << "UNIQUE";
+    QTest::newRow("duplicate number on modify") << "duplicate" << "Command4" << "UNIQUE";
+    QTest::newRow("locked by another process, add") << "locked" << "Command3" << "locked";
+    QTest::newRow("locked by another process, modify") << "locked" << "Command4" << "locked";
+    QTest::newRow("read-only file, add") << "read-only" << "Command3" << "error";
+    QTest::newRow("read-only file, modify") << "read-only" << "Command4" << "error";
+}
+
+// A failed save shows the engine's message, stores nothing, and keeps the edit and
+// the typed values; once the cause is gone the same Save succeeds, and a Cancel
+// instead shows the stored student, not the refused input.
+void TestForm1::failedSaveKeepsTheEdit()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, command);
+    QFETCH(QString, engineText);
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    Editor ed(db);
+    const bool adding = command == "Command3";
+    QVERIFY(ed.click(command));
+    ed.erase(0);
+    ed.type(0, failure == "duplicate" ? "A0800002" : "A0800005");
+    ed.erase(1);
+    ed.type(1, "新名字");
+
+    {
+        std::optional<WriteLock> lock;
+        std::optional<ReadOnlyFile> readOnly;
+        if (failure == "locked")
+            lock.emplace(db);
+        if (failure == "read-only") {
+            readOnly.emplace(db.path());
+            if (!readOnly->made())
+                QSKIP("the file cannot be made read-only for this user");
+        }
+        ed.dialogs->clear();
+        QVERIFY(ed.click("Command6"));
+        QCOMPARE(ed.dialogs->messages().size(), 1);
+        QVERIFY2(ed.dialogs->messages().first().contains(engineText, Qt::CaseInsensitive),
+                 qPrintable(ed.dialogs->messages().first()));
+        QCOMPARE(ed.enabledButtons(), kEditButtons);
+        QCOMPARE(adding ? ed.form->AddRecord : ed.form->ModifyRecord, true);
+        QCOMPARE(ed.shown(1), QStringLiteral("新名字"));
+    }
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data ORDER BY student_no"),
+             (QList<QVariantList>{{"A0800001", "名A0800001"}, {"A0800002", "名A0800002"}}));
+
+    if (failure == "duplicate") {
+        QVERIFY(ed.click("Command7"));
+        QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
+        QCOMPARE(ed.shown(1), QStringLiteral("名A0800001"));
+        QVERIFY(ed.click("Command2_2"));
+        QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 2);
+    } else {
+        QVERIFY(ed.click("Command6"));
+        QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+        const QStringList expected = adding ? QStringList{"A0800001", "A0800002", "A0800005"}
+                                            : QStringList{"A0800002", "A0800005"};
+        QCOMPARE(studentNumbers(db), expected);
+        QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800005"}).toString(),
+                 QStringLiteral("新名字"));
+    }
+}
+
+// A refused delete keeps the student stored, shown and current.
+void TestForm1::deleteRefusedWhileLocked()
+{
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    Editor ed(db);
+    {
+        WriteLock lock(db);
+        ed.dialogs->yesNoAnswers << true;
+        QVERIFY(ed.click("Command5"));
+        QCOMPARE(ed.dialogs->messages().size(), 1);
+        QVERIFY2(ed.dialogs->messages().first().contains("locked"), qPrintable(ed.dialogs->messages().first()));
+    }
+    QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
+    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    ed.dialogs->yesNoAnswers << true;
+    QVERIFY(ed.click("Command5"));
+    QCOMPARE(studentNumbers(db), QStringList{"A0800002"});
+    QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
+}
+
+void TestForm1::endEnablesMainWindow()
+{
+    TestDb db;
+    db.addStudent("A0800001", "王小明");
+    Editor ed(db);
+    QVERIFY(!ed.mainWindow.isEnabled());
+    QVERIFY(ed.click("Command8"));
+    QTRY_VERIFY(ed.form.isNull());
+    QVERIFY(ed.mainWindow.isEnabled());
+    QVERIFY(Module1::rs1);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
