@@ -1,7 +1,10 @@
 #include "form2.h"
 
-#include "dialogs.h"
+#include "datareport1.h"
 #include "errortrap.h"
+#include "form1.h"
+#include "form3.h"
+#include "form4.h"
 #include "module1.h"
 #include "units.h"
 
@@ -14,24 +17,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 
-// Each editor joins the menu as its folder joins the build; until then its
-// command stays disabled.
-#if __has_include("form1.h")
-#include "form1.h"
-#define HAVE_FORM1 1
-#endif
-#if __has_include("form3.h")
-#include "form3.h"
-#define HAVE_FORM3 1
-#endif
-#if __has_include("form4.h")
-#include "form4.h"
-#define HAVE_FORM4 1
-#endif
-#if __has_include("datareport1.h")
-#include "datareport1.h"
-#define HAVE_REPORT 1
-#endif
 
 namespace {
 
@@ -135,18 +120,6 @@ void Form2::buildMenu()
     connect(report1, &QAction::triggered, this, &Form2::report1_Click);
     connect(end, &QAction::triggered, this, &Form2::End_Click);
 
-#ifndef HAVE_FORM1
-    student1->setEnabled(false);
-#endif
-#ifndef HAVE_FORM3
-    subject1->setEnabled(false);
-#endif
-#ifndef HAVE_FORM4
-    selection1->setEnabled(false);
-#endif
-#ifndef HAVE_REPORT
-    report1->setEnabled(false);
-#endif
 }
 
 void Form2::Load()
@@ -169,30 +142,22 @@ template <typename Editor> void Form2::showEditor()
 
 void Form2::Student_1_Click()
 {
-#ifdef HAVE_FORM1
     showEditor<Form1>();
-#endif
 }
 
 void Form2::Subject_1_Click()
 {
-#ifdef HAVE_FORM3
     showEditor<Form3>();
-#endif
 }
 
 void Form2::Selection1_Click()
 {
-#ifdef HAVE_FORM4
     showEditor<Form4>();
-#endif
 }
 
 void Form2::report1_Click()
 {
-#ifdef HAVE_REPORT
     report::showDataReport1(m_databasePath, this);
-#endif
 }
 
 void Form2::End_Click()

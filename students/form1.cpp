@@ -48,18 +48,9 @@ void endReached(const QString &text)
 
 // The shared globals, or a failure the error trap reports when the editor's load
 // could not open them (no database), instead of a command touching nothing.
-store::Database &database()
-{
-    if (!Module1::db)
-        throw store::StoreError(QStringLiteral("No database is open"));
-    return *Module1::db;
-}
-
 store::Recordset &rs1()
 {
-    if (!Module1::rs1)
-        throw store::StoreError(QStringLiteral("The student records are not open"));
-    return *Module1::rs1;
+    return Module1::opened(Module1::rs1, QStringLiteral("The student records are not open"));
 }
 
 // The font at the largest size, up to its own, at which `text` fits `width` pixels:
@@ -203,7 +194,7 @@ void Form1::Load()
     ui::trap([this] {
         // No command may reach another editor's set if the open below fails.
         Module1::rs1.reset();
-        Module1::rs1 = database().OpenRecordset(store::statements::students());
+        Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
         if (rs1().RecordCount() > 0) {
             DisplayRecord();
         } else {
@@ -355,7 +346,7 @@ void Form1::Command5_Click()
             return;
         store::Recordset &rs = rs1();
         {
-            store::Transaction transaction(database());
+            store::Transaction transaction(Module1::database());
             rs.Delete();
             transaction.commit();
         }
@@ -395,7 +386,7 @@ void Form1::Command6_Click()
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = rs1();
-    store::Transaction transaction(database());
+    store::Transaction transaction(Module1::database());
     try {
         if (adding)
             rs.AddNew();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +26,9 @@ private slots:
     void loadOpensTheDatabase();
     void badDatabaseIsReportedAndWindowStaysUsable_data();
     void badDatabaseIsReportedAndWindowStaysUsable();
+    void menuOpensEachEditorAndDisablesTheWindow_data();
+    void menuOpensEachEditorAndDisablesTheWindow();
+    void reportLeavesTheMenuUsable();
     void endClosesTheDatabase();
     void closingOtherwiseIsRefused();
     void commandLineAnswersWithoutDisplay_data();
@@ -136,6 +140,68 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
     if (locked)
         locked->exec("ROLLBACK");
     QSqlDatabase::removeDatabase(lockName);
+}
+
+void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editorClass");
+    QTest::addColumn<QString>("endButton");
+    QTest::newRow("students") << "Student_1" << "Form1" << "Command8";
+    QTest::newRow("courses") << "Subject_1" << "Form3" << "Command7";
+    QTest::newRow("course selection") << "Selection1" << "Form4" << "Command8";
+}
+
+void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editorClass);
+    QFETCH(QString, endButton);
+    TestDb testDb;
+    testDb.addStudent("A0800001", "王小明", "101");
+    testDb.addCourse("0001", "國文", "2");
+    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    form.Load();
+
+    form.findChild<QAction *>(command)->trigger();
+    QWidget *editor = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && editorClass == window->metaObject()->className())
+            editor = window;
+    QVERIFY(editor);
+    QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
+    QVERIFY(!form.isEnabled());
+    QVERIFY(dialogs->messages().isEmpty());
+
+    QPointer<QWidget> closing = editor;
+    QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(!closing);
+    QVERIFY(Module1::rs1);
+}
+
+void TestForm2::reportLeavesTheMenuUsable()
+{
+    TestDb testDb;
+    testDb.addCourse("0001", "國文", "2");
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    form.Load();
+
+    form.findChild<QAction *>("report1")->trigger();
+    QWidget *preview = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == "DataReport1")
+            preview = window;
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QString("DataReport1"));
+    QVERIFY(form.isEnabled());
+    QVERIFY(dialogs->messages().isEmpty());
+    preview->close();
 }
 
 void TestForm2::endClosesTheDatabase()
