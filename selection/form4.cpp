@@ -255,20 +255,17 @@ bool Form4::openStudentsAndCourses()
     return true;
 }
 
-// Buttons being enabled come first: a focused button that is disabled hands the focus
-// on along the tab order, and it must land on a button, not on a header box (which
-// would warn while browsing).
 void Form4::Initial_Button()
 {
     const bool any = selection::opened(Module1::rs1).RecordCount() > 0;
-    ui::setButtonStates({{Command3, true}, {Command8, true}, {Command1, any}, {Command2[0], any},
-                         {Command2[1], any}, {Command2[2], any}, {Command2[3], any}, {Command4, any},
-                         {Command5, any}, {Command6, false}, {Command7, false}});
+    ui::setButtonStates({{Command1, any}, {Command2[0], any}, {Command2[1], any}, {Command2[2], any},
+                         {Command2[3], any}, {Command3, true}, {Command4, any}, {Command5, any},
+                         {Command6, false}, {Command7, false}, {Command8, true}});
 }
 
 void Form4::SaveCancel()
 {
-    ui::setButtonStates({{Command6, true}, {Command7, true}, {Command1, false}, {Command2[0], false},
-                         {Command2[1], false}, {Command2[2], false}, {Command2[3], false}, {Command3, false},
-                         {Command4, false}, {Command5, false}, {Command8, false}});
+    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
+                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
+                         {Command6, true}, {Command7, true}, {Command8, false}});
 }
