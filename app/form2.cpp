@@ -33,6 +33,13 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     return label;
 }
 
+// The substitute faces set the titles wider than their designed places, past the
+// frame's edge: each is fitted to its designed width so that it shows whole.
+void fitToWidth(QLabel *label, int widthPx)
+{
+    label->setFont(ui::fittedFont(label->font(), label->text(), widthPx));
+}
+
 } // namespace
 
 Form2::Form2(QString databasePath, QWidget *parent)
@@ -68,14 +75,17 @@ void Form2::buildWindow()
     ui::setBackground(frame, kFrameColour);
     ui::setForeground(frame, kFrameColour);
 
+    const QRect titlePlace = ui::twipsRect(540, 420, 6348, 528);
     QLabel *title = makeLabel(frame, "Label1", "Student data and select course", ui::chineseFont(26.4, true));
+    fitToWidth(title, titlePlace.width());
     ui::setForeground(title, kTitleColour);
-    title->move(ui::twipsRect(540, 420, 0, 0).topLeft());
+    title->move(titlePlace.topLeft());
     title->adjustSize();
 
     QLabel *subtitle = makeLabel(frame, "Label2", "Management system", ui::chineseFont(27.6, true));
     ui::setForeground(subtitle, kTitleColour);
     subtitle->setGeometry(ui::twipsRect(2400, 1080, 4572, 732));
+    fitToWidth(subtitle, subtitle->width());
 
     auto *logo = new QLabel(frame);
     logo->setObjectName("imgLogo");

@@ -8,7 +8,6 @@
 #include "studentfields.h"
 #include "units.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +24,9 @@ constexpr int kDesignHeight = 6864;
 constexpr int kBoxHeight = 285;
 constexpr double kBoxPointSize = 9.6;
 constexpr double kFramePointSize = 13.8;
+// The English captions use the serif paired with the Chinese face, whose own Latin
+// letters are too wide for the design gaps; each is fitted to the room it has.
 constexpr double kCaptionPointSize = 9;
-constexpr double kSmallestPointSize = 6;
 constexpr int kButtonMargin = 4;   // pixels kept free on each side of a button caption
 
 ui::Dialogs &dialogs()
@@ -53,18 +53,6 @@ store::Recordset &rs1()
     return Module1::opened(Module1::rs1, QStringLiteral("The student records are not open"));
 }
 
-// The font at the largest size, up to its own, at which `text` fits `width` pixels:
-// the captions must show whole between their design places and the next box. The
-// English captions use the serif paired with the Chinese face, whose own Latin
-// letters are too wide for the design gaps.
-QFont fittedFont(QFont font, const QString &text, int width)
-{
-    while (font.pointSizeF() > kSmallestPointSize
-           && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    return font;
-}
-
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
                      int left)
 {
@@ -83,7 +71,7 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
     auto *button = new QPushButton(caption, frame);
     button->setObjectName(name);
     button->setGeometry(ui::twipsRect(left, top, width, height));
-    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
+    button->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
                                button->width() - 2 * kButtonMargin));
     button->setAutoDefault(false);
     return button;
@@ -125,8 +113,8 @@ void Form1::buildBoxes()
         label->setIndent(1);
         // Border and indent, and a pixel between the caption and its box.
         const int spare = 2 * label->frameWidth() + label->indent() + 1;
-        label->setFont(fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
-                                  ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
+        label->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
+                                      ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
         label->setAutoFillBackground(true);
         ui::setBackground(label, kCaptionColour);
         label->setBuddy(box);
@@ -143,7 +131,7 @@ void Form1::buildBoxes()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(ui::twipsRect(7800, 2760, 1332, 252));
     for (QLabel *fixed : {Label2, Label3})
-        fixed->setFont(fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
+        fixed->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
 }
 
 void Form1::buildMoveFrame()

@@ -2,6 +2,7 @@
 #include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "units.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,9 +21,12 @@ class TestForm2 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void menuHasTheCommandsInOrder();
     void windowCaptionAndLabels();
+    void titlesShowWholeInTheirDesignedWidths_data();
+    void titlesShowWholeInTheirDesignedWidths();
     void loadOpensTheDatabase();
     void badDatabaseIsReportedAndWindowStaysUsable_data();
     void badDatabaseIsReportedAndWindowStaysUsable();
@@ -34,6 +38,11 @@ private slots:
     void commandLineAnswersWithoutDisplay_data();
     void commandLineAnswersWithoutDisplay();
 };
+
+void TestForm2::initTestCase()
+{
+    ui::installFontSubstitutes();
+}
 
 void TestForm2::cleanup()
 {
@@ -76,6 +85,29 @@ void TestForm2::windowCaptionAndLabels()
     QCOMPARE(form.findChild<QLabel *>("lblPlatform")->text(), QString("For WIN95/98 "));
     QVERIFY(!form.findChild<QLabel *>("imgLogo")->pixmap().isNull());
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+}
+
+void TestForm2::titlesShowWholeInTheirDesignedWidths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("designedWidthTwips");
+    QTest::addColumn<double>("designedPointSize");
+    QTest::newRow("Label1") << "Label1" << 6348 << 26.4;
+    QTest::newRow("Label2") << "Label2" << 4572 << 27.6;
+}
+
+void TestForm2::titlesShowWholeInTheirDesignedWidths()
+{
+    QFETCH(QString, name);
+    QFETCH(int, designedWidthTwips);
+    QFETCH(double, designedPointSize);
+    Form2 form("unused.MDB");
+    const QLabel *label = form.findChild<QLabel *>(name);
+    QVERIFY(label->font().bold());
+    QVERIFY(label->font().pointSizeF() <= designedPointSize);
+    QVERIFY(label->sizeHint().width() <= ui::px(designedWidthTwips));
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().right() < label->parentWidget()->width());
 }
 
 void TestForm2::loadOpensTheDatabase()
