@@ -298,20 +298,11 @@ void Form1::Command2_Click(int index)
     });
 }
 
-void Form1::enterFirstBox()
-{
-    // An access key clicks its button without taking the focus, so box 0 may hold it
-    // already; it is left and entered again so the entry sees the edit starting.
-    if (Text1[0]->hasFocus())
-        Text1[0]->clearFocus();
-    ui::queueFocus(Text1[0]);
-}
-
 void Form1::Command3_Click()
 {
     ui::trap([this] {
         ClearDisplay();
-        enterFirstBox();
+        ui::queueFocus(Text1[0]);
         AddRecord = true;
         SaveCancel();
     });
@@ -320,7 +311,7 @@ void Form1::Command3_Click()
 void Form1::Command4_Click()
 {
     ui::trap([this] {
-        enterFirstBox();
+        ui::queueFocus(Text1[0]);
         ModifyRecord = true;
         SaveCancel();
     });

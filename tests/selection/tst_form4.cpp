@@ -224,6 +224,8 @@ private slots:
     void studentLookup();
     void dateBox();
     void headerBoxWhileBrowsing();
+    void editStartedByAccessKey_data();
+    void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
@@ -544,6 +546,34 @@ void Form4Test::headerBoxWhileBrowsing()
     QCOMPARE(s.dialogs->beeps(), 2);
     QCOMPARE(QApplication::focusWidget(), s.box(3));
     QCOMPARE(s.box(3)->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+void Form4Test::editStartedByAccessKey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Add") << "Command3";
+    QTest::newRow("Modify") << "Command4";
+}
+
+// An access key clicks its button without taking the focus: the register number box,
+// already focused, still turns yellow as the edit starts, with no warning.
+void Form4Test::editStartedByAccessKey()
+{
+    QFETCH(QString, command);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    QTest::mouseClick(s.box(0), Qt::LeftButton);
+    settle();
+    s.dialogs->clear();
+
+    s.child<QPushButton>(command)->click();
+    settle();
+
+    QCOMPARE(s.enabledButtons(), QStringList({"Command6", "Command7"}));
+    QCOMPARE(QApplication::focusWidget(), s.box(0));
+    QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(s.dialogs->calls.isEmpty());
 }
 
 // Only the course column opens the box, only during an edit; while browsing, Enter
