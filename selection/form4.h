@@ -11,6 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace store {
+class Recordset;
+} // namespace store
+
 namespace ui {
 class EditBoxes;
 class FlexGrid;
@@ -92,6 +96,7 @@ private:
     bool checkCourses();
     void saveAdd();
     void saveModify();
+    void addCourseRows(store::Recordset &rs2, int fromRow);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();

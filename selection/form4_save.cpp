@@ -103,6 +103,18 @@ bool Form4::checkCourses()
     return true;
 }
 
+// One new selection per grid row from `fromRow` on that holds a course.
+void Form4::addCourseRows(store::Recordset &rs2, int fromRow)
+{
+    for (int row = fromRow; row <= m_grid->lastRow(); ++row) {
+        if (!m_grid->hasCourseText(row))
+            continue;
+        rs2.AddNew();
+        WriteRecord_rs2(row);
+        rs2.Update();
+    }
+}
+
 void Form4::saveAdd()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
@@ -111,13 +123,7 @@ void Form4::saveAdd()
     rs1.AddNew();
     WriteRecord_rs1();
     rs1.Update();
-    for (int row = 0; row <= m_grid->lastRow(); ++row) {
-        if (!m_grid->hasCourseText(row))
-            continue;
-        rs2.AddNew();
-        WriteRecord_rs2(row);
-        rs2.Update();
-    }
+    addCourseRows(rs2, 0);
     transaction.commit();
 }
 
@@ -142,13 +148,7 @@ void Form4::saveModify()
         }
         rs2.MoveNext();
     }
-    for (int row = stored + 1; row <= m_grid->lastRow(); ++row) {
-        if (!m_grid->hasCourseText(row))
-            continue;
-        rs2.AddNew();
-        WriteRecord_rs2(row);
-        rs2.Update();
-    }
+    addCourseRows(rs2, stored + 1);
     transaction.commit();
 }
 
