@@ -72,7 +72,7 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
     button->setObjectName(name);
     button->setGeometry(ui::twipsRect(left, top, width, height));
     button->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
-                               button->width() - 2 * kButtonMargin));
+                                   button->width() - 2 * kButtonMargin));
     button->setAutoDefault(false);
     return button;
 }
