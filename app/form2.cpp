@@ -95,6 +95,8 @@ void Form2::buildWindow()
     logo->setAccessibleName("School office logo");
 
     QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", ui::chineseFont(12, true));
+    // The frame's text colour is its background colour; this label keeps the usual black.
+    ui::setForeground(platform, Qt::black);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     platform->adjustSize();
     // Right-aligned and sized to its text: the right edge stays where it was designed.

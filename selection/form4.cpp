@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,7 @@ void Form4::buildPickList()
     List1->viewport()->setAutoFillBackground(true);
     ui::setBackground(List1->viewport(), ui::colours::yellow);
     List1->setAccessibleName(QStringLiteral("Course list"));
+    List1->installEventFilter(this);
     List1->hide();
 }
 
@@ -204,6 +206,15 @@ bool Form4::eventFilter(QObject *watched, QEvent *event)
     if (watched == Text2 && event->type() == QEvent::FocusIn
         && ui::isMoveInsideWindow(static_cast<QFocusEvent *>(event)->reason()))
         text2GotFocus();
+    // Enter on a line picks it as a double-click does, so the keyboard alone can
+    // choose a course.
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            list1DblClick();
+            return true;
+        }
+    }
     return ui::EditorWindow::eventFilter(watched, event);
 }
 

@@ -82,7 +82,10 @@ void TestForm2::windowCaptionAndLabels()
     QCOMPARE(form.windowTitle(), QString("Student data and select course System"));
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("Student data and select course"));
     QCOMPARE(form.findChild<QLabel *>("Label2")->text(), QString("Management system"));
-    QCOMPARE(form.findChild<QLabel *>("lblPlatform")->text(), QString("For WIN95/98 "));
+    const QLabel *platform = form.findChild<QLabel *>("lblPlatform");
+    QCOMPARE(platform->text(), QString("For WIN95/98 "));
+    // Readable: not the frame's own colour on the frame's background.
+    QVERIFY(platform->palette().color(QPalette::WindowText) != platform->palette().color(QPalette::Window));
     QVERIFY(!form.findChild<QLabel *>("imgLogo")->pixmap().isNull());
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
 }

@@ -227,6 +227,7 @@ private slots:
     void editStartedByAccessKey_data();
     void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
+    void pickByKeyboard();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
@@ -604,6 +605,28 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
 
 // A header box hides the editing box but not the list: a line double-clicked then is
 // reported, kept, and placed into the next course cell the box lands on.
+// Enter on the course cell opens the list, the arrow keys choose a line and Enter
+// picks it: a course row filled without the mouse.
+void Form4Test::pickByKeyboard()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.typeInto(4, QString());
+    s.typeAndEnter(QString());
+    QVERIFY(s.list()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.list()));
+
+    QTest::keyClick(s.list(), Qt::Key_Down);
+    QTest::keyClick(s.list(), Qt::Key_Return);
+    settle();
+    const QString line = s.list()->item(1)->text();
+    QVERIFY(!s.list()->isVisible());
+    QCOMPARE(s.grid()->TextMatrix(1, 0), line.left(4));
+    QVERIFY(s.dialogs->messages().isEmpty());
+}
+
 void Form4Test::pickWithHiddenBoxWaitsForNextCell()
 {
     Session s;
