@@ -63,6 +63,10 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
     return frame;
 }
 
+// Where the two button frames begin, and the least room left between two captions.
+constexpr int kFramesLeft = 7920;
+constexpr int kCaptionGap = 45;
+
 } // namespace
 
 Form4::Form4(QWidget *mainWindow, QWidget *parent)
@@ -92,6 +96,10 @@ void Form4::buildHeader()
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setAutoFillBackground(true);
         ui::setBackground(Label1[i], kLabelBackground);
+        // Sized to its text, which must end before the next caption (the last one
+        // before the frames): with a substitute face it is shrunk to fit there.
+        const int roomTwips = (i + 1 < 5 ? kBoxes[i + 1].labelLeft : kFramesLeft) - design.labelLeft - kCaptionGap;
+        Label1[i]->setFont(ui::fittedFont(font(), Label1[i]->text(), ui::px(roomTwips)));
         Label1[i]->move(ui::px(design.labelLeft), ui::px(216));
         Label1[i]->adjustSize();
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -211,6 +212,8 @@ public:
 class Form4Test : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void headerCaptionsStayApart();
     void typicalEvent();
     void load_data();
     void load();
@@ -246,6 +249,24 @@ private slots:
     void cancel();
     void gridHoldsEveryCourse();
 };
+
+void Form4Test::initTestCase()
+{
+    ui::installFontSubstitutes();
+}
+
+// Each caption shows whole and ends before the next one begins.
+void Form4Test::headerCaptionsStayApart()
+{
+    Form4 form(nullptr);
+    for (int i = 0; i < 5; ++i) {
+        const QLabel *label = form.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        const int limit = i < 4 ? form.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i + 1))->x()
+                                : form.findChild<QWidget *>(QStringLiteral("Frame1"))->x();
+        QVERIFY2(label->geometry().right() < limit, qPrintable(label->text()));
+    }
+}
 
 // Add, the numbers typed with Enter, two courses picked by double-click, Save, End.
 void Form4Test::typicalEvent()
