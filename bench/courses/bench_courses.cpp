@@ -1,7 +1,7 @@
 // The course editor on the demo database (2,000 courses): opening it until the
 // grid is filled, against a plain read of the same statement; and the Save of a
 // Modify that changed 10 rows.
-#include "demodata.h"
+#include "benchsupport.h"
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "form3.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-const tools::DemoOptions kDemo{100000, 2000, 100000, 1};
 
 // Any message during a run means the figures are not the ones wanted.
 class FailingDialogs : public ui::Dialogs {
@@ -41,10 +40,9 @@ void openDatabase(const QString &path)
 
 void BM_PlainQuery(benchmark::State &state)
 {
-    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "plain");
-        connection.setDatabaseName(SCHOOL_BENCH_DB);
+        connection.setDatabaseName(bench::benchDatabase());
         connection.open();
         for (auto _ : state) {
             QSqlQuery q(connection);
@@ -64,8 +62,7 @@ void BM_PlainQuery(benchmark::State &state)
 
 void BM_DisplayRecord(benchmark::State &state)
 {
-    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
-    openDatabase(SCHOOL_BENCH_DB);
+    openDatabase(bench::benchDatabase());
     QWidget mainWindow;
     Form3 form(&mainWindow);
     form.Load();
@@ -78,8 +75,7 @@ void BM_DisplayRecord(benchmark::State &state)
 
 void BM_OpenEditor(benchmark::State &state)
 {
-    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
-    openDatabase(SCHOOL_BENCH_DB);
+    openDatabase(bench::benchDatabase());
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form3(&mainWindow);
@@ -93,8 +89,7 @@ void BM_OpenEditor(benchmark::State &state)
 // As the main menu opens it: loaded, then shown maximised and painted once.
 void BM_OpenEditorShown(benchmark::State &state)
 {
-    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
-    openDatabase(SCHOOL_BENCH_DB);
+    openDatabase(bench::benchDatabase());
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form3(&mainWindow);
@@ -110,11 +105,10 @@ void BM_OpenEditorShown(benchmark::State &state)
 
 void BM_SaveModify10Rows(benchmark::State &state)
 {
-    tools::ensureDemoDatabase(SCHOOL_BENCH_DB, kDemo);
     // Saves change the file: work on a copy.
     QTemporaryDir dir;
     const QString path = dir.filePath("School.MDB");
-    QFile::copy(SCHOOL_BENCH_DB, path);
+    QFile::copy(bench::benchDatabase(), path);
     openDatabase(path);
     QWidget mainWindow;
     Form3 form(&mainWindow);

@@ -1,7 +1,7 @@
 // The course selection editor on the 100,000-registration demo database: opening it,
 // Next, Find of the last registration, and an Add save of ten courses, against the
 // store's own time to open the editor's three record sets.
-#include "demodata.h"
+#include "benchsupport.h"
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "form4.h"
@@ -48,8 +48,7 @@ void openDemo(const QString &path)
 
 QString demoPath()
 {
-    tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), {100000, 2000, 100000, 1});
-    return QStringLiteral(SCHOOL_BENCH_DB);
+    return bench::benchDatabase();
 }
 
 // The editor, loaded and shown on the first registration.

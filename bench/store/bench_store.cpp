@@ -1,7 +1,7 @@
 // The record store on the big demo database: opening the students' set, a full
 // pass, a find, a requery and one student added, against a plain forward-only read.
 #include "database.h"
-#include "demodata.h"
+#include "benchsupport.h"
 #include "query.h"
 #include "recordset.h"
 
@@ -19,34 +19,9 @@ namespace {
 
 const QString kStudents = QStringLiteral("SELECT student_data.* FROM student_data ORDER BY student_data.student_no");
 
-const QString &benchDatabase()
-{
-    static const QString path = [] {
-        tools::DemoOptions options;
-        options.students = 100000;
-        options.courses = 2000;
-        options.registrations = 100000;
-        tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), options);
-        return QStringLiteral(SCHOOL_BENCH_DB);
-    }();
-    return path;
-}
-
-// Kilobytes of a /proc/self/status line such as "VmRSS:".
-double statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble();
-    return -1;
-}
-
 void PlainForwardOnlyRead(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     for (auto _ : state) {
         QSqlQuery q(db->connection());
         q.setForwardOnly(true);
@@ -71,24 +46,24 @@ double heapInUseKb()
 // in use is the exact measure: the resident set hides memory the allocator reuses.
 void OpenMemory(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     for (auto _ : state) {
-        const double rssBefore = statusKb("VmRSS:");
-        const double peakBefore = statusKb("VmHWM:");
+        const double rssBefore = bench::statusKb("VmRSS:");
+        const double peakBefore = bench::statusKb("VmHWM:");
         const double heapBefore = heapInUseKb();
         auto rs = db->OpenRecordset(store::statements::students());
         benchmark::DoNotOptimize(rs->Fields(0));
         state.counters["rss_before_kB"] = rssBefore;
-        state.counters["rss_after_kB"] = statusKb("VmRSS:");
+        state.counters["rss_after_kB"] = bench::statusKb("VmRSS:");
         state.counters["peak_before_kB"] = peakBefore;
-        state.counters["peak_after_kB"] = statusKb("VmHWM:");
+        state.counters["peak_after_kB"] = bench::statusKb("VmHWM:");
         state.counters["heap_held_kB"] = heapInUseKb() - heapBefore;
     }
 }
 
 void OpenAndFirstRow(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         for (int c = 0; c < rs->FieldCount(); ++c)
@@ -98,7 +73,7 @@ void OpenAndFirstRow(benchmark::State &state)
 
 void FullMoveNextPass(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         const int fields = rs->FieldCount();
@@ -111,7 +86,7 @@ void FullMoveNextPass(benchmark::State &state)
 
 void FindFirstLastStudent(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     auto rs = db->OpenRecordset(store::statements::students());
     rs->MoveLast();
     const QString last = rs->Fields(0).toString();
@@ -129,7 +104,7 @@ void FindFirstLastStudent(benchmark::State &state)
 // The first find on a freshly opened set, which also builds the set's identity index.
 void FindFirstOnFreshSet(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     for (auto _ : state) {
         state.PauseTiming();
         auto rs = db->OpenRecordset(store::statements::students());
@@ -145,7 +120,7 @@ void FindFirstOnFreshSet(benchmark::State &state)
 
 void Requery(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::benchDatabase());
     auto rs = db->OpenRecordset(store::statements::students());
     for (auto _ : state) {
         rs->Requery();
@@ -158,7 +133,7 @@ void AddStudent(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("School.MDB"));
-    QFile::copy(benchDatabase(), copy);
+    QFile::copy(bench::benchDatabase(), copy);
     auto db = store::Database::OpenDatabase(copy);
     auto rs = db->OpenRecordset(store::statements::students());
     int serial = 0;

@@ -1,7 +1,7 @@
 // The student editor on the 100,000-student demo database: opening it until the
 // first student is shown (against the store opening the same set alone), Next,
 // Bottom, and Find of the last student. Run with QT_QPA_PLATFORM=offscreen.
-#include "demodata.h"
+#include "benchsupport.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "module1.h"
@@ -30,7 +30,7 @@ BenchDialogs *g_dialogs = nullptr;
 void openDatabase()
 {
     if (!Module1::db)
-        Module1::db = store::Database::OpenDatabase(QStringLiteral(SCHOOL_BENCH_DB));
+        Module1::db = store::Database::OpenDatabase(bench::benchDatabase());
 }
 
 // An editor opened and loaded the way the main window opens it.
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::installFontSubstitutes();
-    tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), {100000, 2000, 100000, 1});
+    bench::benchDatabase();
     auto dialogs = std::make_unique<BenchDialogs>();
     g_dialogs = dialogs.get();
     ui::Dialogs::install(std::move(dialogs));
