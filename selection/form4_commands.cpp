@@ -7,6 +7,7 @@
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "recordmoves.h"
 #include "recordsets.h"
 
 #include <QLineEdit>
@@ -40,36 +41,9 @@ void Form4::findClick()
 void Form4::moveClick(int index)
 {
     ui::trap([this, index] {
-        store::Recordset &rs1 = selection::opened(Module1::rs1);
-        switch (index) {
-        case 0:
-            rs1.MoveFirst();
-            break;
-        case 1:
-            rs1.MovePrevious();
-            if (rs1.BOF()) {
-                rs1.MoveFirst();
-                ui::Dialogs::instance().beep();
-                ui::Dialogs::instance().message(QStringLiteral("This is the firsr data"),
-                                                ui::Dialogs::Icon::Exclamation);
-                return;
-            }
-            break;
-        case 2:
-            rs1.MoveNext();
-            if (rs1.EOF_()) {
-                rs1.MoveLast();
-                ui::Dialogs::instance().beep();
-                ui::Dialogs::instance().message(QStringLiteral("This is the last data"),
-                                                ui::Dialogs::Icon::Exclamation);
-                return;
-            }
-            break;
-        default:
-            rs1.MoveLast();
-            break;
-        }
-        showCurrent();
+        if (ui::moveRecord(selection::opened(Module1::rs1), index, QStringLiteral("This is the firsr data"),
+                           QStringLiteral("This is the last data")))
+            showCurrent();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "errortrap.h"
 #include "focus.h"
 #include "module1.h"
+#include "recordmoves.h"
 #include "studentfields.h"
 #include "units.h"
 
@@ -37,13 +38,6 @@ ui::Dialogs &dialogs()
 void warn(const QString &text)
 {
     dialogs().message(text, ui::Dialogs::Icon::Exclamation, QString());
-}
-
-// A move past either end: the end row stays shown.
-void endReached(const QString &text)
-{
-    dialogs().beep();
-    warn(text);
 }
 
 // The shared globals, or a failure the error trap reports when the editor's load
@@ -266,35 +260,8 @@ void Form1::Command1_Click()
 void Form1::Command2_Click(int index)
 {
     ui::trap([this, index] {
-        store::Recordset &rs = rs1();
-        switch (index) {
-        case 0:
-            rs.MoveFirst();
+        if (ui::moveRecord(rs1(), index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
             DisplayRecord();
-            break;
-        case 1:
-            rs.MovePrevious();
-            if (rs.BOF()) {
-                rs.MoveFirst();
-                endReached(QStringLiteral("This is first data"));
-            } else {
-                DisplayRecord();
-            }
-            break;
-        case 2:
-            rs.MoveNext();
-            if (rs.EOF_()) {
-                rs.MoveLast();
-                endReached(QStringLiteral("This is bottom data"));
-            } else {
-                DisplayRecord();
-            }
-            break;
-        case 3:
-            rs.MoveLast();
-            DisplayRecord();
-            break;
-        }
     });
 }
 
