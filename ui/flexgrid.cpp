@@ -124,6 +124,7 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     checkCell(0, col);
     setColumnWidth(col, px(twips));
+    fitHeading(col);
 }
 
 int FlexGrid::Row() const
@@ -161,6 +162,7 @@ void FlexGrid::setText(const QString &text)
     checkCell(m_row, m_col);
     if (m_row == 0) {
         headingItem(m_col)->setText(text);
+        fitHeading(m_col);
         return;
     }
     if (QTableWidgetItem *cell = item(m_row - 1, m_col))
@@ -352,6 +354,21 @@ int FlexGrid::dataRowAt(int y) const
         return TopRow();
     const int row = rowAt(std::min(y, viewport()->height() - 1));
     return row >= 0 ? row + 1 : Rows() - 1;
+}
+
+// A heading wider than its column (the substitute face sets Latin text wider than
+// the face it stands in for) is shrunk until it shows whole; its trailing blanks
+// only centre it, so they need no room.
+void FlexGrid::fitHeading(int col)
+{
+    QTableWidgetItem *heading = horizontalHeaderItem(col);
+    if (!heading)
+        return;
+    constexpr int kSectionMargin = 8;
+    QString shown = heading->text();
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    heading->setFont(fittedFont(horizontalHeader()->font(), shown, columnWidth(col) - kSectionMargin));
 }
 
 QTableWidgetItem *FlexGrid::headingItem(int col)

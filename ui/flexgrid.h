@@ -72,6 +72,7 @@ private:
     void markCurrent();
     int dataRowAt(int y) const;
     QTableWidgetItem *headingItem(int col);
+    void fitHeading(int col);
 
     int m_row = 0;        // the current cell; row 0 is the heading row
     int m_col = 0;

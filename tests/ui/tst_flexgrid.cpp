@@ -1,3 +1,4 @@
+#include "flexgrid.h"
 #include "gridwindow.h"
 #include "uitests.h"
 #include "units.h"
@@ -54,6 +55,35 @@ private slots:
         QCOMPARE(w.grid->RowPos(row), twips(shown.top()));
         QCOMPARE(w.grid->CellWidth(), twips(shown.width()));
         QCOMPARE(w.grid->CellHeight(), twips(shown.height()));
+    }
+
+    // A heading wider than its column is shrunk until it shows whole; one that
+    // fits keeps the grid's font.
+    void headingsShowWhole_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<bool>("shrunk");
+        QTest::newRow("wide heading, narrow column") << "  Subject_no  " << 1300 << true;
+        QTest::newRow("short heading") << "No" << 1300 << false;
+        QTest::newRow("trailing blanks need no room") << "Credit            " << 2100 << false;
+    }
+    void headingsShowWhole()
+    {
+        QFETCH(QString, heading);
+        QFETCH(int, widthTwips);
+        QFETCH(bool, shrunk);
+        ui::FlexGrid grid;
+        grid.setFont(ui::chineseFont(12));
+        grid.horizontalHeader()->setFont(ui::chineseFont(12));
+        grid.setCols(1);
+        grid.setColWidth(0, widthTwips);
+        grid.setRow(0);
+        grid.setCol(0);
+        grid.setText(heading);
+        const QFont font = grid.horizontalHeaderItem(0)->font();
+        QCOMPARE(font.pointSizeF() < 12, shrunk);
+        QVERIFY(QFontMetrics(font).horizontalAdvance(heading.trimmed()) <= px(widthTwips));
     }
 
     void rowsAndColumnsKeepTheirSizes()
