@@ -47,7 +47,7 @@ void run(QSqlQuery &query)
 } // namespace
 
 DataEnvironment1::DataEnvironment1(const QString &databasePath)
-    : m_connectionName(nextConnectionName())
+    : m_databasePath(databasePath), m_connectionName(nextConnectionName())
 {
     // SQLite would create a missing file; the report must only ever read one.
     if (!QFileInfo(databasePath).isFile())

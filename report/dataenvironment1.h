@@ -47,6 +47,8 @@ public:
     DataEnvironment1(const DataEnvironment1 &) = delete;
     DataEnvironment1 &operator=(const DataEnvironment1 &) = delete;
 
+    const QString &databasePath() const { return m_databasePath; }
+
     // `Command1`: every course, in the order the database returns them.
     QList<CourseRow> Command1();
     // The courses and the size of each one's group, from one grouped count.
@@ -58,6 +60,7 @@ public:
 private:
     friend class SelectionStream;
     QSqlDatabase connection() const;
+    QString m_databasePath;
     QString m_connectionName;
 };
 
