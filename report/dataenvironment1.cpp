@@ -21,9 +21,10 @@ const char *const kCourseSelections =
 // Reading all selections (the counts, the stream below), scanning the headers and
 // reaching their selections through the (register_no, sub_no) key index touches no
 // select_son row at all: several times faster than going through the sub_no
-// index, whose entries point all over the table.
+// index, whose entries point all over the table. The student is looked up once
+// per header, not once per selection.
 const char *const kAllSelections =
-    " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
+    " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
     " WHERE f.register_no = s.register_no AND f.student_no = d.student_no";
 const char *const kCourses = "SELECT sub_no, sub_name, credit, rowid FROM course ORDER BY rowid";
 
@@ -109,7 +110,7 @@ ReportOutline DataEnvironment1::readOutline()
 
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(d.student_no)") + kAllSelections
+    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(*)") + kAllSelections
                        + QStringLiteral(" GROUP BY s.sub_no")))
         fail(query.lastError());
     run(query);
@@ -153,9 +154,10 @@ SelectionStream::SelectionStream(DataEnvironment1 &data, const QList<CourseRow> 
     for (const CourseRow &course : courses)
         m_places.insert(course.rowid, int(m_places.size()));
     m_query.setForwardOnly(true);
+    // The join order of kAllSelections, then each row's course; the engine sorts.
     if (!m_query.prepare(QStringLiteral(
             "SELECT c.rowid, s.sub_no, s.register_no, d.cname, d.student_no, d.class"
-            " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
+            " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
             " CROSS JOIN course AS c"
             " WHERE f.register_no = s.register_no AND f.student_no = d.student_no AND c.sub_no = s.sub_no"
             " ORDER BY c.rowid, s.rowid")))
