@@ -166,15 +166,24 @@ void PdfExport(benchmark::State &state)
     const QString fileName = dir.filePath(QStringLiteral("report.pdf"));
     resetPeakRss();
     const double before = statusKb("VmRSS:");
+    // The longest the painting thread goes without a progress call, in which the
+    // window handles its events: how long it would seem frozen.
+    qint64 longestGap = 0;
     for (auto _ : state) {
         QPdfWriter writer(fileName);
         writer.setPageSize(document.pageSize());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        report::paintPages(document, writer, 0, pages - 1);
+        QElapsedTimer sinceLastCall;
+        sinceLastCall.start();
+        report::paintPages(document, writer, 0, pages - 1, [&](int, int) {
+            longestGap = qMax(longestGap, sinceLastCall.restart());
+            return true;
+        });
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_rss_growth_MB"] = (statusKb("VmHWM:") - before) / 1024.0;
+    state.counters["longest_gap_ms"] = double(longestGap);
 }
 BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
