@@ -1,7 +1,10 @@
 #include "form2.h"
 
-#include "dialogs.h"
+#include "datareport1.h"
 #include "errortrap.h"
+#include "form1.h"
+#include "form3.h"
+#include "form4.h"
 #include "module1.h"
 #include "units.h"
 
@@ -14,24 +17,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 
-// Each editor joins the menu as its folder joins the build; until then its
-// command stays disabled.
-#if __has_include("form1.h")
-#include "form1.h"
-#define HAVE_FORM1 1
-#endif
-#if __has_include("form3.h")
-#include "form3.h"
-#define HAVE_FORM3 1
-#endif
-#if __has_include("form4.h")
-#include "form4.h"
-#define HAVE_FORM4 1
-#endif
-#if __has_include("datareport1.h")
-#include "datareport1.h"
-#define HAVE_REPORT 1
-#endif
 
 namespace {
 
@@ -46,6 +31,13 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
     label->setFont(font);
     ui::setBackground(label, kFrameColour);
     return label;
+}
+
+// The substitute faces set the titles wider than their designed places, past the
+// frame's edge: each is fitted to its designed width so that it shows whole.
+void fitToWidth(QLabel *label, int widthPx)
+{
+    label->setFont(ui::fittedFont(label->font(), label->text(), widthPx));
 }
 
 } // namespace
@@ -83,14 +75,17 @@ void Form2::buildWindow()
     ui::setBackground(frame, kFrameColour);
     ui::setForeground(frame, kFrameColour);
 
+    const QRect titlePlace = ui::twipsRect(540, 420, 6348, 528);
     QLabel *title = makeLabel(frame, "Label1", "Student data and select course", ui::chineseFont(26.4, true));
+    fitToWidth(title, titlePlace.width());
     ui::setForeground(title, kTitleColour);
-    title->move(ui::twipsRect(540, 420, 0, 0).topLeft());
+    title->move(titlePlace.topLeft());
     title->adjustSize();
 
     QLabel *subtitle = makeLabel(frame, "Label2", "Management system", ui::chineseFont(27.6, true));
     ui::setForeground(subtitle, kTitleColour);
     subtitle->setGeometry(ui::twipsRect(2400, 1080, 4572, 732));
+    fitToWidth(subtitle, subtitle->width());
 
     auto *logo = new QLabel(frame);
     logo->setObjectName("imgLogo");
@@ -100,6 +95,8 @@ void Form2::buildWindow()
     logo->setAccessibleName("School office logo");
 
     QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", ui::chineseFont(12, true));
+    // The frame's text colour is its background colour; this label keeps the usual black.
+    ui::setForeground(platform, Qt::black);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     platform->adjustSize();
     // Right-aligned and sized to its text: the right edge stays where it was designed.
@@ -135,18 +132,6 @@ void Form2::buildMenu()
     connect(report1, &QAction::triggered, this, &Form2::report1_Click);
     connect(end, &QAction::triggered, this, &Form2::End_Click);
 
-#ifndef HAVE_FORM1
-    student1->setEnabled(false);
-#endif
-#ifndef HAVE_FORM3
-    subject1->setEnabled(false);
-#endif
-#ifndef HAVE_FORM4
-    selection1->setEnabled(false);
-#endif
-#ifndef HAVE_REPORT
-    report1->setEnabled(false);
-#endif
 }
 
 void Form2::Load()
@@ -169,30 +154,22 @@ template <typename Editor> void Form2::showEditor()
 
 void Form2::Student_1_Click()
 {
-#ifdef HAVE_FORM1
     showEditor<Form1>();
-#endif
 }
 
 void Form2::Subject_1_Click()
 {
-#ifdef HAVE_FORM3
     showEditor<Form3>();
-#endif
 }
 
 void Form2::Selection1_Click()
 {
-#ifdef HAVE_FORM4
     showEditor<Form4>();
-#endif
 }
 
 void Form2::report1_Click()
 {
-#ifdef HAVE_REPORT
     report::showDataReport1(m_databasePath, this);
-#endif
 }
 
 void Form2::End_Click()

@@ -24,20 +24,11 @@ const char *const kHeading[kColumns] = {"  SUBJECT_NO  ", "                   SU
 
 using Icon = ui::Dialogs::Icon;
 
-store::Database &database()
-{
-    if (!Module1::db)
-        throw store::StoreError(QStringLiteral("No database is open"));
-    return *Module1::db;
-}
-
 // The courses' record set. A load that failed leaves none, and a command then
 // reports that instead of writing anywhere.
 store::Recordset &rs1()
 {
-    if (!Module1::rs1)
-        throw store::StoreError(QStringLiteral("The course records are not open"));
-    return *Module1::rs1;
+    return Module1::opened(Module1::rs1, QStringLiteral("The course records are not open"));
 }
 
 } // namespace
@@ -110,7 +101,7 @@ void Form3::Load()
     ui::trap([this] {
         // Released first, so a load that stops here leaves no other editor's rows in reach.
         Module1::rs1.reset();
-        Module1::rs1 = database().OpenRecordset(store::statements::courses());
+        Module1::rs1 = Module1::database().OpenRecordset(store::statements::courses());
         Setgrid();
         Setgrid_Head();
         if (rs1().RecordCount() > 0) {
@@ -339,7 +330,7 @@ void Form3::Delete()
                                           QStringLiteral("Delete record")))
         return;
     m_editing->orderSelection();
-    store::Database &db = database();
+    store::Database &db = Module1::database();
     {
         store::Transaction transaction(db);
         // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
@@ -362,7 +353,7 @@ void Form3::Save()
     if (AddRecord) {
         store::Recordset &rs = rs1();
         {
-            store::Transaction transaction(database());
+            store::Transaction transaction(Module1::database());
             for (int r = m_recordCount + 1; r <= m_editing->lastRow(); ++r) {
                 if (!m_editing->hasCourseText(r))
                     continue;
@@ -379,7 +370,7 @@ void Form3::Save()
         store::Recordset &rs = rs1();
         rs.MoveFirst();
         {
-            store::Transaction transaction(database());
+            store::Transaction transaction(Module1::database());
             const int n = m_recordCount;
             for (int r = 1; r <= n; ++r) {
                 if (m_editing->RowChanged(r) == 1 && m_editing->hasCourseText(r)) {

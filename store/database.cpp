@@ -1,8 +1,9 @@
 #include "database.h"
 
+#include "dialect.h"
 #include "recordset.h"
 #include "schema.h"
-#include "sqlerror.h"
+#include "sqlhelpers.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -12,41 +13,6 @@
 namespace store {
 
 namespace {
-
-// What differs between engines lives here, so another backend can follow through
-// the same code: the driver, its connect options, the per-connection settings and
-// the statement that starts a write transaction.
-struct Dialect {
-    QString driver;
-    QString (*connectOptions)(bool readOnly);
-    QStringList (*setup)(bool exclusive);
-    QString beginWrite;
-};
-
-const Dialect &sqliteDialect()
-{
-    static const Dialect dialect{
-        QStringLiteral("QSQLITE"),
-        [](bool readOnly) {
-            // A writer elsewhere is waited for this long before "database is locked".
-            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
-            if (readOnly)
-                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-            return options;
-        },
-        [](bool exclusive) {
-            // Foreign keys carry the cascades; FULL sync makes a commit survive a power cut.
-            QStringList statements{QStringLiteral("PRAGMA foreign_keys=ON"),
-                                   QStringLiteral("PRAGMA synchronous=FULL")};
-            if (exclusive)
-                statements << QStringLiteral("PRAGMA locking_mode=EXCLUSIVE");
-            return statements;
-        },
-        // Takes the write lock at once, so a second writer is refused at the start of a save.
-        QStringLiteral("BEGIN IMMEDIATE"),
-    };
-    return dialect;
-}
 
 QString newConnectionName()
 {

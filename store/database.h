@@ -17,7 +17,9 @@ class Recordset;
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens an existing file; never creates one. Checks at once that the file is a
-    // database holding the four tables, so a bad file is reported here.
+    // database holding the four tables, so a bad file is reported here. `exclusive`
+    // keeps the file's lock once taken, so no other connection reads it after this one
+    // has written; `readOnly` refuses every write with the engine's message.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
                                                   bool readOnly = false);
     ~Database();

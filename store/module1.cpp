@@ -8,6 +8,20 @@ std::shared_ptr<store::Recordset> rsCourse;
 std::shared_ptr<store::Recordset> rsStudent;
 QString pickedLine;
 
+store::Database &database()
+{
+    if (!db || !db->isOpen())
+        throw store::StoreError(QStringLiteral("No database is open"));
+    return *db;
+}
+
+store::Recordset &opened(const std::shared_ptr<store::Recordset> &recordset, const QString &notOpen)
+{
+    if (!recordset)
+        throw store::StoreError(notOpen);
+    return *recordset;
+}
+
 void releaseRecordsets()
 {
     rs1.reset();

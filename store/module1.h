@@ -17,6 +17,13 @@ extern std::shared_ptr<store::Recordset> rsCourse;
 extern std::shared_ptr<store::Recordset> rsStudent;
 extern QString pickedLine;
 
+// The open database, or a StoreError saying none is open (the main window's load
+// failed), so an editor's command reports that instead of failing blindly.
+store::Database &database();
+// The record set, or a StoreError with `notOpen` when no load opened it or a load
+// that stopped early released it: a command never acts on another editor's rows.
+store::Recordset &opened(const std::shared_ptr<store::Recordset> &recordset, const QString &notOpen);
+
 // Releases every record set (an editor whose load stops early calls it for the
 // sets it would have replaced; tests call it between cases).
 void releaseRecordsets();

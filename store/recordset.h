@@ -28,6 +28,9 @@ public:
     bool NoMatch() const;
     int AbsolutePosition() const;   // 0-based place of the current row; -1 off the rows
 
+    // A move, a find and Requery drop an unwritten AddNew/Edit buffer. MoveNext past
+    // the last row sets EOF_ and MovePrevious before the first sets BOF; moving further
+    // that way stays there.
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -42,6 +45,10 @@ public:
     int FieldCount() const;             // visible columns (the row identity is hidden)
     QStringList FieldNames() const;
 
+    // Update writes only the columns set since AddNew/Edit; an edited row stays current
+    // and shows its stored values, a new row joins the set at the next Requery. A failed
+    // Update keeps the buffer. Delete leaves no current row until the next move:
+    // MoveNext goes to the row that followed, MovePrevious to the one before.
     void AddNew();
     void Edit();
     void Update();

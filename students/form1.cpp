@@ -8,7 +8,6 @@
 #include "studentfields.h"
 #include "units.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +24,9 @@ constexpr int kDesignHeight = 6864;
 constexpr int kBoxHeight = 285;
 constexpr double kBoxPointSize = 9.6;
 constexpr double kFramePointSize = 13.8;
+// The English captions use the serif paired with the Chinese face, whose own Latin
+// letters are too wide for the design gaps; each is fitted to the room it has.
 constexpr double kCaptionPointSize = 9;
-constexpr double kSmallestPointSize = 6;
 constexpr int kButtonMargin = 4;   // pixels kept free on each side of a button caption
 
 ui::Dialogs &dialogs()
@@ -48,30 +48,9 @@ void endReached(const QString &text)
 
 // The shared globals, or a failure the error trap reports when the editor's load
 // could not open them (no database), instead of a command touching nothing.
-store::Database &database()
-{
-    if (!Module1::db)
-        throw store::StoreError(QStringLiteral("No database is open"));
-    return *Module1::db;
-}
-
 store::Recordset &rs1()
 {
-    if (!Module1::rs1)
-        throw store::StoreError(QStringLiteral("The student records are not open"));
-    return *Module1::rs1;
-}
-
-// The font at the largest size, up to its own, at which `text` fits `width` pixels:
-// the captions must show whole between their design places and the next box. The
-// English captions use the serif paired with the Chinese face, whose own Latin
-// letters are too wide for the design gaps.
-QFont fittedFont(QFont font, const QString &text, int width)
-{
-    while (font.pointSizeF() > kSmallestPointSize
-           && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    return font;
+    return Module1::opened(Module1::rs1, QStringLiteral("The student records are not open"));
 }
 
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
@@ -92,8 +71,8 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
     auto *button = new QPushButton(caption, frame);
     button->setObjectName(name);
     button->setGeometry(ui::twipsRect(left, top, width, height));
-    button->setFont(fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
-                               button->width() - 2 * kButtonMargin));
+    button->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
+                                   button->width() - 2 * kButtonMargin));
     button->setAutoDefault(false);
     return button;
 }
@@ -134,8 +113,8 @@ void Form1::buildBoxes()
         label->setIndent(1);
         // Border and indent, and a pixel between the caption and its box.
         const int spare = 2 * label->frameWidth() + label->indent() + 1;
-        label->setFont(fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
-                                  ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
+        label->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
+                                      ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
         label->setAutoFillBackground(true);
         ui::setBackground(label, kCaptionColour);
         label->setBuddy(box);
@@ -152,7 +131,7 @@ void Form1::buildBoxes()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(ui::twipsRect(7800, 2760, 1332, 252));
     for (QLabel *fixed : {Label2, Label3})
-        fixed->setFont(fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
+        fixed->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
 }
 
 void Form1::buildMoveFrame()
@@ -203,7 +182,7 @@ void Form1::Load()
     ui::trap([this] {
         // No command may reach another editor's set if the open below fails.
         Module1::rs1.reset();
-        Module1::rs1 = database().OpenRecordset(store::statements::students());
+        Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
         if (rs1().RecordCount() > 0) {
             DisplayRecord();
         } else {
@@ -246,22 +225,19 @@ void Form1::LookupRecord()
     rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
 }
 
-// Buttons are enabled before others are disabled: Qt hands the focus of a button
-// being disabled to the next enabled widget, which must be a button, not a box
-// (entering a box while browsing would warn).
 void Form1::Initial_Button()
 {
     const bool rows = rs1().RecordCount() > 0;
-    ui::setButtonStates({{Command3, true}, {Command8, true}, {Command1, rows}, {Command2[0], rows},
-                         {Command2[1], rows}, {Command2[2], rows}, {Command2[3], rows}, {Command4, rows},
-                         {Command5, rows}, {Command6, false}, {Command7, false}});
+    ui::setButtonStates({{Command1, rows}, {Command2[0], rows}, {Command2[1], rows}, {Command2[2], rows},
+                         {Command2[3], rows}, {Command3, true}, {Command4, rows}, {Command5, rows},
+                         {Command6, false}, {Command7, false}, {Command8, true}});
 }
 
 void Form1::SaveCancel()
 {
-    ui::setButtonStates({{Command6, true}, {Command7, true}, {Command1, false}, {Command2[0], false},
-                         {Command2[1], false}, {Command2[2], false}, {Command2[3], false}, {Command3, false},
-                         {Command4, false}, {Command5, false}, {Command8, false}});
+    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
+                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
+                         {Command6, true}, {Command7, true}, {Command8, false}});
 }
 
 void Form1::Text1_EnterPressed(int index)
@@ -322,20 +298,11 @@ void Form1::Command2_Click(int index)
     });
 }
 
-void Form1::enterFirstBox()
-{
-    // An access key clicks its button without taking the focus, so box 0 may hold it
-    // already; it is left and entered again so the entry sees the edit starting.
-    if (Text1[0]->hasFocus())
-        Text1[0]->clearFocus();
-    ui::queueFocus(Text1[0]);
-}
-
 void Form1::Command3_Click()
 {
     ui::trap([this] {
         ClearDisplay();
-        enterFirstBox();
+        ui::queueFocus(Text1[0]);
         AddRecord = true;
         SaveCancel();
     });
@@ -344,7 +311,7 @@ void Form1::Command3_Click()
 void Form1::Command4_Click()
 {
     ui::trap([this] {
-        enterFirstBox();
+        ui::queueFocus(Text1[0]);
         ModifyRecord = true;
         SaveCancel();
     });
@@ -358,7 +325,7 @@ void Form1::Command5_Click()
             return;
         store::Recordset &rs = rs1();
         {
-            store::Transaction transaction(database());
+            store::Transaction transaction(Module1::database());
             rs.Delete();
             transaction.commit();
         }
@@ -398,7 +365,7 @@ void Form1::Command6_Click()
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = rs1();
-    store::Transaction transaction(database());
+    store::Transaction transaction(Module1::database());
     try {
         if (adding)
             rs.AddNew();

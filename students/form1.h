@@ -52,8 +52,6 @@ private:
     void Command7_Click();
     void Command8_Click();
     void Text1_EnterPressed(int index);
-    // Add and Modify: the focus into box 0, entered after the handler has set its flag.
-    void enterFirstBox();
 
     // Writes the boxes into a new or the current row in one transaction.
     void saveRecord(bool adding);

@@ -39,8 +39,10 @@ void EditorWindow::closeEvent(QCloseEvent *event)
 
 void setButtonStates(std::initializer_list<ButtonState> states)
 {
-    for (const ButtonState &state : states)
-        state.button->setEnabled(state.enabled);
+    for (const bool enabling : {true, false})
+        for (const ButtonState &state : states)
+            if (state.enabled == enabling)
+                state.button->setEnabled(enabling);
 }
 
 } // namespace ui

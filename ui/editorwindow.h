@@ -29,6 +29,10 @@ private:
 };
 
 // Sets each button's enabled state: the shared body of Initial_Button and SaveCancel.
+// The enables are applied before the disables, in any order given: a focused button
+// being disabled hands the focus to the next enabled widget in tab order, which must
+// be one of the buttons enabled here rather than a text box (entering a box while
+// browsing would beep and warn).
 struct ButtonState {
     QWidget *button;
     bool enabled;

@@ -255,6 +255,15 @@ void FlexGrid::ensureRowVisible(int row)
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Enter and Space act on the current cell as a click would, so the keyboard alone
+    // can open an editor's box on the cell the arrow keys reached. The headings are
+    // no cell to click.
+    if (isClickKey(event)) {
+        event->accept();
+        if (m_row > 0)
+            emit Click();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
@@ -297,6 +306,13 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
         m_clicked = false;
         emit Click();
     }
+}
+
+bool FlexGrid::isClickKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool clickKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    return clickKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void FlexGrid::checkCell(int row, int col) const

@@ -52,7 +52,8 @@ public:
     void ensureRowVisible(int row);
 
 signals:
-    void Click();                    // the current cell has already moved to the clicked cell
+    void Click();                    // the current cell has already moved to the clicked cell;
+                                     // Enter or Space on the focused grid clicks the current cell
     void MouseDown();
     void MouseMove();
     void MouseUp();
@@ -65,6 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    static bool isClickKey(const QKeyEvent *event);
     void checkCell(int row, int col) const;
     void showCurrent();
     void markCurrent();

@@ -14,8 +14,14 @@ void queueFocus(QWidget *widget)
     QMetaObject::invokeMethod(
         widget,
         [target] {
-            if (target)
-                target->setFocus(Qt::OtherFocusReason);
+            if (!target)
+                return;
+            // An access key clicks its button without taking the focus, so the target
+            // may hold it already; it is left and entered again so that its entry
+            // handling sees the state the handler has set.
+            if (target->hasFocus())
+                target->clearFocus();
+            target->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
 }

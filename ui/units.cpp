@@ -1,8 +1,10 @@
 #include "units.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -10,6 +12,8 @@ namespace ui {
 namespace {
 const QString kChineseFace = QStringLiteral("新細明體");
 const QString kRomanFace = QStringLiteral("Times New Roman");
+constexpr double kSmallestFittedPointSize = 6;
+constexpr double kFittingStep = 0.25;
 
 QFont fontOf(const QString &face, double pointSize, bool bold)
 {
@@ -49,6 +53,15 @@ QFont chineseFont(double pointSize, bool bold)
 QFont romanFont(double pointSize, bool bold)
 {
     return fontOf(kRomanFace, pointSize, bold);
+}
+
+QFont fittedFont(QFont font, const QString &text, int widthPx)
+{
+    // Rounded up as a label sizes itself, so a label sized to its text fits as well.
+    const auto fits = [&] { return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) <= widthPx; };
+    while (font.pointSizeF() > kSmallestFittedPointSize && !fits())
+        font.setPointSizeF(std::max(kSmallestFittedPointSize, font.pointSizeF() - kFittingStep));
+    return font;
 }
 
 void installFontSubstitutes()

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -61,20 +62,27 @@ void PlainForwardOnlyRead(benchmark::State &state)
     }
 }
 
-// Runs first, in a fresh process, so the resident-set figures belong to the set alone.
+double heapInUseKb()
+{
+    return double(mallinfo2().uordblks) / 1024;
+}
+
+// Runs first, in a fresh process, so the figures belong to the set alone. The heap
+// in use is the exact measure: the resident set hides memory the allocator reuses.
 void OpenMemory(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(benchDatabase());
     for (auto _ : state) {
-        const double before = statusKb("VmRSS:");
+        const double rssBefore = statusKb("VmRSS:");
         const double peakBefore = statusKb("VmHWM:");
+        const double heapBefore = heapInUseKb();
         auto rs = db->OpenRecordset(store::statements::students());
         benchmark::DoNotOptimize(rs->Fields(0));
-        state.counters["rss_before_kB"] = before;
+        state.counters["rss_before_kB"] = rssBefore;
         state.counters["rss_after_kB"] = statusKb("VmRSS:");
         state.counters["peak_before_kB"] = peakBefore;
         state.counters["peak_after_kB"] = statusKb("VmHWM:");
-        state.counters["held_kB"] = statusKb("VmRSS:") - before;
+        state.counters["heap_held_kB"] = heapInUseKb() - heapBefore;
     }
 }
 
@@ -167,7 +175,7 @@ void AddStudent(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(OpenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainForwardOnlyRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(OpenAndFirstRow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FullMoveNextPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 #include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "units.h"
 
 #include <QAction>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,17 +21,28 @@ class TestForm2 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void menuHasTheCommandsInOrder();
     void windowCaptionAndLabels();
+    void titlesShowWholeInTheirDesignedWidths_data();
+    void titlesShowWholeInTheirDesignedWidths();
     void loadOpensTheDatabase();
     void badDatabaseIsReportedAndWindowStaysUsable_data();
     void badDatabaseIsReportedAndWindowStaysUsable();
+    void menuOpensEachEditorAndDisablesTheWindow_data();
+    void menuOpensEachEditorAndDisablesTheWindow();
+    void reportLeavesTheMenuUsable();
     void endClosesTheDatabase();
     void closingOtherwiseIsRefused();
     void commandLineAnswersWithoutDisplay_data();
     void commandLineAnswersWithoutDisplay();
 };
+
+void TestForm2::initTestCase()
+{
+    ui::installFontSubstitutes();
+}
 
 void TestForm2::cleanup()
 {
@@ -69,9 +82,35 @@ void TestForm2::windowCaptionAndLabels()
     QCOMPARE(form.windowTitle(), QString("Student data and select course System"));
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("Student data and select course"));
     QCOMPARE(form.findChild<QLabel *>("Label2")->text(), QString("Management system"));
-    QCOMPARE(form.findChild<QLabel *>("lblPlatform")->text(), QString("For WIN95/98 "));
+    const QLabel *platform = form.findChild<QLabel *>("lblPlatform");
+    QCOMPARE(platform->text(), QString("For WIN95/98 "));
+    // Readable: not the frame's own colour on the frame's background.
+    QVERIFY(platform->palette().color(QPalette::WindowText) != platform->palette().color(QPalette::Window));
     QVERIFY(!form.findChild<QLabel *>("imgLogo")->pixmap().isNull());
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+}
+
+void TestForm2::titlesShowWholeInTheirDesignedWidths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("designedWidthTwips");
+    QTest::addColumn<double>("designedPointSize");
+    QTest::newRow("Label1") << "Label1" << 6348 << 26.4;
+    QTest::newRow("Label2") << "Label2" << 4572 << 27.6;
+}
+
+void TestForm2::titlesShowWholeInTheirDesignedWidths()
+{
+    QFETCH(QString, name);
+    QFETCH(int, designedWidthTwips);
+    QFETCH(double, designedPointSize);
+    Form2 form("unused.MDB");
+    const QLabel *label = form.findChild<QLabel *>(name);
+    QVERIFY(label->font().bold());
+    QVERIFY(label->font().pointSizeF() <= designedPointSize);
+    QVERIFY(label->sizeHint().width() <= ui::px(designedWidthTwips));
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().right() < label->parentWidget()->width());
 }
 
 void TestForm2::loadOpensTheDatabase()
@@ -136,6 +175,68 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
     if (locked)
         locked->exec("ROLLBACK");
     QSqlDatabase::removeDatabase(lockName);
+}
+
+void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editorClass");
+    QTest::addColumn<QString>("endButton");
+    QTest::newRow("students") << "Student_1" << "Form1" << "Command8";
+    QTest::newRow("courses") << "Subject_1" << "Form3" << "Command7";
+    QTest::newRow("course selection") << "Selection1" << "Form4" << "Command8";
+}
+
+void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editorClass);
+    QFETCH(QString, endButton);
+    TestDb testDb;
+    testDb.addStudent("A0800001", "王小明", "101");
+    testDb.addCourse("0001", "國文", "2");
+    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    form.Load();
+
+    form.findChild<QAction *>(command)->trigger();
+    QWidget *editor = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && editorClass == window->metaObject()->className())
+            editor = window;
+    QVERIFY(editor);
+    QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
+    QVERIFY(!form.isEnabled());
+    QVERIFY(dialogs->messages().isEmpty());
+
+    QPointer<QWidget> closing = editor;
+    QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(!closing);
+    QVERIFY(Module1::rs1);
+}
+
+void TestForm2::reportLeavesTheMenuUsable()
+{
+    TestDb testDb;
+    testDb.addCourse("0001", "國文", "2");
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    form.Load();
+
+    form.findChild<QAction *>("report1")->trigger();
+    QWidget *preview = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == "DataReport1")
+            preview = window;
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QString("DataReport1"));
+    QVERIFY(form.isEnabled());
+    QVERIFY(dialogs->messages().isEmpty());
+    preview->close();
 }
 
 void TestForm2::endClosesTheDatabase()

@@ -132,6 +132,7 @@ private slots:
     void saveAddRefusedRowStoresNone_data();
     void saveAddRefusedRowStoresNone();
     void modifyWritesOnlyMarkedRows();
+    void modifyByKeyboardOnly();
     void cancelRestoresScrollPosition();
     void largeCatalogueFullyShownAndEditable();
     void refusedWriteLosesNothing_data();
@@ -509,6 +510,36 @@ void TestForm3::modifyWritesOnlyMarkedRows()
     QCOMPARE(e.cell(3, 1), QStringLiteral("Elsewhere"));
     QCOMPARE(e.cell(4, 0), QStringLiteral("0004"));
     QVERIFY(!e.form->ModifyRecord);
+}
+
+// The arrow keys reach a cell and Enter opens the box on it, as a click would.
+void TestForm3::modifyByKeyboardOnly()
+{
+    TestDb db;
+    addCourses(db, 4);
+    ScopedScriptedDialogs dialogs;
+    Editor e(db);
+    e.press(3);
+    e.grid()->setFocus(Qt::TabFocusReason);
+    e.grid()->setRow(4);
+    e.grid()->setCol(2);
+    QCoreApplication::processEvents();
+    QTest::keyClick(e.grid(), Qt::Key_Up);
+    QTest::keyClick(e.grid(), Qt::Key_Up);
+    QTest::keyClick(e.grid(), Qt::Key_Left);
+
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+
+    QTRY_VERIFY(e.box()->hasFocus());
+    QVERIFY(e.box()->isVisible());
+    QCOMPARE(e.box()->text(), QStringLiteral("Course 2"));
+    e.box()->selectAll();
+    QTest::keyClicks(e.box(), "Geometry");
+    e.enter();
+    e.press(5);
+
+    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(db.read("SELECT sub_name FROM course WHERE sub_no = '0002'"), (QList<QVariantList>{{"Geometry"}}));
 }
 
 void TestForm3::cancelRestoresScrollPosition()

@@ -16,7 +16,9 @@ using store::StoreError;
 
 namespace {
 
-// Runs `action` and returns the StoreError's description; fails the test when nothing is thrown.
+const QString kNoError = QStringLiteral("<no error>");
+
+// Runs `action` and returns the StoreError's description, or kNoError.
 template <typename Action>
 QString failure(Action action)
 {
@@ -25,7 +27,7 @@ QString failure(Action action)
     } catch (const StoreError &e) {
         return e.description();
     }
-    return QStringLiteral("<no error>");
+    return kNoError;
 }
 
 // A connection of the test's own, standing for a second process on the same file.
@@ -35,6 +37,7 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
         db.open();
     }
     ~OtherConnection()
@@ -63,7 +66,9 @@ private slots:
     void openRefusesBadFiles();
     void readOnlyFileReadsButRefusesWrites_data();
     void readOnlyFileReadsButRefusesWrites();
-    void lockedFileRefusesTransaction();
+    void lockedFileIsRefused_data();
+    void lockedFileIsRefused();
+    void exclusiveOpenKeepsOthersOut();
     void transactionsCommitOrDiscard_data();
     void transactionsCommitOrDiscard();
     void transactionMisuseIsAnError();
@@ -142,21 +147,50 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
     QVERIFY(!db->inTransaction());
 }
 
-void TestDatabase::lockedFileRefusesTransaction()
+void TestDatabase::lockedFileIsRefused_data()
 {
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<bool>("openFails");
+    QTest::newRow("writer at work: the save is refused") << "BEGIN IMMEDIATE" << false;
+    QTest::newRow("writer committing: the open is refused") << "BEGIN EXCLUSIVE" << true;
+}
+
+void TestDatabase::lockedFileIsRefused()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, openFails);
     TestDb fixture;
-    auto db = Database::OpenDatabase(fixture.path());
     OtherConnection other(fixture.path());
-    QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    QVERIFY(other.exec(lock));
     QElapsedTimer timer;
     timer.start();
-    const QString message = failure([&] { db->BeginTrans(); });
+    std::shared_ptr<Database> db;
+    const QString message = failure([&] {
+        db = Database::OpenDatabase(fixture.path());
+        db->BeginTrans();
+    });
     QVERIFY2(message.contains("database is locked"), qPrintable(message));
     QVERIFY(timer.elapsed() < 10000);
-    QVERIFY(!db->inTransaction());
+    QCOMPARE(db == nullptr, openFails);
     QVERIFY(other.exec("ROLLBACK"));
+    if (!db)
+        db = Database::OpenDatabase(fixture.path());
+    QVERIFY(!db->inTransaction());
     db->BeginTrans();   // free again once the other writer is gone
     db->Rollback();
+}
+
+void TestDatabase::exclusiveOpenKeepsOthersOut()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path(), true);
+    store::Transaction transaction(*db);
+    db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});
+    transaction.commit();
+    OtherConnection other(fixture.path());
+    QVERIFY(!other.exec("SELECT count(*) FROM course"));
+    db->Close();
+    QVERIFY(other.exec("SELECT count(*) FROM course"));
 }
 
 void TestDatabase::transactionsCommitOrDiscard_data()
@@ -197,10 +231,10 @@ void TestDatabase::transactionMisuseIsAnError()
 {
     TestDb fixture;
     auto db = Database::OpenDatabase(fixture.path());
-    QVERIFY(!failure([&] { db->CommitTrans(); }).contains("<no error>"));
-    QVERIFY(!failure([&] { db->Rollback(); }).contains("<no error>"));
+    QVERIFY(failure([&] { db->CommitTrans(); }) != kNoError);
+    QVERIFY(failure([&] { db->Rollback(); }) != kNoError);
     db->BeginTrans();
-    QVERIFY(!failure([&] { db->BeginTrans(); }).contains("<no error>"));
+    QVERIFY(failure([&] { db->BeginTrans(); }) != kNoError);
     QVERIFY(db->inTransaction());
     db->Rollback();
 }
@@ -306,7 +340,7 @@ void TestDatabase::closeEndsConnection()
     first->Close();
     QVERIFY(!first->isOpen());
     QVERIFY(second->isOpen());
-    QVERIFY(!failure([&] { first->Execute("DELETE FROM course"); }).contains("<no error>"));
+    QVERIFY(failure([&] { first->Execute("DELETE FROM course"); }) != kNoError);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -61,6 +61,7 @@ private slots:
     void moves_data();
     void moves();
     void batchesFollowTheSetsOrder();
+    void writesAcrossBatches();
     void fieldsByPositionAndName();
     void addNewIsSeenAfterRequery();
     void unwrittenBufferIsDropped_data();
@@ -147,6 +148,41 @@ void TestRecordset::batchesFollowTheSetsOrder()
     QCOMPARE(forward.last(), QString("S700"));
     QVERIFY(std::is_sorted(forward.begin(), forward.end()));
     QCOMPARE(backward, forward);
+}
+
+void TestRecordset::writesAcrossBatches()
+{
+    // The course editor's save: Edit, Update and MoveNext over every row in one transaction.
+    TestDb fixture;
+    addStudents(fixture, 600);
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    {
+        store::Transaction transaction(*db);
+        for (int i = 0; !rs->EOF_(); rs->MoveNext(), ++i) {
+            rs->Edit();
+            rs->SetField("cname", QString("edited %1").arg(i));
+            rs->Update();
+            QCOMPARE(rs->Fields("cname").toString(), QString("edited %1").arg(i));
+        }
+        transaction.commit();
+    }
+    rs->MoveFirst();
+    for (int i = 0; i < 300; ++i)
+        rs->MoveNext();
+    rs->Delete();
+    rs->MovePrevious();
+    QCOMPARE(studentNo(*rs), QString("S300"));
+    rs->MoveNext();
+    QCOMPARE(studentNo(*rs), QString("S302"));
+    QCOMPARE(rs->Fields("cname").toString(), QString("edited 301"));
+    QStringList backward;
+    for (rs->MoveLast(); !rs->BOF(); rs->MovePrevious())
+        backward.prepend(rs->Fields("cname").toString());
+    QCOMPARE(backward.size(), 599);
+    QCOMPARE(backward.at(0), QString("edited 0"));
+    QCOMPARE(backward.at(300), QString("edited 301"));
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM student_data WHERE cname LIKE 'edited %'").toInt(), 599);
 }
 
 void TestRecordset::fieldsByPositionAndName()

@@ -1,4 +1,5 @@
 #include "editboxes.h"
+#include "focus.h"
 #include "modal.h"
 #include "scripteddialogs.h"
 #include "uitests.h"
@@ -147,6 +148,36 @@ private slots:
         QCOMPARE(w.colour(1), ui::colours::white);
         w.boxes[2]->setFocus(Qt::TabFocusReason);
         QCOMPARE(closer.texts, QStringList({kWarning, kWarning}));
+    }
+
+    // Add by its access key: the button does not take the focus, so the first box may
+    // hold it already. The queued move is still an entry that sees the edit started.
+    void queuedFocusEntersTheBoxAfterTheHandler_data()
+    {
+        QTest::addColumn<bool>("boxHadFocus");
+        QTest::newRow("box already focused") << true;
+        QTest::newRow("focus on the button") << false;
+    }
+    void queuedFocusEntersTheBoxAfterTheHandler()
+    {
+        QFETCH(bool, boxHadFocus);
+        ScopedScriptedDialogs dialogs;
+        BoxWindow w;
+        QVERIFY(w.showActive());
+        if (boxHadFocus)
+            w.boxes[0]->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w.boxes[0]->hasFocus(), boxHadFocus);
+        dialogs->clear();
+        QSignalSpy entered(w.editBoxes, &ui::EditBoxes::entered);
+
+        ui::queueFocus(w.boxes[0]);
+        w.editing = true;   // set after the move is asked for, as Add and Modify do
+
+        QTRY_COMPARE(entered.count(), 1);
+        QCOMPARE(entered.first(), QVariantList({0, true}));
+        QVERIFY(w.boxes[0]->hasFocus());
+        QCOMPARE(w.colour(0), ui::colours::yellow);
+        QVERIFY(dialogs->calls.isEmpty());
     }
 
     void enterIsSwallowedAndReported_data()

@@ -1,9 +1,13 @@
+#include "editboxes.h"
 #include "editorwindow.h"
+#include "scripteddialogs.h"
 #include "uitests.h"
 #include "units.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -56,6 +60,32 @@ private slots:
         ui::setButtonStates({{&find, false}, {&save, true}});
         QVERIFY(!find.isEnabled());
         QVERIFY(save.isEnabled());
+    }
+
+    // Save, focused, is disabled while End is enabled in the same call: the focus must
+    // pass on to End, not run past the still disabled End into a box that warns.
+    void focusOfADisabledButtonPassesToAButtonEnabledWithIt()
+    {
+        ScopedScriptedDialogs dialogs;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *save = new QPushButton("Save &S", &window);
+        auto *end = new QPushButton("End &E", &window);
+        auto *box = new QLineEdit(&window);
+        for (QWidget *widget : std::initializer_list<QWidget *>{save, end, box})
+            layout->addWidget(widget);
+        ui::EditBoxes boxes({box}, [] { return false; }, "Please select 'Add' or 'Cancel' button");
+        end->setEnabled(false);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        save->setFocus(Qt::MouseFocusReason);
+
+        ui::setButtonStates({{save, false}, {end, true}});
+
+        QVERIFY(end->hasFocus());
+        QVERIFY(dialogs->calls.isEmpty());
+        window.close();
     }
 };
 

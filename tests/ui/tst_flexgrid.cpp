@@ -226,6 +226,65 @@ private slots:
         QCOMPARE(ups.count(), 1);
     }
 
+    // A keyboard-only user reaches a cell with the arrow keys and clicks it with Enter
+    // or Space; the key goes no further than the grid.
+    void clickKeysClickTheCurrentCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+    }
+    void clickKeysClickTheCurrentCell()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setRow(2);
+        w.grid->setCol(0);
+        QTRY_COMPARE(w.grid->currentRow(), 1);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QTest::keyClick(w.grid, Qt::Key_Right);
+        int rowAtClick = -1;
+        int colAtClick = -1;
+        connect(w.grid, &ui::FlexGrid::Click, this, [&] {
+            rowAtClick = w.grid->Row();
+            colAtClick = w.grid->Col();
+        });
+        QSignalSpy clicked(w.grid, &ui::FlexGrid::Click);
+        QSignalSpy activated(w.grid, &QAbstractItemView::activated);
+
+        QTest::keyClick(w.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(clicked.count(), clicks);
+        if (clicks == 1) {
+            QCOMPARE(rowAtClick, 3);
+            QCOMPARE(colAtClick, 1);
+            QCOMPARE(activated.count(), 0);
+        }
+        QCOMPARE(w.grid->Row(), 3);
+        QCOMPARE(w.grid->Col(), 1);
+    }
+
+    void clickKeysOnTheHeadingsClickNothing()
+    {
+        GridWindow w;
+        QVERIFY(w.showActive());
+        w.grid->setFocus();
+        w.grid->setRow(0);
+        QSignalSpy clicked(w.grid, &ui::FlexGrid::Click);
+        QTest::keyClick(w.grid, Qt::Key_Return);
+        QTest::keyClick(w.grid, Qt::Key_Space);
+        QCOMPARE(clicked.count(), 0);
+    }
+
     void mouseMoveWithoutButton()
     {
         GridWindow w;

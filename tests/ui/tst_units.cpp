@@ -1,8 +1,10 @@
 #include "uitests.h"
 #include "units.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +49,46 @@ private slots:
         ui::installFontSubstitutes();
         QVERIFY(QFont::substitutes("新細明體").contains("AR PL UMing TW", Qt::CaseInsensitive));
         QVERIFY(QFont::substitutes("Times New Roman").contains("Liberation Serif", Qt::CaseInsensitive));
+    }
+
+    // Room given as a share of the text's width at its own size.
+    void fittedFontIsTheLargestThatFits_data()
+    {
+        QTest::addColumn<double>("room");
+        QTest::newRow("room to spare keeps the size") << 2.0;
+        QTest::newRow("exact room keeps the size") << 1.0;
+        QTest::newRow("two thirds") << 0.66;
+        QTest::newRow("a third") << 0.33;
+    }
+    void fittedFontIsTheLargestThatFits()
+    {
+        QFETCH(double, room);
+        ui::installFontSubstitutes();
+        const QString text = "Student data and select course";
+        const QFont own = ui::chineseFont(26.4, true);
+        const int width = int(std::ceil(QFontMetricsF(own).horizontalAdvance(text) * room));
+        const auto advance = [&](const QFont &font) { return std::ceil(QFontMetricsF(font).horizontalAdvance(text)); };
+
+        const QFont fitted = ui::fittedFont(own, text, width);
+
+        QCOMPARE(fitted.family(), own.family());
+        QVERIFY(fitted.bold());
+        QVERIFY(advance(fitted) <= width);
+        if (room >= 1) {
+            QCOMPARE(fitted.pointSizeF(), own.pointSizeF());
+        } else {
+            QVERIFY(fitted.pointSizeF() < own.pointSizeF());
+            QFont larger = fitted;
+            larger.setPointSizeF(fitted.pointSizeF() + 0.25);
+            QVERIFY(advance(larger) > width);
+        }
+    }
+
+    void fittedFontStopsAtSixPoints()
+    {
+        const QFont fitted = ui::fittedFont(ui::romanFont(9), "Student_no", 1);
+        QCOMPARE(fitted.pointSizeF(), 6.0);
+        QCOMPARE(ui::fittedFont(ui::romanFont(5), "Student_no", 1).pointSizeF(), 5.0);
     }
 
     void coloursGoThroughThePalette()

@@ -1,0 +1,282 @@
+#include "form4.h"
+
+#include "dialogs.h"
+#include "editboxes.h"
+#include "errortrap.h"
+#include "flexgrid.h"
+#include "focus.h"
+#include "gridediting.h"
+#include "module1.h"
+#include "recordsets.h"
+#include "units.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kDesignWidth = 9504;
+constexpr int kDesignHeight = 6864;
+const QColor kBackground{255, 128, 255};
+const QColor kLabelBackground{0, 255, 255};
+const QColor kFrameBackground{192, 192, 0};
+
+struct BoxDesign {
+    const char *caption;
+    int labelLeft;
+    int boxLeft;
+    int boxWidth;
+    int maxLength;   // 0: no limit
+};
+
+constexpr BoxDesign kBoxes[5] = {
+    {"Register number", 60, 36, 1656, 12},
+    {"Student number", 1800, 1776, 1452, 8},
+    // The name box shows names of up to 16 characters; nothing typed there is stored.
+    {"Chinese name", 3360, 3360, 1308, 0},
+    {"Class", 4896, 4860, 888, 3},
+    {"Register Date", 6000, 6000, 1308, 0},
+};
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(rect);
+    return button;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(rect);
+    frame->setFont(ui::chineseFont(9));
+    frame->setAutoFillBackground(true);
+    ui::setBackground(frame, kFrameBackground);
+    return frame;
+}
+
+} // namespace
+
+Form4::Form4(QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
+                       kDesignHeight, parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setFont(ui::chineseFont(12));
+    buildHeader();
+    buildGrid();
+    buildButtons();
+    buildPickList();
+    arrangeTabOrder();
+    connectHandlers();
+    // Opening on a button, not a header box, spares the browsing warning at once.
+    Command3->setFocus();
+}
+
+Form4::~Form4() = default;
+
+void Form4::buildHeader()
+{
+    QVector<QLineEdit *> boxes;
+    for (int i = 0; i < 5; ++i) {
+        const BoxDesign &design = kBoxes[i];
+        Label1[i] = new QLabel(QString::fromLatin1(design.caption), this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Label1[i]->setAutoFillBackground(true);
+        ui::setBackground(Label1[i], kLabelBackground);
+        Label1[i]->move(ui::px(design.labelLeft), ui::px(216));
+        Label1[i]->adjustSize();
+
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setGeometry(ui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
+        if (design.maxLength > 0)
+            Text1[i]->setMaxLength(design.maxLength);
+        Text1[i]->setAccessibleName(Label1[i]->text());
+        Label1[i]->setBuddy(Text1[i]);
+        boxes << Text1[i];
+    }
+    m_boxes = new ui::EditBoxes(boxes, [this] { return editing(); },
+                                QStringLiteral("Please choice 'Add' or 'Cancel' button"), this);
+}
+
+void Form4::buildGrid()
+{
+    MSFlexGrid1 = new ui::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setGeometry(ui::twipsRect(276, 1236, 7536, 4788));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("Selected courses"));
+
+    Text2 = new QLineEdit(QStringLiteral("Text2"), this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(ui::twipsRect(5430, 6150, 1245, 525));
+    Text2->setAutoFillBackground(true);
+    ui::setBackground(Text2, ui::colours::yellow);
+    Text2->setAccessibleName(QStringLiteral("Subject_no"));
+    Text2->hide();
+    Text2->installEventFilter(this);
+
+    m_grid = new ui::GridEditing(MSFlexGrid1, Text2, 150, this);
+    // Laid out from the start, so the commands find a grid even when the load stops early.
+    Setgrid();
+}
+
+void Form4::buildButtons()
+{
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"),
+                       ui::twipsRect(7920, 240, 1428, 2745));
+    Command1 = makeButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"),
+                          ui::twipsRect(120, 270, 1212, 375));
+    const char *moves[4] = {"First &B", "Previous &P", "Next &N", "Last &L"};
+    for (int i = 0; i < 4; ++i)
+        Command2[i] = makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QString::fromLatin1(moves[i]),
+                                 ui::twipsRect(120, 810 + 420 * i, 1212, 375));
+
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"),
+                       ui::twipsRect(7920, 3300, 1428, 3075));
+    const char *functions[6] = {"Add &A", "Modify&M", "Delete &D", "Save &S", "Cancel &C", "End &E"};
+    std::array<QPushButton *, 6> made{};
+    for (int i = 0; i < 6; ++i)
+        made[i] = makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QString::fromLatin1(functions[i]),
+                             ui::twipsRect(216, 270 + 450 * i, 1005, 405));
+    Command3 = made[0];
+    Command4 = made[1];
+    Command5 = made[2];
+    Command6 = made[3];
+    Command7 = made[4];
+    Command8 = made[5];
+}
+
+void Form4::buildPickList()
+{
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(ui::twipsRect(4110, 1680, 3075, 3696));
+    List1->setFont(ui::chineseFont(9.6));
+    List1->setAutoFillBackground(true);
+    ui::setBackground(List1, ui::colours::yellow);
+    List1->viewport()->setAutoFillBackground(true);
+    ui::setBackground(List1->viewport(), ui::colours::yellow);
+    List1->setAccessibleName(QStringLiteral("Course list"));
+    List1->installEventFilter(this);
+    List1->hide();
+}
+
+void Form4::arrangeTabOrder()
+{
+    QList<QWidget *> order(Text1.begin(), Text1.end());
+    order << MSFlexGrid1 << List1 << Command1;
+    order << QList<QWidget *>(Command2.begin(), Command2.end());
+    order << Command3 << Command4 << Command5 << Command6 << Command7 << Command8 << Text2;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Form4::connectHandlers()
+{
+    connect(m_boxes, &ui::EditBoxes::entered, this, &Form4::headerEntered);
+    connect(m_boxes, &ui::EditBoxes::enterPressed, this, &Form4::headerEnter);
+
+    connect(MSFlexGrid1, &ui::FlexGrid::Click, this, &Form4::gridClick);
+    connect(MSFlexGrid1, &ui::FlexGrid::Scroll, this, &Form4::gridScroll);
+    connect(Text2, &QLineEdit::textChanged, this, &Form4::text2Change);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &Form4::list1DblClick);
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::findClick);
+    for (int i = 0; i < 4; ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { moveClick(i); });
+    connect(Command3, &QPushButton::clicked, this, &Form4::addClick);
+    connect(Command4, &QPushButton::clicked, this, &Form4::modifyClick);
+    connect(Command5, &QPushButton::clicked, this, &Form4::deleteClick);
+    connect(Command6, &QPushButton::clicked, this, &Form4::saveClick);
+    connect(Command7, &QPushButton::clicked, this, &Form4::cancelClick);
+    connect(Command8, &QPushButton::clicked, this, [this] { endEditor(); });
+}
+
+bool Form4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text2 && event->type() == QEvent::FocusIn
+        && ui::isMoveInsideWindow(static_cast<QFocusEvent *>(event)->reason()))
+        text2GotFocus();
+    // Enter on a line picks it as a double-click does, so the keyboard alone can
+    // choose a course.
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            list1DblClick();
+            return true;
+        }
+    }
+    return ui::EditorWindow::eventFilter(watched, event);
+}
+
+void Form4::Load()
+{
+    ui::trap([this] {
+        // Nothing of another editor may stay within reach if this load stops early.
+        Module1::releaseRecordsets();
+        if (!openStudentsAndCourses())
+            return;
+        DisplayList1();
+        Module1::rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
+        ClearHead();
+        Setgrid();
+        Setgrid_Head();
+        if (Module1::rs1->RecordCount() > 0) {
+            DisplayData_rs1();
+            DisplayData_rs2();
+        } else {
+            ui::Dialogs::instance().message(QStringLiteral("No select_course detail"),
+                                            ui::Dialogs::Icon::Exclamation);
+            Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
+            Clear_Grid();
+        }
+        AddRecord = false;
+        ModifyRecord = 0;
+        Initial_Button();
+    });
+}
+
+// The student look-up and the course list; false, after the refusal, when either is empty.
+bool Form4::openStudentsAndCourses()
+{
+    store::Database &db = Module1::database();
+    Module1::rsStudent = db.OpenRecordset(store::statements::students());
+    if (Module1::rsStudent->RecordCount() == 0) {
+        ui::Dialogs::instance().beep();
+        ui::Dialogs::instance().message(QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
+                                        ui::Dialogs::Icon::Critical);
+        return false;
+    }
+    Module1::rsCourse = db.OpenRecordset(store::statements::courses());
+    if (Module1::rsCourse->RecordCount() == 0) {
+        ui::Dialogs::instance().beep();
+        ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
+                                        ui::Dialogs::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void Form4::Initial_Button()
+{
+    const bool any = selection::opened(Module1::rs1).RecordCount() > 0;
+    ui::setButtonStates({{Command1, any}, {Command2[0], any}, {Command2[1], any}, {Command2[2], any},
+                         {Command2[3], any}, {Command3, true}, {Command4, any}, {Command5, any},
+                         {Command6, false}, {Command7, false}, {Command8, true}});
+}
+
+void Form4::SaveCancel()
+{
+    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
+                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
+                         {Command6, true}, {Command7, true}, {Command8, false}});
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "editorwindow.h"
+
+#include <QString>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace store {
+class Recordset;
+} // namespace store
+
+namespace ui {
+class EditBoxes;
+class FlexGrid;
+class GridEditing;
+} // namespace ui
+
+// The course selection editor: one registration header (number, student, date, with
+// the student's name and class) above a grid of the courses selected under it, which
+// are picked from the yellow course list. Works on the shared record sets of Module1:
+// rsStudent (student look-up), rsCourse (pick list), rs1 (headers), rs2 (details).
+class Form4 : public ui::EditorWindow {
+    Q_OBJECT
+public:
+    explicit Form4(QWidget *mainWindow, QWidget *parent = nullptr);
+    ~Form4() override;
+
+    // The window's Load handler: opens the record sets and shows the first registration.
+    void Load();
+
+    bool adding() const { return AddRecord; }
+    bool modifying() const { return ModifyRecord != 0; }
+    const ui::GridEditing &gridEditing() const { return *m_grid; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Window and controls (form4.cpp).
+    void buildHeader();
+    void buildGrid();
+    void buildButtons();
+    void buildPickList();
+    void arrangeTabOrder();
+    void connectHandlers();
+    bool openStudentsAndCourses();
+    bool editing() const { return AddRecord || ModifyRecord != 0; }
+    void Initial_Button();
+    void SaveCancel();
+
+    // Header record and student look-up (form4_header.cpp).
+    void ClearHead();
+    void DisplayData_rs1();
+    void WriteRecord_rs1();
+    void LookupRecord();
+    void headerEntered(int index, bool editing);
+    void headerEnter(int index);
+    bool lookupStudent();
+    QString registerNo() const;
+
+    // Detail grid (form4_grid.cpp).
+    void Setgrid();
+    void Setgrid_Head();
+    void Clear_Grid();
+    void emptyGrid();
+    void DisplayData_rs2();
+    void NextPosition(int row, int col);
+    void gridClick();
+    void gridScroll();
+    void text2Change(const QString &text);
+    void WriteRecord_rs2(int row);
+
+    // Course pick list (form4_picklist.cpp).
+    void DisplayList1();
+    void text2GotFocus();
+    void list1DblClick();
+    void applyPick();
+
+    // Find, moves, Add, Modify, Cancel, End (form4_commands.cpp).
+    void findClick();
+    void moveClick(int index);
+    void addClick();
+    void modifyClick();
+    void cancelClick();
+    void showCurrent();
+
+    // Save and Delete (form4_save.cpp).
+    void saveClick();
+    bool checkHeader();
+    bool checkCourses();
+    void saveAdd();
+    void saveModify();
+    void addCourseRows(store::Recordset &rs2, int fromRow);
+    void finishSave();
+    void reloadAfterRollback(const QString &shownRegisterNo);
+    void deleteClick();
+    void deleteWhole();
+    void deleteSelected();
+
+    static constexpr int kRowHeight = 350;   // twips, every grid row
+
+    std::array<QLabel *, 5> Label1{};
+    std::array<QLineEdit *, 5> Text1{};
+    ui::FlexGrid *MSFlexGrid1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    std::array<QPushButton *, 4> Command2{};
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QPushButton *Command6 = nullptr;
+    QPushButton *Command7 = nullptr;
+    QPushButton *Command8 = nullptr;
+    QListWidget *List1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+
+    ui::GridEditing *m_grid = nullptr;
+    ui::EditBoxes *m_boxes = nullptr;
+
+    bool AddRecord = false;
+    int ModifyRecord = 0;
+};

@@ -1,0 +1,100 @@
+// The registration header: its five boxes, the student look-up and the header's
+// writing and re-finding around a save.
+#include "form4.h"
+
+#include "dialogs.h"
+#include "errortrap.h"
+#include "flexgrid.h"
+#include "focus.h"
+#include "module1.h"
+#include "recordsets.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString Form4::registerNo() const
+{
+    return withoutTrailingBlanks(Text1[0]->text());
+}
+
+void Form4::ClearHead()
+{
+    for (QLineEdit *box : Text1)
+        box->clear();
+}
+
+void Form4::DisplayData_rs1()
+{
+    static const char *const columns[5] = {"register_no", "student_no", "cname", "class", "register_date"};
+    const store::Recordset &rs1 = selection::opened(Module1::rs1);
+    for (int i = 0; i < 5; ++i)
+        Text1[i]->setText(rs1.Fields(QString::fromLatin1(columns[i])).toString());
+}
+
+void Form4::WriteRecord_rs1()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    rs1.SetField(QStringLiteral("register_no"), registerNo());
+    rs1.SetField(QStringLiteral("student_no"), Text1[1]->text().toUpper());
+    rs1.SetField(QStringLiteral("register_date"), Text1[4]->text());
+}
+
+void Form4::LookupRecord()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    rs1.Requery();
+    // The criterion passes through pickedLine, which drops a pick still pending.
+    Module1::pickedLine = registerNo();
+    rs1.FindFirst(QStringLiteral("register_no"), Module1::pickedLine);
+    Module1::pickedLine.clear();
+}
+
+void Form4::headerEntered(int index, bool editing)
+{
+    Text2->hide();
+    if (editing && index == 4 && AddRecord)
+        Text1[4]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+void Form4::headerEnter(int index)
+{
+    ui::trap([this, index] {
+        if (index == 4) {
+            MSFlexGrid1->setRow(1);
+            MSFlexGrid1->setCol(0);
+            NextPosition(1, 0);
+            return;
+        }
+        if (index == 1 && !lookupStudent())
+            return;
+        ui::queueFocus(Text1[index + 1]);
+    });
+}
+
+bool Form4::lookupStudent()
+{
+    store::Recordset &students = selection::opened(Module1::rsStudent);
+    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text());
+    if (students.NoMatch()) {
+        ui::Dialogs::instance().beep();
+        ui::Dialogs::instance().message(QStringLiteral("No student_no data,please input again"),
+                                        ui::Dialogs::Icon::Exclamation);
+        Text1[1]->clear();
+        return false;
+    }
+    Text1[2]->setText(students.Fields(QStringLiteral("cname")).toString());
+    Text1[3]->setText(students.Fields(QStringLiteral("class")).toString());
+    return true;
+}

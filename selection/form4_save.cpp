@@ -1,0 +1,241 @@
+// Save and Delete: the two commands that write, each in one transaction.
+#include "form4.h"
+
+#include "dialogs.h"
+#include "errortrap.h"
+#include "flexgrid.h"
+#include "focus.h"
+#include "gridediting.h"
+#include "module1.h"
+#include "recordsets.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSet>
+
+namespace {
+
+store::Query courseNumbered(const QString &subNo)
+{
+    store::Query query = store::statements::courses();
+    query.where = QStringLiteral(" WHERE course.sub_no = ?");
+    query.values = {subNo};
+    return query;
+}
+
+QString shownRegisterNo()
+{
+    const store::Recordset &rs1 = selection::opened(Module1::rs1);
+    return rs1.RecordCount() > 0 ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
+}
+
+void warn(const QString &text)
+{
+    ui::Dialogs::instance().message(text, ui::Dialogs::Icon::Exclamation);
+}
+
+} // namespace
+
+void Form4::saveClick()
+{
+    ui::trap([this] {
+        if (!checkHeader() || !editing() || !checkCourses())
+            return;
+        const QString shown = shownRegisterNo();
+        try {
+            if (AddRecord)
+                saveAdd();
+            else
+                saveModify();
+        } catch (...) {
+            reloadAfterRollback(shown);
+            throw;
+        }
+        finishSave();
+    });
+}
+
+// The header numbers are filled in and the student exists: otherwise a message, the
+// focus in the box to correct, and the edit stays.
+bool Form4::checkHeader()
+{
+    if (registerNo().isEmpty() || Text1[1]->text().isEmpty()) {
+        warn(QStringLiteral(" Register and student number cann't be empty"));
+        ui::queueFocus(registerNo().isEmpty() ? Text1[0] : Text1[1]);
+        return false;
+    }
+    store::Recordset &students = selection::opened(Module1::rsStudent);
+    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text().toUpper());
+    if (students.NoMatch()) {
+        ui::Dialogs::instance().beep();
+        warn(QStringLiteral("No student_no data,please input again"));
+        ui::queueFocus(Text1[1]);
+        return false;
+    }
+    return true;
+}
+
+// Each course is picked once, and every course to be written is still in the
+// catalogue (the pick list is read once per opening).
+bool Form4::checkCourses()
+{
+    const int storedRows = AddRecord ? 0 : selection::opened(Module1::rs2).RecordCount();
+    QSet<QString> seen;
+    for (int row = 1; row <= m_grid->lastRow(); ++row) {
+        const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
+        if (subNo.isEmpty())
+            continue;
+        if (seen.contains(subNo)) {
+            warn(QCoreApplication::translate("Form4", "The course %1 is selected twice, please pick it only once")
+                     .arg(subNo));
+            return false;
+        }
+        seen.insert(subNo);
+        const bool written = AddRecord || row > storedRows || m_grid->RowChanged(row) == 1;
+        if (written && Module1::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
+            warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
+                                                      "please pick another course")
+                     .arg(subNo));
+            return false;
+        }
+    }
+    return true;
+}
+
+// One new selection per grid row from `fromRow` on that holds a course.
+void Form4::addCourseRows(store::Recordset &rs2, int fromRow)
+{
+    for (int row = fromRow; row <= m_grid->lastRow(); ++row) {
+        if (!m_grid->hasCourseText(row))
+            continue;
+        rs2.AddNew();
+        WriteRecord_rs2(row);
+        rs2.Update();
+    }
+}
+
+void Form4::saveAdd()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs2 = selection::opened(Module1::rs2);
+    store::Transaction transaction(Module1::database());
+    rs1.AddNew();
+    WriteRecord_rs1();
+    rs1.Update();
+    addCourseRows(rs2, 0);
+    transaction.commit();
+}
+
+// Grid row i pairs with the i-th row of rs2, as DisplayData_rs2 showed it: only the
+// rows marked changed are rewritten; rows below the stored ones are added.
+void Form4::saveModify()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs2 = selection::opened(Module1::rs2);
+    store::Transaction transaction(Module1::database());
+    rs1.Edit();
+    WriteRecord_rs1();
+    rs1.Update();
+    const int stored = rs2.RecordCount();
+    if (stored > 0)
+        rs2.MoveFirst();
+    for (int row = 1; row <= stored; ++row) {
+        if (m_grid->hasCourseText(row) && m_grid->RowChanged(row) == 1) {
+            rs2.Edit();
+            WriteRecord_rs2(row);
+            rs2.Update();
+        }
+        rs2.MoveNext();
+    }
+    addCourseRows(rs2, stored + 1);
+    transaction.commit();
+}
+
+void Form4::finishSave()
+{
+    LookupRecord();
+    // rs2 and the grid are reloaded for the saved registration, so a later Modify
+    // save pairs each grid row with that registration's own stored row.
+    DisplayData_rs2();
+    AddRecord = false;
+    ModifyRecord = 0;
+    Text2->hide();
+    List1->hide();
+    Initial_Button();
+}
+
+// After a rollback the record sets may still count rows that were never stored:
+// re-read them and return to the registration shown before. A failure here is
+// dropped so that the user sees the save's own failure.
+void Form4::reloadAfterRollback(const QString &shownRegisterNo)
+{
+    try {
+        store::Recordset &rs1 = selection::opened(Module1::rs1);
+        rs1.Requery();
+        if (!shownRegisterNo.isEmpty())
+            rs1.FindFirst(QStringLiteral("register_no"), shownRegisterNo);
+        if (Module1::rs2)
+            Module1::rs2->Requery();
+    } catch (...) {
+    }
+}
+
+void Form4::deleteClick()
+{
+    ui::trap([this] {
+        if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
+                                               QStringLiteral("Delete record")))
+            return;
+        const QString style = ui::Dialogs::instance().input(
+            QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
+            QStringLiteral("delete style select"));
+        if (style == QLatin1String("0"))
+            deleteWhole();
+        else if (style == QLatin1String("1"))
+            deleteSelected();
+    });
+}
+
+// The registration's selected courses go with it (the store cascades the delete).
+void Form4::deleteWhole()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    const QString shown = shownRegisterNo();
+    try {
+        store::Transaction transaction(Module1::database());
+        rs1.Delete();
+        transaction.commit();
+    } catch (...) {
+        reloadAfterRollback(shown);
+        throw;
+    }
+    rs1.MoveNext();
+    if (rs1.RecordCount() > 0) {
+        if (rs1.EOF_())
+            rs1.MoveLast();
+        showCurrent();
+        return;
+    }
+    ClearHead();
+    emptyGrid();
+    Initial_Button();
+}
+
+// The courses of the dragged rows, under the registration shown (the stored number,
+// not the register box, which the user may have typed into while browsing).
+void Form4::deleteSelected()
+{
+    const QString shown = shownRegisterNo();
+    m_grid->orderSelection();
+    {
+        store::Database &db = Module1::database();
+        store::Transaction transaction(db);
+        for (int row = m_grid->SelStartRow; row <= m_grid->SelEndRow; ++row) {
+            if (m_grid->hasCourseText(row))
+                db.Execute(store::statements::deleteSelectedCourse(), {shown, m_grid->CellData(row, 0)});
+        }
+        transaction.commit();
+    }
+    DisplayData_rs2();
+}

@@ -1,0 +1,45 @@
+#include "columns.h"
+
+#include "storeerror.h"
+
+#include <QSet>
+
+namespace store {
+
+void Columns::load(const QSqlRecord &record, const QSqlRecord &baseRecord)
+{
+    QSet<QString> baseNames;
+    for (int i = 0; i < baseRecord.count(); ++i)
+        baseNames.insert(baseRecord.fieldName(i).toLower());
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        const QString key = name.toLower();
+        if (key == QLatin1String("id"))
+            continue;
+        m_sources << i;
+        m_names << name;
+        // A name repeated by a joined table is the base table's at its first place only.
+        const bool firstPlace = !m_byName.contains(key);
+        m_base << (firstPlace && baseNames.contains(key));
+        if (firstPlace)
+            m_byName.insert(key, int(m_names.size()) - 1);
+    }
+}
+
+int Columns::position(int place) const
+{
+    if (place < 0 || place >= count())
+        throw StoreError(QStringLiteral("Item not found in this collection: field %1.").arg(place));
+    return place;
+}
+
+int Columns::position(const QString &column) const
+{
+    const QString key = column.section(QLatin1Char('.'), -1).trimmed().toLower();
+    const auto found = m_byName.constFind(key);
+    if (found == m_byName.constEnd())
+        throw StoreError(QStringLiteral("Item not found in this collection: %1.").arg(column));
+    return found.value();
+}
+
+} // namespace store

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVector>
+
+namespace store {
+
+// The visible columns of a record set's statement (every column but the hidden
+// row identities) and which of them belong to its base table. Internal to the store.
+class Columns {
+public:
+    // `record` is the row statement's result, `baseRecord` the base table's columns.
+    void load(const QSqlRecord &record, const QSqlRecord &baseRecord);
+
+    int count() const { return int(m_names.size()); }
+    const QStringList &names() const { return m_names; }
+    const QString &name(int position) const { return m_names.at(position); }
+    bool isBase(int position) const { return m_base.at(position); }
+    // The column's place in the row statement's result.
+    int source(int position) const { return m_sources.at(position); }
+
+    // Checked positions; a name is unqualified and case-insensitive ("table.column"
+    // is taken for its column part). Throw StoreError for a column not in the set.
+    int position(int place) const;
+    int position(const QString &column) const;
+
+private:
+    QStringList m_names;
+    QVector<int> m_sources;
+    QVector<bool> m_base;
+    QHash<QString, int> m_byName;
+};
+
+} // namespace store

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storeerror.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+// The store's own plumbing over Qt SQL; not for use outside the store.
+namespace store {
+
+// The engine's failure as the store reports it: its own description and native code.
+inline StoreError engineError(const QSqlError &error)
+{
+    return StoreError(error.text(), error.nativeErrorCode());
+}
+
+// A forward-only statement prepared on the connection; throws StoreError.
+QSqlQuery prepared(const QSqlDatabase &connection, const QString &statement);
+// Runs a prepared statement with the values bound to it; throws StoreError, leaving it finished.
+void exec(QSqlQuery &query);
+// A field as the record set hands it out: a null is a valid, null text.
+QVariant fieldValue(QVariant value);
+
+} // namespace store

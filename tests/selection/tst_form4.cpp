@@ -1,0 +1,1013 @@
+#include "flexgrid.h"
+#include "form4.h"
+#include "gridediting.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+const QString kFirst = QStringLiteral("200103010001");
+const QString kSecond = QStringLiteral("200103010002");
+const QString kThird = QStringLiteral("200103010003");
+const QString kWarning = QStringLiteral("Please choice 'Add' or 'Cancel' button");
+const QString kNoStudent = QStringLiteral("No student_no data,please input again");
+const QStringList kBrowsing = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3",
+                               "Command3", "Command4", "Command5", "Command8"};
+const QStringList kEditing = {"Command6", "Command7"};
+const QStringList kAddAndEnd = {"Command3", "Command8"};
+const QStringList kAll = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3", "Command3",
+                          "Command4", "Command5", "Command6", "Command7", "Command8"};
+
+QString today()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+// Two students, four courses, three registrations (the last without courses).
+void standardRows(TestDb &db)
+{
+    db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    db.addStudent("A0800002", QStringLiteral("陳大文"), "102");
+    db.addCourse("E201", "English", "2");
+    db.addCourse("M101", "Algebra", "3");
+    db.addCourse("M102", "Geometry", "2");
+    db.addCourse("M103", "Physics", "4");
+    db.addRegistration(kFirst, "A0800001", "2001/3/1", {"M101", "M102", "M103"});
+    db.addRegistration(kSecond, "A0800002", "2001/3/2", {"M103"});
+    db.addRegistration(kThird, "A0800001", "2001/3/3");
+}
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Rows of a query as "a|b|c" texts, null shown as "<null>".
+QStringList rowsOf(const TestDb &db, const QString &select, const QVariantList &values = {})
+{
+    QStringList texts;
+    for (const QVariantList &row : db.read(select, values)) {
+        QStringList cells;
+        for (const QVariant &value : row)
+            cells << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        texts << cells.join('|');
+    }
+    return texts;
+}
+
+QStringList coursesOf(const TestDb &db, const QString &registerNo)
+{
+    return rowsOf(db, "SELECT sub_no FROM select_son WHERE register_no = ? ORDER BY sub_no", {registerNo});
+}
+
+// One editor session: a database with the rows a test needs, scripted dialogs, a
+// stand-in main window (disabled as the real one disables itself) and the form.
+class Session {
+public:
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    QWidget mainWindow;
+    QPointer<Form4> form;
+
+    ~Session()
+    {
+        delete form.data();
+        Module1::releaseRecordsets();
+        Module1::db.reset();
+        Module1::pickedLine.clear();
+    }
+
+    void open()
+    {
+        Module1::db = store::Database::OpenDatabase(db.path());
+        mainWindow.setEnabled(false);
+        form = new Form4(&mainWindow);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        settle();
+    }
+
+    template <class T> T *child(const QString &name) const
+    {
+        T *widget = form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no child %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit *box(int index) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(index)); }
+    QLineEdit *text2() const { return child<QLineEdit>("Text2"); }
+    QListWidget *list() const { return child<QListWidget>("List1"); }
+    ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
+
+    void click(const QString &button)
+    {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+        settle();
+    }
+    QStringList enabledButtons() const
+    {
+        QStringList names;
+        for (const QString &name : kAll)
+            if (child<QPushButton>(name)->isEnabled())
+                names << name;
+        return names;
+    }
+    QStringList header() const
+    {
+        QStringList texts;
+        for (int i = 0; i < 5; ++i)
+            texts << box(i)->text();
+        return texts;
+    }
+    // Column 0 of the grid's rows 1.. up to the first empty one.
+    QStringList gridCourses() const
+    {
+        QStringList texts;
+        for (int row = 1; row < grid()->Rows() && !grid()->TextMatrix(row, 0).isEmpty(); ++row)
+            texts << grid()->TextMatrix(row, 0);
+        return texts;
+    }
+
+    // Clicks into a header box and types (replacing its text).
+    void typeInto(int index, const QString &text)
+    {
+        QTest::mouseClick(box(index), Qt::LeftButton);
+        settle();
+        box(index)->clear();
+        QTest::keyClicks(box(index), text);
+    }
+    // Types into whatever has the focus, then presses Enter.
+    void typeAndEnter(const QString &text)
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, text);
+        QTest::keyClick(focused, Qt::Key_Return);
+        settle();
+    }
+
+    // A point inside cell (row, col), in the grid viewport's coordinates, found
+    // through the grid's own cell offsets.
+    QPoint cellCentre(int row, int col) const
+    {
+        const QPoint inGrid(ui::px(grid()->ColPos(col)) + 12, ui::px(grid()->RowPos(row)) + 8);
+        return grid()->viewport()->mapFrom(grid(), inGrid);
+    }
+    void clickCell(int row, int col)
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col));
+        settle();
+    }
+    // A drag from one row to another; the same row twice is a plain click.
+    void dragRows(int fromRow, int toRow)
+    {
+        if (fromRow == toRow) {
+            clickCell(fromRow, 0);
+            return;
+        }
+        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cellCentre(fromRow, 0));
+        QTest::mouseMove(grid()->viewport(), cellCentre(toRow, 0));
+        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cellCentre(toRow, 0));
+        settle();
+    }
+    // Double-clicks the pick-list line of a course.
+    void pick(const QString &subNo)
+    {
+        QVERIFY(list()->isVisible());
+        const QList<QListWidgetItem *> items = list()->findItems(subNo + ", ", Qt::MatchStartsWith);
+        QCOMPARE(items.size(), 1);
+        list()->scrollToItem(items.first());
+        const QPoint at = list()->visualItemRect(items.first()).center();
+        // A double-click is a click followed by the double-click event and its release.
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    // Opens the list on a course cell and picks a course into that row.
+    void pickInto(int row, const QString &subNo)
+    {
+        clickCell(row, 0);
+        pick(subNo);
+    }
+};
+
+} // namespace
+
+class Form4Test : public QObject {
+    Q_OBJECT
+private slots:
+    void typicalEvent();
+    void load_data();
+    void load();
+    void refusedLoadReachesNoOtherTable_data();
+    void refusedLoadReachesNoOtherTable();
+    void moves_data();
+    void moves();
+    void find_data();
+    void find();
+    void studentLookup_data();
+    void studentLookup();
+    void dateBox();
+    void headerBoxWhileBrowsing();
+    void editStartedByAccessKey_data();
+    void editStartedByAccessKey();
+    void gridClickOpensBoxOnCourseColumnOnly();
+    void pickByKeyboard();
+    void pickWithHiddenBoxWaitsForNextCell();
+    void modifySaveRewritesMarkedRowsAndAppends();
+    void modifyAfterAddSaveWritesOwnRows();
+    void renumberCarriesCourses();
+    void saveChecks_data();
+    void saveChecks();
+    void failedSaveKeepsEdit_data();
+    void failedSaveKeepsEdit();
+    void deleteStyles_data();
+    void deleteStyles();
+    void deleteWhileLockedKeepsEverything_data();
+    void deleteWhileLockedKeepsEverything();
+    void deleteWholeShowsNeighbour_data();
+    void deleteWholeShowsNeighbour();
+    void cancel_data();
+    void cancel();
+    void gridHoldsEveryCourse();
+};
+
+// Add, the numbers typed with Enter, two courses picked by double-click, Save, End.
+void Form4Test::typicalEvent()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    QVERIFY(!s.mainWindow.isEnabled());
+
+    s.click("Command3");
+    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(QApplication::focusWidget(), s.box(0));
+    QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(s.gridCourses().isEmpty());
+
+    s.typeAndEnter("200103020001");
+    QCOMPARE(QApplication::focusWidget(), s.box(1));
+    s.typeAndEnter("A0800002");
+    QCOMPARE(s.box(2)->text(), QStringLiteral("陳大文"));
+    QCOMPARE(s.box(3)->text(), QStringLiteral("102"));
+    QCOMPARE(QApplication::focusWidget(), s.box(2));
+    s.typeAndEnter(QString());
+    s.typeAndEnter(QString());
+    QCOMPARE(QApplication::focusWidget(), s.box(4));
+    QCOMPARE(s.box(4)->text(), today());
+    s.typeAndEnter(QString());
+
+    QVERIFY(s.text2()->isVisible());
+    QVERIFY(s.list()->isVisible());
+    QCOMPARE(s.list()->count(), 4);
+    QCOMPARE(s.list()->item(0)->text(), QStringLiteral("E201, English'2"));
+    s.pick("M103");
+    QVERIFY(!s.list()->isVisible());
+    QVERIFY(!s.text2()->isVisible());
+    QCOMPARE(s.grid()->TextMatrix(1, 0), QStringLiteral("M103"));
+    QCOMPARE(s.grid()->TextMatrix(1, 1), QStringLiteral("Physics"));
+    QCOMPARE(s.grid()->TextMatrix(1, 2), QStringLiteral("4"));
+    s.pickInto(2, "E201");
+    QCOMPARE(s.gridCourses(), QStringList({"M103", "E201"}));
+
+    s.click("Command6");
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(rowsOf(s.db, "SELECT register_no, student_no, register_date FROM select_father WHERE register_no = ?",
+                    {"200103020001"}),
+             QStringList({"200103020001|A0800002|" + today()}));
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
+    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.box(0)->text(), QStringLiteral("200103020001"));
+
+    s.click("Command8");
+    QTRY_VERIFY(s.form.isNull());
+    QVERIFY(s.mainWindow.isEnabled());
+}
+
+void Form4Test::load_data()
+{
+    QTest::addColumn<bool>("students");
+    QTest::addColumn<bool>("courses");
+    QTest::addColumn<bool>("registrations");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("courseRows");
+
+    const int critical = int(ui::Dialogs::Icon::Critical);
+    QTest::newRow("no student") << false << true << true
+                                << QStringList{QStringLiteral("No student_data\uFF0Cyou can not create select_course data")}
+                                << critical << 1 << kAll << "" << QStringList();
+    QTest::newRow("no course") << true << false << true
+                               << QStringList{QStringLiteral("No course_data\uFF0Cyou can not create select_data")}
+                               << critical << 1 << kAll << "" << QStringList();
+    QTest::newRow("no registration") << true << true << false << QStringList{"No select_course detail"}
+                                     << int(ui::Dialogs::Icon::Exclamation) << 0 << kAddAndEnd << ""
+                                     << QStringList();
+    QTest::newRow("registrations") << true << true << true << QStringList() << 0 << 0 << kBrowsing << kFirst
+                                   << QStringList{"M101", "M102", "M103"};
+}
+
+void Form4Test::load()
+{
+    QFETCH(bool, students);
+    QFETCH(bool, courses);
+    QFETCH(bool, registrations);
+    Session s;
+    if (students)
+        s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    if (courses) {
+        s.db.addCourse("M101", "Algebra", "3");
+        s.db.addCourse("M102", "Geometry", "2");
+        s.db.addCourse("M103", "Physics", "4");
+    }
+    if (registrations) {
+        s.db.addRegistration(kFirst, "A0800001", "2001/3/1", {"M101", "M102", "M103"});
+        // A header whose student is gone is not among the registrations.
+        s.db.addRegistration("200001010001", "A0899999", "2000/1/1", {"M101"});
+    }
+    s.open();
+
+    QTEST(s.dialogs->messages(), "messages");
+    if (!s.dialogs->calls.isEmpty())
+        QTEST(int(s.dialogs->calls.last().icon), "icon");
+    QTEST(s.dialogs->beeps(), "beeps");
+    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.box(0)->text(), "shown");
+    QTEST(s.gridCourses(), "courseRows");
+    if (students && courses)
+        QCOMPARE(s.grid()->TextMatrix(0, 0), QStringLiteral("  Subject_no  "));
+}
+
+void Form4Test::refusedLoadReachesNoOtherTable_data()
+{
+    QTest::addColumn<bool>("students");
+    QTest::newRow("no student") << false;
+    QTest::newRow("no course") << true;
+}
+
+// A load that stops early must not leave the student editor's record set in rs1:
+// Add then Save fails with a message and writes nothing anywhere.
+void Form4Test::refusedLoadReachesNoOtherTable()
+{
+    QFETCH(bool, students);
+    Session s;
+    if (students)
+        s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    else
+        s.db.addCourse("M101", "Algebra", "3");
+    Module1::db = store::Database::OpenDatabase(s.db.path());
+    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());
+    Module1::rs2 = Module1::db->OpenRecordset(store::statements::courses());
+    s.open();
+    s.dialogs->clear();
+
+    s.click("Command3");
+    s.typeInto(0, "200103020001");
+    s.typeInto(1, "A0800001");
+    s.click("Command6");
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM student_data").toInt(), students ? 1 : 0);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM course").toInt(), students ? 0 : 1);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 0);
+}
+
+void Form4Test::moves_data()
+{
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("courseRows");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("next") << QStringList{"Command2_2"} << kSecond << QStringList{"M103"} << QStringList() << 0;
+    QTest::newRow("last") << QStringList{"Command2_3"} << kThird << QStringList() << QStringList() << 0;
+    QTest::newRow("last, previous") << QStringList{"Command2_3", "Command2_1"} << kSecond << QStringList{"M103"}
+                                    << QStringList() << 0;
+    QTest::newRow("last, first") << QStringList{"Command2_3", "Command2_0"} << kFirst
+                                 << QStringList{"M101", "M102", "M103"} << QStringList() << 0;
+    QTest::newRow("previous on the first") << QStringList{"Command2_1"} << kFirst
+                                           << QStringList{"M101", "M102", "M103"}
+                                           << QStringList{"This is the firsr data"} << 1;
+    QTest::newRow("next on the last") << QStringList{"Command2_3", "Command2_2"} << kThird << QStringList()
+                                      << QStringList{"This is the last data"} << 1;
+}
+
+void Form4Test::moves()
+{
+    QFETCH(QStringList, buttons);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    for (const QString &button : buttons)
+        s.click(button);
+    QTEST(s.box(0)->text(), "shown");
+    QTEST(s.gridCourses(), "courseRows");
+    QTEST(s.dialogs->messages(), "messages");
+    QTEST(s.dialogs->beeps(), "beeps");
+    QCOMPARE(s.enabledButtons(), kBrowsing);
+}
+
+void Form4Test::find_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("courseRows");
+    QTest::addColumn<QString>("previous");
+    const QStringList notFound{"no data of the register_no,now"};
+    QTest::newRow("found") << kSecond << kSecond << QStringList() << QStringList{"M103"} << kFirst;
+    QTest::newRow("the preset") << kFirst << kFirst << QStringList() << QStringList{"M101", "M102", "M103"}
+                                << kFirst;
+    QTest::newRow("not found") << "299912319999" << kThird << notFound << QStringList() << kSecond;
+    QTest::newRow("quote") << "2001'0301" << kThird << notFound << QStringList() << kSecond;
+    QTest::newRow("trailing blank") << kFirst + " " << kThird << notFound << QStringList() << kSecond;
+    QTest::newRow("cancelled") << "" << kThird << QStringList() << QStringList() << kSecond;
+}
+
+void Form4Test::find()
+{
+    QFETCH(QString, answer);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command2_3");
+    s.dialogs->inputAnswers.enqueue(answer);
+    s.click("Command1");
+
+    const ScriptedDialogs::Call prompt = s.dialogs->calls.first();
+    QCOMPARE(prompt.text, QStringLiteral("Please input register_no(12 code))"));
+    QCOMPARE(prompt.title, QStringLiteral("Register_no Search"));
+    QCOMPARE(prompt.preset, QStringLiteral("200103010001"));
+    QTEST(s.box(0)->text(), "shown");
+    QTEST(s.dialogs->messages(), "messages");
+    QTEST(s.gridCourses(), "courseRows");
+    // The record set is where the display is: Previous goes on from there.
+    s.click("Command2_1");
+    QTEST(s.box(0)->text(), "previous");
+}
+
+void Form4Test::studentLookup_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("studentBox");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focusBox");
+    QTest::newRow("found while adding") << true << "A0800002" << QStringList() << "A0800002"
+                                        << QStringLiteral("陳大文") << "Text1_2";
+    QTest::newRow("found while browsing") << false << "A0800002" << QStringList{kWarning} << "A0800002"
+                                          << QStringLiteral("陳大文") << "Text1_2";
+    QTest::newRow("not found") << true << "Z9999999" << QStringList{kNoStudent} << "" << QStringLiteral("old")
+                               << "Text1_1";
+    QTest::newRow("quote") << true << "A08'0001" << QStringList{kNoStudent} << "" << QStringLiteral("old")
+                           << "Text1_1";
+}
+
+void Form4Test::studentLookup()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, typed);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    if (adding)
+        s.click("Command3");
+    s.box(2)->setText("old");
+    s.typeInto(1, QString());
+    s.dialogs->clear();
+    s.typeAndEnter(typed);
+
+    QTEST(s.dialogs->messages(), "messages");
+    QCOMPARE(s.dialogs->beeps(), s.dialogs->messages().size());
+    QTEST(s.box(1)->text(), "studentBox");
+    QTEST(s.box(2)->text(), "name");
+    QTEST(QApplication::focusWidget()->objectName(), "focusBox");
+    QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
+             QStringLiteral("A0800001"));
+}
+
+// During an Add the date box takes today's date each time it is entered; during a
+// Modify it keeps the stored date.
+void Form4Test::dateBox()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    QCOMPARE(s.box(4)->text(), today());
+    s.typeInto(4, "x");
+    s.typeInto(3, QString());
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    QCOMPARE(s.box(4)->text(), today());
+
+    s.click("Command7");
+    s.click("Command4");
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    QCOMPARE(s.box(4)->text(), QStringLiteral("2001/3/1"));
+    QCOMPARE(s.box(4)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+void Form4Test::headerBoxWhileBrowsing()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(s.box(2 + i), Qt::LeftButton);
+        settle();
+    }
+    QCOMPARE(s.dialogs->messages(), QStringList({kWarning, kWarning}));
+    QCOMPARE(s.dialogs->beeps(), 2);
+    QCOMPARE(QApplication::focusWidget(), s.box(3));
+    QCOMPARE(s.box(3)->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+void Form4Test::editStartedByAccessKey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Add") << "Command3";
+    QTest::newRow("Modify") << "Command4";
+}
+
+// An access key clicks its button without taking the focus: the register number box,
+// already focused, still turns yellow as the edit starts, with no warning.
+void Form4Test::editStartedByAccessKey()
+{
+    QFETCH(QString, command);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    QTest::mouseClick(s.box(0), Qt::LeftButton);
+    settle();
+    s.dialogs->clear();
+
+    s.child<QPushButton>(command)->click();
+    settle();
+
+    QCOMPARE(s.enabledButtons(), QStringList({"Command6", "Command7"}));
+    QCOMPARE(QApplication::focusWidget(), s.box(0));
+    QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QVERIFY(s.dialogs->calls.isEmpty());
+}
+
+// Only the course column opens the box, only during an edit; while browsing, Enter
+// in the date box places it but types reach neither grid nor store.
+void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.clickCell(1, 0);
+    QVERIFY(!s.text2()->isVisible());
+
+    s.click("Command4");
+    s.clickCell(2, 1);
+    QVERIFY(!s.text2()->isVisible());
+    s.clickCell(2, 0);
+    QVERIFY(s.text2()->isVisible());
+    QVERIFY(s.list()->isVisible());
+    QCOMPARE(s.text2()->text(), QStringLiteral("M102"));
+    QCOMPARE(QApplication::focusWidget(), s.list());
+
+    // Scrolling hides both the box and the list.
+    s.grid()->verticalScrollBar()->setValue(s.grid()->verticalScrollBar()->value() + 3);
+    settle();
+    QVERIFY(!s.text2()->isVisible());
+    QVERIFY(!s.list()->isVisible());
+}
+
+// A header box hides the editing box but not the list: a line double-clicked then is
+// reported, kept, and placed into the next course cell the box lands on.
+// Enter on the course cell opens the list, the arrow keys choose a line and Enter
+// picks it: a course row filled without the mouse.
+void Form4Test::pickByKeyboard()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.typeInto(4, QString());
+    s.typeAndEnter(QString());
+    QVERIFY(s.list()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.list()));
+
+    QTest::keyClick(s.list(), Qt::Key_Down);
+    QTest::keyClick(s.list(), Qt::Key_Return);
+    settle();
+    const QString line = s.list()->item(1)->text();
+    QVERIFY(!s.list()->isVisible());
+    QCOMPARE(s.grid()->TextMatrix(1, 0), line.left(4));
+    QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+void Form4Test::pickWithHiddenBoxWaitsForNextCell()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.clickCell(1, 0);
+    QTest::mouseClick(s.box(3), Qt::LeftButton);
+    settle();
+    QVERIFY(!s.text2()->isVisible());
+    QVERIFY(s.list()->isVisible());
+    s.pick("M102");
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QCOMPARE(Module1::pickedLine, QStringLiteral("M102, Geometry'2"));
+    QVERIFY(s.gridCourses().isEmpty());
+
+    s.clickCell(2, 0);
+    QCOMPARE(s.grid()->TextMatrix(2, 0), QStringLiteral("M102"));
+    QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
+    QVERIFY(Module1::pickedLine.isEmpty());
+    QVERIFY(!s.list()->isVisible());
+    QCOMPARE(s.enabledButtons(), kEditing);
+}
+
+// A pick into an occupied row marks it; Save rewrites the marked rows only and adds
+// the rows below the stored ones.
+void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
+{
+    Session s;
+    standardRows(s.db);
+    s.db.exec("CREATE TABLE rewritten (sub_no TEXT)");
+    s.db.exec("CREATE TRIGGER son_rewritten AFTER UPDATE ON select_son BEGIN"
+              " INSERT INTO rewritten VALUES (NEW.sub_no); END");
+    s.open();
+    s.click("Command4");
+    s.typeInto(4, "2001/4/1");
+    s.pickInto(2, "E201");
+    QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("English"));
+    s.pickInto(4, "M102");
+    s.click("Command6");
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, kFirst), QStringList({"E201", "M101", "M102", "M103"}));
+    QCOMPARE(rowsOf(s.db, "SELECT sub_no FROM rewritten"), QStringList({"E201"}));
+    QCOMPARE(s.db.scalar("SELECT register_date FROM select_father WHERE register_no = ?", {kFirst}).toString(),
+             QStringLiteral("2001/4/1"));
+    QCOMPARE(coursesOf(s.db, kSecond), QStringList({"M103"}));
+    QCOMPARE(s.enabledButtons(), kBrowsing);
+}
+
+// After an Add save the detail set belongs to the new registration, so a Modify save
+// right after it changes that registration's rows and no other's.
+void Form4Test::modifyAfterAddSaveWritesOwnRows()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.typeInto(0, "200103020001");
+    s.typeInto(1, "A0800001");
+    s.pickInto(1, "M103");
+    s.pickInto(2, "M101");
+    s.click("Command6");
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "M103"}));
+
+    s.click("Command4");
+    s.pickInto(1, "E201");
+    s.click("Command6");
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
+    QCOMPARE(coursesOf(s.db, kFirst), QStringList({"M101", "M102", "M103"}));
+}
+
+void Form4Test::renumberCarriesCourses()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command4");
+    s.typeInto(0, "200103019999");
+    s.click("Command6");
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103019999"), QStringList({"M101", "M102", "M103"}));
+    QCOMPARE(coursesOf(s.db, kFirst), QStringList());
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+}
+
+void Form4Test::saveChecks_data()
+{
+    QTest::addColumn<QString>("registerNo");
+    QTest::addColumn<QString>("studentNo");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("focusBox");
+    QTest::addColumn<QStringList>("stored");
+    const QString empty = QStringLiteral(" Register and student number cann't be empty");
+    QTest::newRow("both empty") << "" << "" << QStringList{empty} << "Text1_0" << QStringList();
+    QTest::newRow("register blank") << "   " << "A0800001" << QStringList{empty} << "Text1_0" << QStringList();
+    QTest::newRow("student empty") << "200103020001" << "" << QStringList{empty} << "Text1_1" << QStringList();
+    QTest::newRow("unknown student") << "200103020001" << "Z9999999" << QStringList{kNoStudent} << "Text1_1"
+                                     << QStringList();
+    QTest::newRow("lower case, trailing blanks") << "20010302  " << "a0800002" << QStringList() << "Command3"
+                                                 << QStringList{"20010302|A0800002"};
+}
+
+void Form4Test::saveChecks()
+{
+    QFETCH(QString, registerNo);
+    QFETCH(QString, studentNo);
+    QFETCH(QStringList, stored);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.typeInto(0, registerNo);
+    s.typeInto(1, studentNo);
+    s.pickInto(1, "M101");
+    s.dialogs->clear();
+    s.click("Command6");
+
+    QTEST(s.dialogs->messages(), "messages");
+    if (stored.isEmpty()) {
+        QTEST(QApplication::focusWidget()->objectName(), "focusBox");
+        QCOMPARE(s.enabledButtons(), kEditing);
+        QCOMPARE(s.box(1)->text(), studentNo);
+        QCOMPARE(s.gridCourses(), QStringList({"M101"}));
+    }
+    QCOMPARE(rowsOf(s.db, "SELECT register_no, student_no FROM select_father WHERE register_no NOT LIKE '2001030100%'"),
+             stored);
+    if (!stored.isEmpty()) {
+        QCOMPARE(coursesOf(s.db, "20010302"), QStringList({"M101"}));
+        // The re-find after the save found the number without its blanks.
+        s.click("Command2_1");
+        QCOMPARE(s.box(0)->text(), kThird);
+    }
+}
+
+void Form4Test::failedSaveKeepsEdit_data()
+{
+    QTest::addColumn<QString>("registerNo");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<bool>("lock");
+    QTest::addColumn<QString>("removedCourse");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "" << "UNIQUE";
+    QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
+                                         << "The course M101 is selected twice";
+    QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
+                                              << "The course M102 is no longer in the course list";
+    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "" << "locked";
+}
+
+// A refused save stores nothing, keeps the mode and the input, and a corrected save
+// then stores the registration once with its courses.
+void Form4Test::failedSaveKeepsEdit()
+{
+    QFETCH(QString, registerNo);
+    QFETCH(QStringList, picks);
+    QFETCH(bool, lock);
+    QFETCH(QString, removedCourse);
+    QFETCH(QString, messagePart);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.click("Command3");
+    s.typeInto(0, registerNo);
+    s.typeInto(1, "A0800002");
+    for (int i = 0; i < picks.size(); ++i)
+        s.pickInto(i + 1, picks[i]);
+    if (!removedCourse.isEmpty())
+        s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
+    if (lock)
+        s.db.exec("BEGIN EXCLUSIVE");
+    s.click("Command6");
+    if (lock)
+        s.db.exec("ROLLBACK");
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QVERIFY2(s.dialogs->messages().first().contains(messagePart), qPrintable(s.dialogs->messages().first()));
+    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.box(0)->text(), registerNo);
+    QCOMPARE(s.gridCourses(), picks);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
+
+    s.typeInto(0, "200103020009");
+    s.pickInto(2, "M103");
+    s.dialogs->clear();
+    s.click("Command6");
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
+}
+
+void Form4Test::deleteStyles_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("dragFrom");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("firstCourses");
+    QTest::addColumn<QString>("shown");
+    const QStringList all{kFirst, kSecond, kThird};
+    const QStringList three{"M101", "M102", "M103"};
+    QTest::newRow("answered no") << false << "0" << 2 << 4 << all << three << kFirst;
+    QTest::newRow("whole registration") << true << "0" << 0 << 0 << QStringList{kSecond, kThird} << QStringList()
+                                        << kSecond;
+    QTest::newRow("range dragged down") << true << "1" << 2 << 4 << all << QStringList{"M101"} << kFirst;
+    QTest::newRow("range dragged up") << true << "1" << 4 << 2 << all << QStringList{"M101"} << kFirst;
+    QTest::newRow("click without drag") << true << "1" << 2 << 2 << all << three << kFirst;
+    QTest::newRow("blank around digit") << true << " 1" << 2 << 4 << all << three << kFirst;
+    QTest::newRow("cancelled style") << true << "" << 2 << 4 << all << three << kFirst;
+}
+
+void Form4Test::deleteStyles()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, style);
+    QFETCH(int, dragFrom);
+    QFETCH(int, dragTo);
+    QFETCH(QStringList, firstCourses);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.dragRows(dragFrom, dragTo);
+    // The register box typed into while browsing does not redirect the delete.
+    s.box(0)->setText(kSecond);
+    s.dialogs->yesNoAnswers.enqueue(yes);
+    s.dialogs->inputAnswers.enqueue(style);
+    s.click("Command5");
+
+    QCOMPARE(s.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
+    QCOMPARE(s.dialogs->calls.first().title, QStringLiteral("Delete record"));
+    if (yes) {
+        QCOMPARE(s.dialogs->calls.at(1).text,
+                 QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"));
+        QCOMPARE(s.dialogs->calls.at(1).title, QStringLiteral("delete style select"));
+    }
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QTEST(rowsOf(s.db, "SELECT register_no FROM select_father ORDER BY register_no"), "headers");
+    QCOMPARE(coursesOf(s.db, kFirst), firstCourses);
+    QCOMPARE(coursesOf(s.db, kSecond), QStringList({"M103"}));
+    if (style == "1")
+        QCOMPARE(s.gridCourses(), firstCourses);
+    if (style == "0" && yes)
+        QTEST(s.box(0)->text(), "shown");
+}
+
+void Form4Test::deleteWhileLockedKeepsEverything_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("whole registration") << "0";
+    QTest::newRow("dragged courses") << "1";
+}
+
+// Another program holding the file: the engine's message, nothing deleted, and the
+// editor still on the registration it showed.
+void Form4Test::deleteWhileLockedKeepsEverything()
+{
+    QFETCH(QString, style);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.dragRows(1, 3);
+    s.dialogs->yesNoAnswers.enqueue(true);
+    s.dialogs->inputAnswers.enqueue(style);
+    s.db.exec("BEGIN EXCLUSIVE");
+    s.click("Command5");
+    s.db.exec("ROLLBACK");
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QVERIFY2(s.dialogs->messages().first().contains("locked"), qPrintable(s.dialogs->messages().first()));
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
+    QCOMPARE(s.box(0)->text(), kFirst);
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+    s.click("Command2_2");
+    QCOMPARE(s.box(0)->text(), kSecond);
+}
+
+void Form4Test::deleteWholeShowsNeighbour_data()
+{
+    QTest::addColumn<QStringList>("registrations");
+    QTest::addColumn<QString>("moveTo");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("the last") << QStringList{kFirst, kSecond, kThird} << "Command2_3" << kSecond << kBrowsing;
+    QTest::newRow("the only one") << QStringList{kFirst} << "Command2_0" << "" << kAddAndEnd;
+}
+
+void Form4Test::deleteWholeShowsNeighbour()
+{
+    QFETCH(QStringList, registrations);
+    QFETCH(QString, moveTo);
+    Session s;
+    s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    for (const QString &registerNo : registrations)
+        s.db.addRegistration(registerNo, "A0800001", "2001/3/1", {"M101"});
+    s.open();
+    s.click(moveTo);
+    s.dialogs->yesNoAnswers.enqueue(true);
+    s.dialogs->inputAnswers.enqueue("0");
+    s.click("Command5");
+
+    QTEST(s.box(0)->text(), "shown");
+    QTEST(s.enabledButtons(), "enabled");
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), registrations.size() - 1);
+}
+
+void Form4Test::cancel_data()
+{
+    QTest::addColumn<bool>("registrations");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("courseRows");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList first{kFirst, "A0800001", QStringLiteral("王小明"), "101", "2001/3/1"};
+    const QStringList three{"M101", "M102", "M103"};
+    QTest::newRow("after add") << true << "Command3" << first << three << kBrowsing;
+    QTest::newRow("after modify") << true << "Command4" << first << three << kBrowsing;
+    QTest::newRow("after add, none stored") << false << "Command3" << QStringList{"", "", "", "", ""}
+                                            << QStringList() << kAddAndEnd;
+}
+
+void Form4Test::cancel()
+{
+    QFETCH(bool, registrations);
+    QFETCH(QString, command);
+    Session s;
+    standardRows(s.db);
+    if (!registrations)
+        s.db.exec("DELETE FROM select_father");
+    s.open();
+    s.click(command);
+    s.typeInto(0, "200199999999");
+    s.typeInto(1, "A0800002");
+    s.pickInto(1, "E201");
+    s.clickCell(2, 0);
+    s.click("Command7");
+
+    QTEST(s.header(), "header");
+    QTEST(s.gridCourses(), "courseRows");
+    QTEST(s.enabledButtons(), "enabled");
+    QVERIFY(!s.list()->isVisible());
+    QVERIFY(!s.text2()->isVisible());
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
+}
+
+// More than 149 courses under one registration: all shown, a blank row after them,
+// and a course picked into that row is saved.
+void Form4Test::gridHoldsEveryCourse()
+{
+    Session s;
+    s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    QStringList subNos;
+    s.db.exec("BEGIN");
+    for (int i = 0; i < 160; ++i) {
+        subNos << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        s.db.addCourse(subNos.last(), "Course", "1");
+    }
+    s.db.addCourse("Z999", "Extra", "1");
+    s.db.addRegistration(kFirst, "A0800001", "2001/3/1", subNos);
+    s.db.exec("COMMIT");
+    s.open();
+
+    QCOMPARE(s.gridCourses(), subNos);
+    QVERIFY(s.grid()->Rows() >= 162);
+    QVERIFY(s.form->gridEditing().lastRow() >= 161);
+
+    s.click("Command4");
+    s.grid()->setTopRow(155);
+    settle();
+    s.pickInto(161, "Z999");
+    QVERIFY(s.grid()->Rows() >= 163);
+    s.click("Command6");
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 161);
+}
+
+QTEST_MAIN(Form4Test)
+#include "tst_form4.moc"
