@@ -21,9 +21,10 @@ const char *const kCourseSelections =
 // Reading all selections (the counts, the stream below), scanning the headers and
 // reaching their selections through the (register_no, sub_no) key index touches no
 // select_son row at all: several times faster than going through the sub_no
-// index, whose entries point all over the table.
+// index, whose entries point all over the table. The student is looked up once
+// per header, not once per selection.
 const char *const kAllSelections =
-    " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
+    " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
     " WHERE f.register_no = s.register_no AND f.student_no = d.student_no";
 const char *const kCourses = "SELECT sub_no, sub_name, credit, rowid FROM course ORDER BY rowid";
 
@@ -44,10 +45,23 @@ void run(QSqlQuery &query)
         fail(query.lastError());
 }
 
+// True when the courses' stored order is their numbers' order as the engine sorts
+// text (bytes of UTF-8), so the selections can be sorted on their own sub_no.
+bool inKeyOrder(const QList<CourseRow> &courses)
+{
+    for (qsizetype i = 0; i < courses.size(); ++i) {
+        if (courses[i].sub_no.isNull())
+            return false;
+        if (i > 0 && courses[i - 1].sub_no.toString().toUtf8() >= courses[i].sub_no.toString().toUtf8())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DataEnvironment1::DataEnvironment1(const QString &databasePath)
-    : m_connectionName(nextConnectionName())
+    : m_databasePath(databasePath), m_connectionName(nextConnectionName())
 {
     // SQLite would create a missing file; the report must only ever read one.
     if (!QFileInfo(databasePath).isFile())
@@ -109,7 +123,7 @@ ReportOutline DataEnvironment1::readOutline()
 
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(d.student_no)") + kAllSelections
+    if (!query.prepare(QStringLiteral("SELECT s.sub_no, COUNT(*)") + kAllSelections
                        + QStringLiteral(" GROUP BY s.sub_no")))
         fail(query.lastError());
     run(query);
@@ -150,15 +164,22 @@ QList<SelectionRow> DataEnvironment1::Command2(const QVariant &subNo, int offset
 SelectionStream::SelectionStream(DataEnvironment1 &data, const QList<CourseRow> &courses)
     : m_query(data.connection())
 {
-    for (const CourseRow &course : courses)
-        m_places.insert(course.rowid, int(m_places.size()));
+    for (qsizetype place = 0; place < courses.size(); ++place)
+        if (!courses[place].sub_no.isNull())
+            m_places.insert(courses[place].sub_no.toString(), int(place));
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(QStringLiteral(
-            "SELECT c.rowid, s.sub_no, s.register_no, d.cname, d.student_no, d.class"
-            " FROM select_father AS f CROSS JOIN select_son AS s CROSS JOIN student_data AS d"
-            " CROSS JOIN course AS c"
-            " WHERE f.register_no = s.register_no AND f.student_no = d.student_no AND c.sub_no = s.sub_no"
-            " ORDER BY c.rowid, s.rowid")))
+    // The join order of kAllSelections. A catalogue stored in key order is read in
+    // sub_no order, which spares the engine a course look-up for every row;
+    // otherwise each row's course gives the order.
+    const QString statement = inKeyOrder(courses)
+        ? QStringLiteral("SELECT s.sub_no, s.register_no, d.cname, d.student_no, d.class") + kAllSelections
+              + QStringLiteral(" ORDER BY s.sub_no, s.rowid")
+        : QStringLiteral("SELECT s.sub_no, s.register_no, d.cname, d.student_no, d.class"
+                         " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
+                         " CROSS JOIN course AS c"
+                         " WHERE f.register_no = s.register_no AND f.student_no = d.student_no"
+                         " AND c.sub_no = s.sub_no ORDER BY c.rowid, s.rowid");
+    if (!m_query.prepare(statement))
         fail(m_query.lastError());
     run(m_query);
     m_hasRow = fetch();
@@ -171,22 +192,24 @@ bool SelectionStream::fetch()
             fail(m_query.lastError());
         return false;
     }
-    const qint64 courseRowid = m_query.value(0).toLongLong();
-    if (courseRowid != m_courseRowid || m_coursePlace < 0) {
-        m_courseRowid = courseRowid;
-        m_coursePlace = m_places.value(courseRowid, -1);
+    const QString subNo = m_query.value(0).toString();
+    if (subNo != m_courseKey || subNo.isNull()) {
+        m_courseKey = subNo;
+        m_coursePlace = m_places.value(subNo, -1);
     }
     return true;
 }
 
 QList<SelectionRow> SelectionStream::take(const CourseRow &course, int count)
 {
-    const int place = m_places.value(course.rowid, -1);
+    QList<SelectionRow> rows;
+    const int place = course.sub_no.isNull() ? -1 : m_places.value(course.sub_no.toString(), -1);
+    if (place < 0)
+        return rows;
     while (m_hasRow && m_coursePlace < place)
         m_hasRow = fetch();
-    QList<SelectionRow> rows;
-    while (m_hasRow && m_courseRowid == course.rowid && rows.size() < count) {
-        rows.append({m_query.value(1), m_query.value(2), m_query.value(3), m_query.value(4), m_query.value(5)});
+    while (m_hasRow && m_coursePlace == place && rows.size() < count) {
+        rows.append({m_query.value(0), m_query.value(1), m_query.value(2), m_query.value(3), m_query.value(4)});
         m_hasRow = fetch();
     }
     return rows;

@@ -47,6 +47,8 @@ public:
     DataEnvironment1(const DataEnvironment1 &) = delete;
     DataEnvironment1 &operator=(const DataEnvironment1 &) = delete;
 
+    const QString &databasePath() const { return m_databasePath; }
+
     // `Command1`: every course, in the order the database returns them.
     QList<CourseRow> Command1();
     // The courses and the size of each one's group, from one grouped count.
@@ -58,6 +60,7 @@ public:
 private:
     friend class SelectionStream;
     QSqlDatabase connection() const;
+    QString m_databasePath;
     QString m_connectionName;
 };
 
@@ -70,16 +73,16 @@ public:
     // courses: the report's `Command1` rows, in order.
     SelectionStream(DataEnvironment1 &data, const QList<CourseRow> &courses);
     // The next rows of one course, at most `count`; rows of courses before it that
-    // were never asked for are passed over.
+    // were never asked for, and rows of no course, are passed over.
     QList<SelectionRow> take(const CourseRow &course, int count);
 
 private:
     bool fetch();
     QSqlQuery m_query;
     bool m_hasRow = false;
-    qint64 m_courseRowid = 0;
-    int m_coursePlace = -1;
-    QHash<qint64, int> m_places; // course row identity -> place in Command1's order
+    QString m_courseKey;   // the current row's sub_no
+    int m_coursePlace = -1; // its course's place in Command1's order; -1: no course
+    QHash<QString, int> m_places; // sub_no -> place in Command1's order
 };
 
 } // namespace report

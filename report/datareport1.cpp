@@ -6,6 +6,7 @@
 #include "units.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,13 +219,15 @@ bool DataReport1::stream(const QString &label, const std::function<bool(const Pr
 {
     QProgressDialog progress(label, tr("Cancel"), 0, 1, this);
     progress.setWindowModality(Qt::WindowModal);
-    // Shown at once: reading the rows in report order takes a moment on a big
-    // school before the first page comes.
+    // Shown at once: on a big school the first page's rows take a moment.
     progress.setMinimumDuration(0);
     progress.setValue(0);
+    // Called between pages and while the rows are read on their worker thread:
+    // the window goes on answering throughout.
     const Progress report = [&progress](int done, int total) {
         progress.setMaximum(total);
-        progress.setValue(done); // a window-modal dialog lets events through here
+        progress.setValue(done);
+        QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
     bool finished = false;

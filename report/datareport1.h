@@ -26,7 +26,8 @@ struct OutlineResult {
 // The report's preview window: one page at a time, drawn when it is shown, with
 // page navigation, zoom, Print and Export PDF. The courses and counts are read on
 // a worker thread with its own connection, so the window answers at once; each
-// page's rows are read when the page is drawn or printed.
+// page's rows are read when the page is drawn. Printing and export read their
+// rows on a worker thread too (see PageFeed) and keep handling events meanwhile.
 class DataReport1 : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +44,8 @@ public:
 
     void showPage(int index);
     // Writes the whole report to a PDF file, page by page under a progress dialog
-    // that can cancel. False when cancelled or failed (the failure is shown).
+    // that can cancel; the window goes on handling events until it returns. False
+    // when cancelled or failed (the failure is shown).
     bool exportToPdf(const QString &fileName);
     // The page as an image at a zoom factor (1.0 = 96 dpi).
     QImage renderPage(int index, double zoomFactor) const;

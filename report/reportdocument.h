@@ -32,6 +32,9 @@ public:
 
     int pageCount() const { return m_pagination.pageCount(); }
     const QPageSize &pageSize() const { return m_pageSize; }
+    const QString &databasePath() const { return m_data->databasePath(); }
+    std::shared_ptr<const ReportOutline> outline() const { return m_outline; }
+    const QString &today() const { return m_today; }
     // The paper size in twips.
     QSizeF paperTwips() const;
     // The bands of a page with their texts; reads the page's selection rows, from

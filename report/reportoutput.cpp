@@ -1,5 +1,6 @@
 #include "reportoutput.h"
 
+#include "pagefeed.h"
 #include "storeerror.h"
 
 #include <QFile>
@@ -32,17 +33,22 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int f
     QRectF paper = layout.fullRectPixels(resolution);
     paper.translate(-layout.paintRectPixels(resolution).topLeft());
     const int total = last - first + 1;
-    // From the first page on, one query reads the rows in order; a later start
-    // reads each page's rows by itself.
-    const std::unique_ptr<SelectionStream> stream = first == 0 ? document.openStream() : nullptr;
-    for (int index = first; index <= last; ++index) {
-        if (index > first)
+    PageFeed feed(document, first, last);
+    int done = 0;
+    const auto waiting = [&] { return !progress || progress(done, total); };
+    while (const std::optional<QList<PrintedBand>> page = feed.next(waiting)) {
+        if (done > 0)
             device.newPage();
-        paintPage(painter, document.page(index, stream.get()), document.paperTwips(), paper);
-        if (progress && !progress(index - first + 1, total)) {
+        paintPage(painter, *page, document.paperTwips(), paper);
+        ++done;
+        if (progress && !progress(done, total)) {
             painter.end();
             return false;
         }
+    }
+    if (done < total) { // cancelled while a page was read
+        painter.end();
+        return false;
     }
     painter.end();
     return true;

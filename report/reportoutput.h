@@ -11,7 +11,8 @@ class QTextStream;
 
 namespace report {
 
-// Called after each page with the pages done and the pages in all; false cancels.
+// Called after each page, and at short intervals while the next page's rows are
+// read, with the pages done and the pages in all; false cancels.
 using Progress = std::function<bool(int done, int total)>;
 
 // Opens the report's data on the database file and lays it out on A4 sheets.
@@ -19,7 +20,9 @@ using Progress = std::function<bool(int done, int total)>;
 ReportDocument openReport(const QString &databasePath);
 
 // Paints pages first..last (0-based, inclusive) on a paged device, one page at a
-// time, so memory stays flat however many pages there are. False when cancelled.
+// time, so memory stays flat however many pages there are. The rows are read on
+// a worker thread (see PageFeed), so the painting thread is never held up by the
+// database for longer than a progress interval. False when cancelled.
 bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int first, int last,
                 const Progress &progress = {});
 

@@ -67,6 +67,16 @@ void DataSourceRead(benchmark::State &state)
 }
 BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The courses and their counts alone, as the preview reads them before its first page.
+void OutlineRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        report::DataEnvironment1 data(benchDatabase());
+        benchmark::DoNotOptimize(data.readOutline());
+    }
+}
+BENCHMARK(OutlineRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The rows of one course by offset, as the preview reads a page.
 void PageRowsOfOneCourse(benchmark::State &state)
 {
@@ -80,14 +90,9 @@ void PageRowsOfOneCourse(benchmark::State &state)
 }
 BENCHMARK(PageRowsOfOneCourse)->Unit(benchmark::kMicrosecond);
 
-// The same selection rows from one plain query in the sqlite3 shell.
-void SqliteShellPlainQuery(benchmark::State &state)
+// Runs statements in the sqlite3 shell on the benchmark database, output discarded.
+void runShell(benchmark::State &state, const QString &sql)
 {
-    const QString sql = QStringLiteral(
-        "SELECT select_son.sub_no, select_son.register_no, student_data.cname, student_data.student_no,"
-        " student_data.class FROM select_father, select_son, student_data"
-        " WHERE select_father.register_no = select_son.register_no"
-        " AND select_father.student_no = student_data.student_no;");
     for (auto _ : state) {
         QProcess shell;
         shell.setStandardOutputFile(QProcess::nullDevice());
@@ -98,7 +103,33 @@ void SqliteShellPlainQuery(benchmark::State &state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
+
+// The same selection rows from one plain query in the sqlite3 shell.
+void SqliteShellPlainQuery(benchmark::State &state)
+{
+    runShell(state, QStringLiteral("SELECT select_son.sub_no, select_son.register_no, student_data.cname,"
+                                   " student_data.student_no, student_data.class"
+                                   " FROM select_father, select_son, student_data"
+                                   " WHERE select_father.register_no = select_son.register_no"
+                                   " AND select_father.student_no = student_data.student_no;"));
+}
 BENCHMARK(SqliteShellPlainQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The data source's own two statements (the counts, then the rows in report
+// order) in the sqlite3 shell: what the engine alone needs for the full read.
+void SqliteShellReportQueries(benchmark::State &state)
+{
+    runShell(state, QStringLiteral("SELECT s.sub_no, COUNT(*)"
+                                   " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
+                                   " WHERE f.register_no = s.register_no AND f.student_no = d.student_no"
+                                   " GROUP BY s.sub_no;"
+                                   " SELECT c.rowid, s.sub_no, s.register_no, d.cname, d.student_no, d.class"
+                                   " FROM select_father AS f CROSS JOIN student_data AS d"
+                                   " CROSS JOIN select_son AS s CROSS JOIN course AS c"
+                                   " WHERE f.register_no = s.register_no AND f.student_no = d.student_no"
+                                   " AND c.sub_no = s.sub_no ORDER BY c.rowid, s.rowid;"));
+}
+BENCHMARK(SqliteShellReportQueries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // From the menu command to the first page on screen.
 void FirstPreviewPage(benchmark::State &state)
@@ -135,15 +166,24 @@ void PdfExport(benchmark::State &state)
     const QString fileName = dir.filePath(QStringLiteral("report.pdf"));
     resetPeakRss();
     const double before = statusKb("VmRSS:");
+    // The longest the painting thread goes without a progress call, in which the
+    // window handles its events: how long it would seem frozen.
+    qint64 longestGap = 0;
     for (auto _ : state) {
         QPdfWriter writer(fileName);
         writer.setPageSize(document.pageSize());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        report::paintPages(document, writer, 0, pages - 1);
+        QElapsedTimer sinceLastCall;
+        sinceLastCall.start();
+        report::paintPages(document, writer, 0, pages - 1, [&](int, int) {
+            longestGap = qMax(longestGap, sinceLastCall.restart());
+            return true;
+        });
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_rss_growth_MB"] = (statusKb("VmHWM:") - before) / 1024.0;
+    state.counters["longest_gap_ms"] = double(longestGap);
 }
 BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -36,6 +36,8 @@ private slots:
     void coursesInStoredOrderWithGroupSizes();
     void groupRowsJoinHeaderAndStudent();
     void groupRowsByOffsetAndLimit();
+    void streamCourseByCourse_data();
+    void streamCourseByCourse();
     void emptyCourseTable();
     void unusableFile_data();
     void unusableFile();
@@ -88,6 +90,51 @@ void TestDataEnvironment1::groupRowsByOffsetAndLimit()
     QCOMPARE(studentNos(data.Command2("0001", 3, 10)), QStringList({"A0800009"}));
     QVERIFY(data.Command2("0001", 4, 10).isEmpty());
     QVERIFY(data.Command2("0001", 3, 1)[0].class_.isNull());
+}
+
+// The stream gives each course's group as Command2 does, whether the catalogue is
+// stored in key order or not, with selections of no course in between.
+void TestDataEnvironment1::streamCourseByCourse_data()
+{
+    QTest::addColumn<QStringList>("catalogue");
+    QTest::newRow("key order") << QStringList{"0001", "0003", "0005"};
+    QTest::newRow("stored out of key order") << QStringList{"0005", "0001", "0003"};
+}
+
+void TestDataEnvironment1::streamCourseByCourse()
+{
+    QFETCH(QStringList, catalogue);
+    TestDb db;
+    for (const QString &subNo : catalogue)
+        db.addCourse(subNo, "Course " + subNo, "1");
+    for (int i = 1; i <= 6; ++i) {
+        const QString studentNo = QString("A080000%1").arg(i);
+        db.addStudent(studentNo, QString("學生%1").arg(i), "101");
+        // "0002" and "0004" are no course; the newest registration comes first.
+        const QStringList picks = i % 2 ? QStringList{"0005", "0002", "0001"} : QStringList{"0004", "0003", "0001"};
+        db.addRegistration(QString("20010301000%1").arg(7 - i), studentNo, "2001/03/01", picks);
+    }
+    db.exec("PRAGMA foreign_keys=OFF");
+    db.insert("select_son", {"register_no", "sub_no"}, {"200103010001", QVariant()});
+
+    DataEnvironment1 data(db.path());
+    const report::ReportOutline outline = data.readOutline();
+    QCOMPARE(subNos(outline.courses), catalogue);
+    report::SelectionStream stream(data, outline.courses);
+    for (int i = 0; i < outline.courses.size(); ++i) {
+        const report::CourseRow &course = outline.courses[i];
+        const QList<report::SelectionRow> expected = data.Command2(course.sub_no);
+        QCOMPARE(expected.size(), outline.groupCounts[i]);
+        QVERIFY(!expected.isEmpty());
+        // Taken in two parts, as pages take them.
+        QList<report::SelectionRow> streamed = stream.take(course, 2);
+        streamed += stream.take(course, 100);
+        QCOMPARE(studentNos(streamed), studentNos(expected));
+        for (int row = 0; row < streamed.size(); ++row) {
+            QCOMPARE(streamed[row].register_no, expected[row].register_no);
+            QCOMPARE(streamed[row].sub_no.toString(), course.sub_no.toString());
+        }
+    }
 }
 
 void TestDataEnvironment1::emptyCourseTable()

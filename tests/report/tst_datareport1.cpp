@@ -34,6 +34,7 @@ private slots:
     void previewBesideTheMainWindow();
     void pageNavigation();
     void exportFromThePreview();
+    void exportWhileTheDatabaseIsBusy();
 };
 
 void TestDataReport1::cleanup()
@@ -153,6 +154,31 @@ void TestDataReport1::exportFromThePreview()
     QCOMPARE(dialogs->messages().size(), 1);
     QVERIFY(dialogs->messages().first().contains("x.pdf"));
     QVERIFY(reportWindow());
+}
+
+// The rows wait for another connection's lock: the window's events go on being
+// handled meanwhile (here the timer that lets the lock go).
+void TestDataReport1::exportWhileTheDatabaseIsBusy()
+{
+    TestDb db;
+    fillLongCourse(db, 120);
+    ScopedScriptedDialogs dialogs;
+    report::showDataReport1(db.path(), nullptr);
+    DataReport1 *window = reportWindow();
+    QTRY_VERIFY(window->isReady());
+
+    db.exec("BEGIN EXCLUSIVE");
+    bool released = false;
+    QTimer::singleShot(200, window, [&] {
+        db.exec("COMMIT");
+        released = true;
+    });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("DataReport1.pdf");
+    QVERIFY(window->exportToPdf(pdf));
+    QVERIFY(released);
+    QCOMPARE(pdfPages(pdf).size(), window->pageCount());
+    QVERIFY(dialogs->calls.isEmpty());
 }
 
 QTEST_MAIN(TestDataReport1)

@@ -1,5 +1,6 @@
 #include "reportfixture.h"
 #include "reportoutput.h"
+#include "storeerror.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@ private slots:
     void textOfAnEmptyCourseTable();
     void pdfOfSeveralPages();
     void streamedPagesMatchPagesReadAlone();
+    void rowsOfABusyDatabase_data();
+    void rowsOfABusyDatabase();
     void printedRangeOnOtherPaper();
     void commandLine_data();
     void commandLine();
@@ -68,7 +71,9 @@ void TestReportOutput::pdfOfSeveralPages()
     const QString pdf = dir.filePath("report.pdf");
     QList<int> progress;
     QVERIFY(report::exportPdf(document, pdf, [&](int done, int total) {
-        progress << done;
+        // Calls while a page's rows are read repeat the pages done so far.
+        if (progress.value(progress.size() - 1, 0) != done)
+            progress << done;
         return total == 3;
     }));
     QCOMPARE(progress, QList<int>({1, 2, 3}));
@@ -118,6 +123,63 @@ void TestReportOutput::streamedPagesMatchPagesReadAlone()
         const QStringList streamed = report::pageLines(document.page(index, stream.get()));
         QCOMPARE(streamed, report::pageLines(document.page(index)));
     }
+}
+
+// Another connection holds the file locked while the report's rows are read: the
+// painting side is called back meanwhile, can cancel at once, and gets the
+// engine's description when the lock outlasts the busy timeout.
+void TestReportOutput::rowsOfABusyDatabase_data()
+{
+    QTest::addColumn<QString>("whileWaiting");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("lock released") << "release" << true << "";
+    QTest::newRow("cancelled") << "cancel" << false << "";
+    QTest::newRow("lock kept") << "keep" << false << "database is locked";
+}
+
+void TestReportOutput::rowsOfABusyDatabase()
+{
+    QFETCH(QString, whileWaiting);
+    QFETCH(bool, finished);
+    QFETCH(QString, failure);
+    TestDb db;
+    fillLongCourse(db, 120);
+    const report::ReportDocument document = report::openReport(db.path());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+
+    db.exec("BEGIN EXCLUSIVE");
+    bool locked = true;
+    int waits = 0;
+    const auto progress = [&](int done, int) {
+        if (done == 0 && locked) {
+            ++waits;
+            if (whileWaiting == "cancel")
+                return false;
+            if (whileWaiting == "release") {
+                db.exec("COMMIT");
+                locked = false;
+            }
+        }
+        return true;
+    };
+    QString description;
+    bool result = false;
+    try {
+        result = report::exportPdf(document, pdf, progress);
+    } catch (const store::StoreError &error) {
+        description = error.description();
+    }
+    if (locked)
+        db.exec("COMMIT");
+
+    QVERIFY(waits > 0);
+    QCOMPARE(result, finished);
+    QVERIFY2(failure.isEmpty() ? description.isEmpty() : description.contains(failure), qPrintable(description));
+    QCOMPARE(QFile::exists(pdf), finished);
+    if (finished)
+        QCOMPARE(pdfPages(pdf).size(), 3);
 }
 
 void TestReportOutput::printedRangeOnOtherPaper()
