@@ -3,7 +3,7 @@
 // plain query for the same rows, the time to the preview's first page, and PDF
 // export speed and peak memory at two report lengths.
 #include "datareport1.h"
-#include "demodata.h"
+#include "benchsupport.h"
 #include "reportoutput.h"
 #include "units.h"
 
@@ -18,31 +18,6 @@
 
 namespace {
 
-const QString &benchDatabase()
-{
-    static const QString path = [] {
-        tools::DemoOptions options;
-        options.students = 100000;
-        options.courses = 2000;
-        options.registrations = 100000;
-        tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), options);
-        return QStringLiteral(SCHOOL_BENCH_DB);
-    }();
-    return path;
-}
-
-// Kilobytes of a /proc/self/status line such as "VmHWM:".
-double statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble();
-    return -1;
-}
-
 // Starts a new peak-RSS measurement (Linux: writing 5 to clear_refs resets VmHWM).
 void resetPeakRss()
 {
@@ -56,7 +31,7 @@ void resetPeakRss()
 void DataSourceRead(benchmark::State &state)
 {
     for (auto _ : state) {
-        report::DataEnvironment1 data(benchDatabase());
+        report::DataEnvironment1 data(bench::benchDatabase());
         const report::ReportOutline outline = data.readOutline();
         report::SelectionStream stream(data, outline.courses);
         qint64 rows = 0;
@@ -71,7 +46,7 @@ BENCHMARK(DataSourceRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 void OutlineRead(benchmark::State &state)
 {
     for (auto _ : state) {
-        report::DataEnvironment1 data(benchDatabase());
+        report::DataEnvironment1 data(bench::benchDatabase());
         benchmark::DoNotOptimize(data.readOutline());
     }
 }
@@ -80,7 +55,7 @@ BENCHMARK(OutlineRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 // The rows of one course by offset, as the preview reads a page.
 void PageRowsOfOneCourse(benchmark::State &state)
 {
-    report::DataEnvironment1 data(benchDatabase());
+    report::DataEnvironment1 data(bench::benchDatabase());
     const report::ReportOutline outline = data.readOutline();
     int course = 0;
     for (auto _ : state) {
@@ -98,7 +73,7 @@ void runShell(benchmark::State &state, const QString &sql)
         shell.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
         timer.start();
-        shell.start(QStringLiteral("sqlite3"), {benchDatabase(), sql});
+        shell.start(QStringLiteral("sqlite3"), {bench::benchDatabase(), sql});
         shell.waitForFinished(-1);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
@@ -137,7 +112,7 @@ void FirstPreviewPage(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        report::showDataReport1(benchDatabase(), nullptr);
+        report::showDataReport1(bench::benchDatabase(), nullptr);
         report::DataReport1 *window = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *candidate = qobject_cast<report::DataReport1 *>(widget))
@@ -161,11 +136,11 @@ BENCHMARK(FirstPreviewPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 void PdfExport(benchmark::State &state)
 {
     const int pages = int(state.range(0));
-    const report::ReportDocument document = report::openReport(benchDatabase());
+    const report::ReportDocument document = report::openReport(bench::benchDatabase());
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("report.pdf"));
     resetPeakRss();
-    const double before = statusKb("VmRSS:");
+    const double before = bench::statusKb("VmRSS:");
     // The longest the painting thread goes without a progress call, in which the
     // window handles its events: how long it would seem frozen.
     qint64 longestGap = 0;
@@ -182,7 +157,7 @@ void PdfExport(benchmark::State &state)
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_growth_MB"] = (statusKb("VmHWM:") - before) / 1024.0;
+    state.counters["peak_rss_growth_MB"] = (bench::statusKb("VmHWM:") - before) / 1024.0;
     state.counters["longest_gap_ms"] = double(longestGap);
 }
 BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
