@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <algorithm>
 
 
 namespace {
@@ -65,8 +66,12 @@ void Form2::buildWindow()
     central->setObjectName("Form2Client");
     ui::setBackground(central, kWindowColour);
     setCentralWidget(central);
+    // The design height counts the caption and menu bars too, which would cut off
+    // the frame's foot here: the client area holds the whole frame and its margin.
     const QRect design = ui::twipsRect(0, 0, 9504, 6588);
-    resize(design.width(), design.height() + menuBar()->sizeHint().height());
+    const QRect frameArea = ui::twipsRect(0, 0, 360 + 7440 + 360, 600 + 5856 + 240);
+    central->setMinimumSize(frameArea.size());
+    resize(design.width(), std::max(design.height(), frameArea.height()));
 
     auto *frame = new QFrame(central);
     frame->setObjectName("Frame1");

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -261,6 +262,8 @@ void TestForm2::closingOtherwiseIsRefused()
     Form2 form("unused.MDB");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // At its own size the window shows the whole frame.
+    QVERIFY(form.centralWidget()->rect().contains(form.findChild<QFrame *>("Frame1")->geometry()));
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     form.findChild<QAction *>("End")->trigger();
