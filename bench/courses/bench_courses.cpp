@@ -5,9 +5,10 @@
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "form3.h"
+#include "guibench.h"
 #include "module1.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -31,12 +32,6 @@ public:
     QString input(const QString &, const QString &, const QString &) override { return {}; }
     void beep() override {}
 };
-
-void openDatabase(const QString &path)
-{
-    Module1::releaseRecordsets();
-    Module1::db = store::Database::OpenDatabase(path);
-}
 
 void BM_PlainQuery(benchmark::State &state)
 {
@@ -62,7 +57,7 @@ void BM_PlainQuery(benchmark::State &state)
 
 void BM_DisplayRecord(benchmark::State &state)
 {
-    openDatabase(bench::benchDatabase());
+    bench::openInModule1(bench::benchDatabase());
     QWidget mainWindow;
     Form3 form(&mainWindow);
     form.Load();
@@ -75,7 +70,7 @@ void BM_DisplayRecord(benchmark::State &state)
 
 void BM_OpenEditor(benchmark::State &state)
 {
-    openDatabase(bench::benchDatabase());
+    bench::openInModule1(bench::benchDatabase());
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form3(&mainWindow);
@@ -89,7 +84,7 @@ void BM_OpenEditor(benchmark::State &state)
 // As the main menu opens it: loaded, then shown maximised and painted once.
 void BM_OpenEditorShown(benchmark::State &state)
 {
-    openDatabase(bench::benchDatabase());
+    bench::openInModule1(bench::benchDatabase());
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form3(&mainWindow);
@@ -109,7 +104,7 @@ void BM_SaveModify10Rows(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath("School.MDB");
     QFile::copy(bench::benchDatabase(), path);
-    openDatabase(path);
+    bench::openInModule1(path);
     QWidget mainWindow;
     Form3 form(&mainWindow);
     form.Load();
@@ -141,14 +136,6 @@ BENCHMARK(BM_SaveModify10Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     ui::Dialogs::install(std::make_unique<FailingDialogs>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // current cell, the mirror kept alongside; and the box laid over a cell.
 #include "flexgrid.h"
 #include "gridediting.h"
+#include "guibench.h"
 #include "units.h"
 
 #include <QApplication>
@@ -73,11 +74,5 @@ BENCHMARK(NextPosition)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv);
 }

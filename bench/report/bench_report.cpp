@@ -2,10 +2,10 @@
 // selections): the data source's full read against the sqlite3 shell running one
 // plain query for the same rows, the time to the preview's first page, and PDF
 // export speed and peak memory at two report lengths.
-#include "datareport1.h"
 #include "benchsupport.h"
+#include "datareport1.h"
+#include "guibench.h"
 #include "reportoutput.h"
-#include "units.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -166,12 +166,5 @@ BENCHMARK(PdfExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv);
 }

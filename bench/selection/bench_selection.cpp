@@ -5,9 +5,9 @@
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "form4.h"
+#include "guibench.h"
 #include "module1.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -40,12 +40,6 @@ SilentDialogs *installSilentDialogs()
     return raw;
 }
 
-void openDemo(const QString &path)
-{
-    Module1::releaseRecordsets();
-    Module1::db = store::Database::OpenDatabase(path);
-}
-
 QString demoPath()
 {
     return bench::benchDatabase();
@@ -57,7 +51,7 @@ struct OpenEditor {
     std::unique_ptr<Form4> form;
     explicit OpenEditor(const QString &path)
     {
-        openDemo(path);
+        bench::openInModule1(path);
         form = std::make_unique<Form4>(&mainWindow);
         form->Load();
     }
@@ -66,7 +60,7 @@ struct OpenEditor {
 
 void BM_StoreOpensThreeSets(benchmark::State &state)
 {
-    openDemo(demoPath());
+    bench::openInModule1(demoPath());
     for (auto _ : state) {
         auto students = Module1::db->OpenRecordset(store::statements::students());
         auto courses = Module1::db->OpenRecordset(store::statements::courses());
@@ -79,7 +73,7 @@ void BM_StoreOpensThreeSets(benchmark::State &state)
 // registration found in them.
 void BM_StoreRequeryHeaders(benchmark::State &state)
 {
-    openDemo(demoPath());
+    bench::openInModule1(demoPath());
     auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
     headers->MoveLast();
     const QString last = headers->Fields(QStringLiteral("register_no")).toString();
@@ -93,7 +87,7 @@ void BM_OpenEditor(benchmark::State &state)
 {
     installSilentDialogs();
     const QString path = demoPath();
-    openDemo(path);
+    bench::openInModule1(path);
     QWidget mainWindow;
     for (auto _ : state) {
         Form4 form(&mainWindow);
@@ -171,11 +165,5 @@ BENCHMARK(BM_AddSaveTenCourses)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv);
 }

@@ -1,7 +1,7 @@
 // The record store on the big demo database: opening the students' set, a full
 // pass, a find, a requery and one student added, against a plain forward-only read.
-#include "database.h"
 #include "benchsupport.h"
+#include "database.h"
 #include "query.h"
 #include "recordset.h"
 

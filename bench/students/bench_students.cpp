@@ -4,10 +4,10 @@
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "form1.h"
+#include "guibench.h"
 #include "module1.h"
-#include "units.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -128,16 +128,10 @@ BENCHMARK(BM_FindLastStudent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    ui::installFontSubstitutes();
+    // Made before the timings start.
     bench::benchDatabase();
     auto dialogs = std::make_unique<BenchDialogs>();
     g_dialogs = dialogs.get();
     ui::Dialogs::install(std::move(dialogs));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
-    return 0;
+    return bench::runGuiBenchmarks(argc, argv);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace bench {
+
+// Runs the benchmarks named on the command line under a QApplication (on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise, with the font
+// substitutes the application installs), then releases the shared record sets and
+// database so they close before the application does.
+int runGuiBenchmarks(int argc, char **argv);
+
+// Opens `path` into Module1::db as the main window would, dropping every record set
+// an earlier benchmark left.
+void openInModule1(const QString &path);
+
+} // namespace bench
