@@ -51,6 +51,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     Q_INIT_RESOURCE(app);
     setObjectName("Form2");
     setWindowTitle("Student data and select course System");
+    Module1::databasePath = m_databasePath;
     buildWindow();
     buildMenu();
 }

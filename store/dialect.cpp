@@ -2,6 +2,38 @@
 
 namespace store {
 
+namespace {
+
+// SQLite's extended result codes: the primary code is the low byte.
+StoreError::Kind classifySqlite(const QString &nativeCode)
+{
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    if (!ok)
+        return StoreError::Kind::Other;
+    switch (code) {
+    case 1555: // SQLITE_CONSTRAINT_PRIMARYKEY
+    case 2067: // SQLITE_CONSTRAINT_UNIQUE
+        return StoreError::Kind::Duplicate;
+    }
+    switch (code & 0xff) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return StoreError::Kind::Locked;
+    case 8:  // SQLITE_READONLY
+        return StoreError::Kind::ReadOnly;
+    case 13: // SQLITE_FULL
+        return StoreError::Kind::DiskFull;
+    case 19: // SQLITE_CONSTRAINT
+        return StoreError::Kind::Constraint;
+    case 26: // SQLITE_NOTADB
+        return StoreError::Kind::NotADatabase;
+    }
+    return StoreError::Kind::Other;
+}
+
+} // namespace
+
 const Dialect &sqliteDialect()
 {
     static const Dialect dialect{
@@ -25,6 +57,7 @@ const Dialect &sqliteDialect()
         QStringLiteral("BEGIN IMMEDIATE"),
         // One bound text instead of a parameter per row: binding is most of a batch's cost.
         QStringLiteral("%1 IN (SELECT value FROM json_each('[' || ? || ']'))"),
+        classifySqlite,
     };
     return dialect;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storeerror.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ struct Dialect {
     QString beginWrite;
     // A condition true when the identity `column` (%1) is in the comma-separated list bound to `?`.
     QString identityInList;
+    // The kind of failure an engine error code stands for.
+    StoreError::Kind (*classify)(const QString &nativeCode);
 };
 
 // The embedded engine every database file uses.

@@ -7,6 +7,7 @@ std::shared_ptr<store::Recordset> rs2;
 std::shared_ptr<store::Recordset> rsCourse;
 std::shared_ptr<store::Recordset> rsStudent;
 QString pickedLine;
+QString databasePath;
 
 store::Database &database()
 {

@@ -16,6 +16,9 @@ extern std::shared_ptr<store::Recordset> rs2;
 extern std::shared_ptr<store::Recordset> rsCourse;
 extern std::shared_ptr<store::Recordset> rsStudent;
 extern QString pickedLine;
+// Where the database is: what the main window opens at load, and what an editor
+// opens when no database is open yet.
+extern QString databasePath;
 
 // The open database, or a StoreError saying none is open (the main window's load
 // failed), so an editor's command reports that instead of failing blindly.

@@ -1,6 +1,14 @@
 #include "sqlhelpers.h"
 
+#include "dialect.h"
+
 namespace store {
+
+StoreError engineError(const QSqlError &error)
+{
+    const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return StoreError(description, error.nativeErrorCode(), sqliteDialect().classify(error.nativeErrorCode()));
+}
 
 QSqlQuery prepared(const QSqlDatabase &connection, const QString &statement)
 {

@@ -10,11 +10,9 @@
 // The store's own plumbing over Qt SQL; not for use outside the store.
 namespace store {
 
-// The engine's failure as the store reports it: its own description and native code.
-inline StoreError engineError(const QSqlError &error)
-{
-    return StoreError(error.text(), error.nativeErrorCode());
-}
+// The engine's failure as the store reports it: its own description (without the
+// driver's "Unable to fetch row" and the like), native code and kind.
+StoreError engineError(const QSqlError &error);
 
 // A forward-only statement prepared on the connection; throws StoreError.
 QSqlQuery prepared(const QSqlDatabase &connection, const QString &statement);

@@ -2,8 +2,9 @@
 
 namespace store {
 
-StoreError::StoreError(const QString &description, const QString &nativeCode)
-    : std::runtime_error(description.toStdString()), m_description(description), m_nativeCode(nativeCode)
+StoreError::StoreError(const QString &description, const QString &nativeCode, Kind kind)
+    : std::runtime_error(description.toStdString()), m_description(description), m_nativeCode(nativeCode),
+      m_kind(kind)
 {
 }
 

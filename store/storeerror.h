@@ -5,18 +5,33 @@
 
 namespace store {
 
-// A failed store operation. description() is the engine's own text
-// (QSqlError::text()) or the store's, shown to the user as it stands.
+// A failed store operation. description() is the engine's own text, without any
+// wording the driver adds, or the store's, shown to the user as it stands.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString &description, const QString &nativeCode = QString());
+    // What went wrong, whatever the engine, so a window can lead with a plain
+    // sentence for the refusals a clerk meets (a number already used, a lock).
+    enum class Kind {
+        Other,
+        Duplicate,    // a unique key already holds the value
+        Constraint,   // another rule of the schema (width, required, reference)
+        Locked,       // another connection holds the lock past the wait
+        ReadOnly,     // the database or its file refuses writes
+        DiskFull,
+        NotADatabase, // the file is no database, or lacks a table or column
+    };
+
+    explicit StoreError(const QString &description, const QString &nativeCode = QString(),
+                        Kind kind = Kind::Other);
     const QString &description() const { return m_description; }
-    // The engine's error code (QSqlError::nativeErrorCode()), empty for the store's own errors.
+    // The engine's error code, empty for the store's own errors.
     const QString &nativeCode() const { return m_nativeCode; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_description;
     QString m_nativeCode;
+    Kind m_kind;
 };
 
 } // namespace store

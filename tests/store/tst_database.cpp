@@ -75,6 +75,8 @@ private slots:
     void guardRollsBackUnlessCommitted();
     void executeBindsValues();
     void executeReportsEngineError();
+    void engineErrorsCarryTheirKind_data();
+    void engineErrorsCarryTheirKind();
     void schemaCarriesKeys_data();
     void schemaCarriesKeys();
     void closeEndsConnection();
@@ -281,6 +283,47 @@ void TestDatabase::executeReportsEngineError()
     } catch (const StoreError &e) {
         QVERIFY2(e.description().contains("sub_no must be exactly 4 characters"), qPrintable(e.description()));
         QVERIFY(!e.nativeCode().isEmpty());
+    }
+}
+
+void TestDatabase::engineErrorsCarryTheirKind_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("number already used") << "INSERT INTO course (sub_no, credit) VALUES ('0001', '3')" << false
+                                         << int(StoreError::Kind::Duplicate)
+                                         << "UNIQUE constraint failed: course.sub_no";
+    QTest::newRow("width check") << "INSERT INTO course (sub_no, credit) VALUES ('01', '3')" << false
+                                 << int(StoreError::Kind::Constraint)
+                                 << "CHECK constraint failed: sub_no must be exactly 4 characters";
+    QTest::newRow("required key") << "INSERT INTO course (credit) VALUES ('3')" << false
+                                  << int(StoreError::Kind::Constraint)
+                                  << "NOT NULL constraint failed: course.sub_no";
+    QTest::newRow("another writer") << "INSERT INTO course (sub_no, credit) VALUES ('0002', '3')" << true
+                                    << int(StoreError::Kind::Locked) << "database is locked";
+}
+
+// The description is the engine's own text, without the words the driver adds.
+void TestDatabase::engineErrorsCarryTheirKind()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, locked);
+    QFETCH(int, kind);
+    QFETCH(QString, description);
+    TestDb fixture;
+    fixture.addCourse("0001", "Math", "3");
+    OtherConnection other(fixture.path());
+    if (locked)
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    auto db = Database::OpenDatabase(fixture.path());
+    try {
+        db->Execute(statement);
+        QFAIL("the statement must fail");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.description(), description);
+        QCOMPARE(int(e.kind()), kind);
     }
 }
 
