@@ -5,11 +5,13 @@
 #include "form2.h"
 #include "module1.h"
 #include "scripteddialogs.h"
+#include "startdialog.h"
 #include "testdb.h"
 #include "units.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +120,8 @@ private slots:
     void init();
     void cleanup();
 
+    void startDialogTakesEachChoiceByClickOrAccessKey_data();
+    void startDialogTakesEachChoiceByClickOrAccessKey();
     void startLocationFollowsItsOrder_data();
     void startLocationFollowsItsOrder();
     void firstStartWithoutAFile_data();
@@ -155,6 +159,53 @@ void TestDatabases::cleanup()
             delete window;
     Module1::releaseRecordsets();
     Module1::db.reset();
+}
+
+void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("byKey");
+    for (const QString &id : kStartChoices) {
+        QTest::addRow("%s clicked", qPrintable(id)) << id << false;
+        QTest::addRow("%s by its access key", qPrintable(id)) << id << true;
+    }
+    QTest::newRow("closed with Esc") << "" << true;
+}
+
+void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, byKey);
+    const QList<app::StartOption> options{{"createEmpty", "Create a new &empty database", "For records."},
+                                          {"createDemo", "Create a database with &demo data", "To try."},
+                                          {"openOther", "&Open another database file…", "One you have."},
+                                          {"quit", "&Quit", "Close the program."}};
+    app::StartDialog dialog("<p>There is no database at<br><b>x</b></p>", options);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto buttons = dialog.findChildren<QCommandLinkButton *>();
+    QCOMPARE(buttons.size(), options.size());
+    QCOMPARE(QApplication::focusWidget(), buttons.first());
+    for (int i = 0; i < options.size(); ++i) {
+        QCOMPARE(buttons.at(i)->objectName(), options.at(i).id);
+        QCOMPARE(buttons.at(i)->accessibleName(), QString(options.at(i).caption).remove('&'));
+        QCOMPARE(buttons.at(i)->description(), options.at(i).description);
+    }
+
+    if (id.isEmpty()) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    } else {
+        auto *button = dialog.findChild<QCommandLinkButton *>(id);
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        if (byKey)
+            QTest::keySequence(&dialog, key);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // An access key clicks its button after the button's short pressed look.
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(id.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(dialog.chosen(), id);
 }
 
 void TestDatabases::startLocationFollowsItsOrder_data()
