@@ -5,7 +5,9 @@
 #include "uitests.h"
 #include "units.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -133,21 +135,31 @@ private slots:
         QCOMPARE(w.colour(0), editing ? ui::colours::yellow : ui::colours::white);
     }
 
-    // The real warning opens from inside the focus entry; closing it gives the box
-    // its focus back without warning again.
+    // The real warning opens from inside the focus entry; closing it gives the box its
+    // focus back without warning again.
     void realWarningClosesWithoutASecondOne()
     {
         BoxWindow w;
         QVERIFY(w.showActive());
-        ModalCloser closer;
+        QStringList shown;
+        ModalAnswerer closer(
+            [&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                shown << box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+            false);
 
         QTest::mouseClick(w.boxes[1], Qt::LeftButton);
 
+        QCOMPARE(shown, QStringList{kWarning});
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
         QTRY_VERIFY(w.boxes[1]->hasFocus());
-        QTRY_COMPARE(closer.texts, QStringList{kWarning});
+        QCOMPARE(shown, QStringList{kWarning});
         QCOMPARE(w.colour(1), ui::colours::white);
         w.boxes[2]->setFocus(Qt::TabFocusReason);
-        QCOMPARE(closer.texts, QStringList({kWarning, kWarning}));
+        QCOMPARE(shown, QStringList({kWarning, kWarning}));
     }
 
     // Add by its access key: the button does not take the focus, so the first box may
