@@ -20,7 +20,19 @@ class Form3 : public ui::EditorWindow {
 public:
     explicit Form3(QWidget *mainWindow, QWidget *parent = nullptr);
 
-    void Load();
+    const ui::GridEditing &gridEditing() const { return *m_editing; }
+    // The number of courses the grid shows (rows 1 .. RecordCount()).
+    int RecordCount() const { return m_recordCount; }
+
+protected:
+    void loadRecords() override;
+    bool hasRows() const override { return m_recordCount > 0; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QPushButton *addButton(const char *name, const QString &caption, int left);
+    void connectHandlers();
 
     // Grid set-up and display.
     void Setgrid();
@@ -29,8 +41,6 @@ public:
     void DisplayRecord();
     void NextPosition(int row, int col);
     void WriteRecord(int row);
-    void Initial_Button();
-    void SaveCancel();
 
     // The commands (Command1 .. Command7).
     void Find();
@@ -40,22 +50,6 @@ public:
     void Save();
     void Cancel();
     void End();
-
-    bool AddRecord = false;
-    bool ModifyRecord = false;
-    int OldTopRow = 0;
-
-    ui::GridEditing &editing() const { return *m_editing; }
-    // The number of courses the grid shows (rows 1 .. RecordCount()).
-    int RecordCount() const { return m_recordCount; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildControls();
-    QPushButton *addButton(const char *name, const QString &caption, int left);
-    void connectHandlers();
 
     void gridClick();
     void text1Change(const QString &text);
@@ -73,4 +67,5 @@ private:
     QPushButton *Command7 = nullptr;
     ui::GridEditing *m_editing = nullptr;
     int m_recordCount = 0;
+    int OldTopRow = 0;
 };

@@ -3,7 +3,6 @@
 #include "form4.h"
 
 #include "dialogs.h"
-#include "errortrap.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "module1.h"
@@ -64,23 +63,21 @@ void Form4::LookupRecord()
 void Form4::headerEntered(int index, bool editing)
 {
     Text2->hide();
-    if (editing && index == 4 && AddRecord)
+    if (editing && index == 4 && AddRecord())
         Text1[4]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
 void Form4::headerEnter(int index)
 {
-    ui::trap([this, index] {
-        if (index == 4) {
-            MSFlexGrid1->setRow(1);
-            MSFlexGrid1->setCol(0);
-            NextPosition(1, 0);
-            return;
-        }
-        if (index == 1 && !lookupStudent())
-            return;
-        ui::queueFocus(Text1[index + 1]);
-    });
+    if (index == 4) {
+        MSFlexGrid1->setRow(1);
+        MSFlexGrid1->setCol(0);
+        NextPosition(1, 0);
+        return;
+    }
+    if (index == 1 && !lookupStudent())
+        return;
+    ui::queueFocus(Text1[index + 1]);
 }
 
 bool Form4::lookupStudent()

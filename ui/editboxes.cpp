@@ -1,6 +1,7 @@
 #include "editboxes.h"
 
 #include "dialogs.h"
+#include "editmode.h"
 #include "focus.h"
 #include "units.h"
 
@@ -12,10 +13,8 @@
 
 namespace ui {
 
-EditBoxes::EditBoxes(QVector<QLineEdit *> boxes, std::function<bool()> isEditing, QString browsingWarning,
-                     QObject *parent)
-    : QObject(parent), m_boxes(std::move(boxes)), m_isEditing(std::move(isEditing)),
-      m_warning(std::move(browsingWarning))
+EditBoxes::EditBoxes(QVector<QLineEdit *> boxes, const EditMode &mode, QString browsingWarning, QObject *parent)
+    : QObject(parent), m_boxes(std::move(boxes)), m_mode(mode), m_warning(std::move(browsingWarning))
 {
     for (QLineEdit *box : std::as_const(m_boxes)) {
         setBackground(box, colours::white);
@@ -34,7 +33,7 @@ bool EditBoxes::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         if (!isMoveInsideWindow(static_cast<QFocusEvent *>(event)->reason()))
             return false;
-        const bool editing = m_isEditing();
+        const bool editing = m_mode.editing();
         if (editing) {
             setBackground(box, colours::yellow);
         } else {

@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 class QLineEdit;
 
 namespace ui {
+
+class EditMode;
 
 // The focus behaviour of an editor's text boxes (the student boxes, the
 // registration header boxes): entering a box during an edit turns it yellow;
@@ -20,8 +21,7 @@ namespace ui {
 class EditBoxes : public QObject {
     Q_OBJECT
 public:
-    EditBoxes(QVector<QLineEdit *> boxes, std::function<bool()> isEditing, QString browsingWarning,
-              QObject *parent = nullptr);
+    EditBoxes(QVector<QLineEdit *> boxes, const EditMode &mode, QString browsingWarning, QObject *parent = nullptr);
 
 signals:
     void entered(int index, bool editing);
@@ -34,7 +34,7 @@ protected:
 
 private:
     QVector<QLineEdit *> m_boxes;
-    std::function<bool()> m_isEditing;
+    const EditMode &m_mode;
     QString m_warning;
 };
 

@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "errortrap.h"
 #include "units.h"
 
 #include <QCloseEvent>
@@ -8,13 +9,19 @@ namespace ui {
 
 EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
                            int designWidthTwips, int designHeightTwips, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow),
+      m_mode(new EditMode(this)), m_buttons(new EditorButtons(this))
 {
     setWindowTitle(caption);
     setBackground(this, background);
     const QSize design(px(designWidthTwips), px(designHeightTwips));
     setMinimumSize(design);
     resize(design);
+}
+
+void EditorWindow::Load()
+{
+    trap([this] { loadRecords(); });
 }
 
 void EditorWindow::endEditor()
@@ -29,20 +36,22 @@ void EditorWindow::endEditor()
         m_mainWindow->activateWindow();
 }
 
+void EditorWindow::Initial_Button()
+{
+    m_buttons->browsing(hasRows());
+}
+
+void EditorWindow::SaveCancel()
+{
+    m_buttons->editing();
+}
+
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
     if (m_ending)
         event->accept();
     else
         event->ignore();
-}
-
-void setButtonStates(std::initializer_list<ButtonState> states)
-{
-    for (const bool enabling : {true, false})
-        for (const ButtonState &state : states)
-            if (state.enabled == enabling)
-                state.button->setEnabled(enabling);
 }
 
 } // namespace ui

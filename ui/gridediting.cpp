@@ -1,7 +1,9 @@
 #include "gridediting.h"
 
+#include "database.h"
 #include "flexgrid.h"
 #include "focus.h"
+#include "recordset.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -12,6 +14,9 @@ namespace ui {
 
 namespace {
 constexpr int kCellDataCols = 4;   // columns 0 .. 3; the editors use 0 .. 2
+constexpr int kColumns = 3;
+constexpr int kMinRows = 150;      // the designed rows 0 .. 149
+constexpr int kRowHeight = 350;    // twips, every row
 
 void checkColumn(int col)
 {
@@ -20,8 +25,8 @@ void checkColumn(int col)
 }
 } // namespace
 
-GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, int minRows, QObject *parent)
-    : QObject(parent), m_grid(grid), m_box(box), m_minRows(minRows)
+GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, QObject *parent)
+    : QObject(parent), m_grid(grid), m_box(box), m_design(std::move(design))
 {
     connect(grid, &FlexGrid::MouseDown, this, [this] { MouseMoved = false; });
     connect(grid, &FlexGrid::MouseMove, this, [this] { MouseMoved = true; });
@@ -32,10 +37,56 @@ GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, int minRows, QObject *p
     ensureCapacity();
 }
 
-void GridEditing::setDataRows(int dataRows, int rowHeightTwips)
+void GridEditing::Setgrid()
 {
-    m_grid->setRows(std::max(m_minRows, dataRows + 2));
-    m_grid->setRowHeights(rowHeightTwips);
+    m_grid->setScrollBars(2);
+    m_grid->setFixedCols(0);
+    m_grid->setCols(kColumns);
+    setDataRows(0);
+    for (int c = 0; c < kColumns; ++c)
+        m_grid->setColWidth(c, m_design.widths[c]);
+}
+
+void GridEditing::Setgrid_Head()
+{
+    m_grid->setRow(0);
+    for (int c = 0; c < kColumns; ++c) {
+        m_grid->setCol(c);
+        m_grid->setText(m_design.headings[c]);
+    }
+}
+
+void GridEditing::clearGrid()
+{
+    m_grid->Clear();
+    Setgrid_Head();
+}
+
+int GridEditing::fill(store::Recordset &rs)
+{
+    // Every row gets its grid row, with blank rows after the last.
+    setDataRows(rs.RecordCount());
+    clearCellData();
+    clearGrid();
+    int row = 0;
+    while (!rs.EOF_()) {
+        ++row;
+        m_grid->setRow(row);
+        for (int c = 0; c < kColumns; ++c) {
+            const QVariant value = rs.Fields(m_design.fields[c]);
+            m_grid->setCol(c);
+            m_grid->setText(value.isNull() ? QString() : value.toString());
+            setCellData(row, c, value);
+        }
+        rs.MoveNext();
+    }
+    return row;
+}
+
+void GridEditing::setDataRows(int dataRows)
+{
+    m_grid->setRows(std::max(kMinRows, dataRows + 2));
+    m_grid->setRowHeights(kRowHeight);
     ensureCapacity();
 }
 
@@ -102,6 +153,44 @@ void GridEditing::orderSelection()
 {
     if (SelStartRow > SelEndRow)
         std::swap(SelStartRow, SelEndRow);
+}
+
+void GridEditing::addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow)
+{
+    for (int row = fromRow; row <= lastRow(); ++row) {
+        if (!hasCourseText(row))
+            continue;
+        rs.AddNew();
+        writeRow(row);
+        rs.Update();
+    }
+}
+
+void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow)
+{
+    if (rows > 0)
+        rs.MoveFirst();
+    for (int row = 1; row <= rows; ++row) {
+        if (RowChanged(row) == 1 && hasCourseText(row)) {
+            rs.Edit();
+            writeRow(row);
+            rs.Update();
+        }
+        rs.MoveNext();
+    }
+}
+
+void GridEditing::deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow)
+{
+    orderSelection();
+    store::Transaction transaction(db);
+    // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
+    const int last = std::min(SelEndRow, lastRow());
+    for (int row = SelStartRow; row <= last; ++row) {
+        if (hasCourseText(row))
+            deleteRow(CellData(row, 0));
+    }
+    transaction.commit();
 }
 
 void GridEditing::NextPosition(int row, int col)

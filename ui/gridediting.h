@@ -1,19 +1,38 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QVector>
+#include <array>
+#include <functional>
 
 class QLineEdit;
+
+namespace store {
+class Database;
+class Recordset;
+} // namespace store
 
 namespace ui {
 
 class FlexGrid;
 
-// The in-cell editing state both grid editors share: the mirror of the cell values
+// A grid editor's three columns: their widths in twips, their headings (blanks
+// included) and the fields of the record set that fill them.
+struct GridDesign {
+    std::array<int, 3> widths;
+    std::array<QString, 3> headings;
+    std::array<QString, 3> fields;
+};
+
+// What both grid editors share of their grid: its set-up and headings (Setgrid,
+// Setgrid_Head), its filling from a record set, the mirror of the cell values
 // (CellData), the per-row change marks (RowChanged), the rows of the last mouse drag
-// (SelStartRow, SelEndRow, MouseMoved) and the placing of the editing box over a
-// cell (NextPosition). Each editor owns one, over its own grid and box.
+// (SelStartRow, SelEndRow, MouseMoved), the placing of the editing box over a cell
+// (NextPosition), and the writing of its rows: new rows, changed rows in step with the
+// record set, and the delete of the dragged rows. Each editor owns one, over its own
+// grid and box.
 //
 // The grid is not capped: setDataRows() keeps at least minRows rows and always at
 // least one blank row after the last data row, and CellData/RowChanged follow the
@@ -21,10 +40,22 @@ class FlexGrid;
 class GridEditing : public QObject {
     Q_OBJECT
 public:
-    GridEditing(FlexGrid *grid, QLineEdit *box, int minRows = 150, QObject *parent = nullptr);
+    GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, QObject *parent = nullptr);
 
-    // Grid rows for `dataRows` rows of data: max(minRows, dataRows + 2), at the row height given.
-    void setDataRows(int dataRows, int rowHeightTwips);
+    // A vertical scroll bar only, no fixed column, the rows for no data, three columns
+    // of the design's widths, every row 350 twips high.
+    void Setgrid();
+    // The headings into row 0; the current cell is left at row 0, column 2.
+    void Setgrid_Head();
+    // Empties every cell and writes the headings again.
+    void clearGrid();
+    // From the record set's current row to its end, one grid row each from row 1, its
+    // cells the design's fields (a null shows empty and stays null in CellData); every
+    // other cell and CellData row emptied. Leaves the set at EOF_ and returns the rows filled.
+    int fill(store::Recordset &rs);
+
+    // Grid rows for `dataRows` rows of data: max(150, dataRows + 2).
+    void setDataRows(int dataRows);
     int lastRow() const;              // the grid's last row (Rows() - 1)
 
     // CellData(r, c): a text, a null (QVariant of a null value) or unset (invalid QVariant).
@@ -43,6 +74,17 @@ public:
     bool MouseMoved = false;
     void orderSelection();               // swaps SelStartRow/SelEndRow when start > end
 
+    // The writes of a Save, inside the caller's transaction. `writeRow(r)` copies grid
+    // row r into the set's pending row. New rows: every row from `fromRow` to the last
+    // that holds a course number, each added. Changed rows: grid row r (1 .. rows) pairs
+    // with the r-th row of the set, as the grid was filled; a row marked changed that
+    // holds a course number is rewritten, and the set moves on with every row.
+    void addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow);
+    void writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow);
+    // Delete of the rows of the last drag, in one transaction: `deleteRow` runs for the
+    // course number of each row in the range that holds one.
+    void deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow);
+
     // Lays the box over cell (row, col), which the caller has made current: the
     // cell's size and place, the cell's text into the box (its textChanged fires when
     // the text differs), then shows the box and gives it the focus (queued).
@@ -55,7 +97,7 @@ private:
     void ensureCapacity();
     FlexGrid *m_grid;
     QLineEdit *m_box;
-    int m_minRows;
+    GridDesign m_design;
     QVector<QVector<QVariant>> m_cellData;
     QVector<int> m_rowChanged;
 };

@@ -1,4 +1,5 @@
 #include "editboxes.h"
+#include "editmode.h"
 #include "focus.h"
 #include "modal.h"
 #include "scripteddialogs.h"
@@ -31,7 +32,7 @@ struct BoxWindow {
         button = new QPushButton("Add   &A", &window);
         layout->addWidget(button);
         button->setFocus();   // the boxes start unfocused, as behind an editor's buttons
-        editBoxes = new ui::EditBoxes(boxes, [this] { return editing; }, kWarning, &window);
+        editBoxes = new ui::EditBoxes(boxes, mode, kWarning, &window);
     }
     ~BoxWindow() { window.close(); }
     bool showActive()
@@ -45,8 +46,9 @@ struct BoxWindow {
     QWidget window;
     QVector<QLineEdit *> boxes;
     QPushButton *button;
+    ui::EditMode mode;
     ui::EditBoxes *editBoxes;
-    bool editing = false;
+    void setEditing(bool editing) { mode.set(editing ? ui::Mode::Modifying : ui::Mode::Browsing); }
 };
 
 class EditBoxesTest : public QObject {
@@ -57,7 +59,7 @@ private slots:
     {
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = true;
+        w.setEditing(true);
         QVERIFY(w.showActive());
         QSignalSpy entered(w.editBoxes, &ui::EditBoxes::entered);
         QSignalSpy left(w.editBoxes, &ui::EditBoxes::left);
@@ -109,7 +111,7 @@ private slots:
         QFETCH(bool, editing);
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = editing;
+        w.setEditing(editing);
         QVERIFY(w.showActive());
         w.boxes[0]->setFocus(Qt::MouseFocusReason);
         dialogs->clear();
@@ -183,7 +185,7 @@ private slots:
         QSignalSpy entered(w.editBoxes, &ui::EditBoxes::entered);
 
         ui::queueFocus(w.boxes[0]);
-        w.editing = true;   // set after the move is asked for, as Add and Modify do
+        w.setEditing(true);   // set after the move is asked for, as Add and Modify do
 
         QTRY_COMPARE(entered.count(), 1);
         QCOMPARE(entered.first(), QVariantList({0, true}));
@@ -203,7 +205,7 @@ private slots:
         QFETCH(int, key);
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = true;
+        w.setEditing(true);
         QVERIFY(w.showActive());
         w.boxes[2]->setFocus(Qt::TabFocusReason);
         QSignalSpy enters(w.editBoxes, &ui::EditBoxes::enterPressed);

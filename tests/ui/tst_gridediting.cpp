@@ -11,6 +11,9 @@
 namespace {
 
 const QVariant kNull{QMetaType::fromType<QString>()};
+const ui::GridDesign kDesign{{1600, 5150, 2100},
+                             {"  SUBJECT_NO  ", "                   SUBJECT_NAME ", "          CREDIT"},
+                             {"sub_no", "sub_name", "credit"}};
 
 class GridEditingTest : public QObject {
     Q_OBJECT
@@ -29,8 +32,8 @@ private slots:
         QFETCH(int, dataRows);
         QFETCH(int, rows);
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(dataRows, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
+        editing.setDataRows(dataRows);
 
         QCOMPARE(w.grid->Rows(), rows);
         QCOMPARE(editing.lastRow(), rows - 1);
@@ -48,12 +51,12 @@ private slots:
     void shrinkingDropsTheRowsRemoved()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(200, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
+        editing.setDataRows(200);
         editing.setCellData(201, 0, "old");
         editing.setRowChanged(201, 1);
-        editing.setDataRows(0, 350);
-        editing.setDataRows(200, 350);
+        editing.setDataRows(0);
+        editing.setDataRows(200);
         QVERIFY(!editing.CellData(201, 0).isValid());
         QCOMPARE(editing.RowChanged(201), 0);
     }
@@ -76,7 +79,7 @@ private slots:
         QFETCH(bool, null);
         QFETCH(bool, courseText);
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
         if (value.isValid())
             editing.setCellData(3, 0, value);
         const QVariant read = editing.CellData(3, 0);
@@ -89,8 +92,8 @@ private slots:
     void clearCellDataEmptiesDataRowsOnly()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(170, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
+        editing.setDataRows(170);
         editing.setCellData(0, 0, "heading");
         editing.setCellData(5, 1, kNull);
         editing.setCellData(171, 2, "last");
@@ -127,7 +130,7 @@ private slots:
         QFETCH(int, topRow);
         GridWindow w;
         QVERIFY(w.showActive());
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
         w.grid->setTopRow(topRow);
         w.grid->setRow(row);
         w.grid->setCol(col);
@@ -153,7 +156,7 @@ private slots:
     void boxChangesOnlyWhenTheTextDiffers()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
         QSignalSpy changes(w.box, &QLineEdit::textChanged);
         w.grid->setRow(2);
         w.grid->setCol(0);
@@ -187,7 +190,7 @@ private slots:
         QFETCH(int, end);
         GridWindow w;
         QVERIFY(w.showActive());
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign);
         editing.SelStartRow = 9;
         editing.SelEndRow = 9;
         QWidget *area = w.grid->viewport();
