@@ -100,6 +100,7 @@ void Form3::connectHandlers()
 void Form3::loadRecords()
 {
     // Released first, so a load that stops here leaves no other editor's rows in reach.
+    m_recordCount = 0;
     Module1::rs1.reset();
     Module1::rs1 = Module1::database().OpenRecordset(store::statements::courses());
     Setgrid();
@@ -109,11 +110,8 @@ void Form3::loadRecords()
     } else {
         ui::Dialogs::instance().message(QStringLiteral("No any student_data now"), Icon::Exclamation);
         ClearDisplay();
-        m_recordCount = 0;
         rs1().AddNew();
     }
-    setMode(ui::Mode::Browsing);
-    Initial_Button();
 }
 
 void Form3::Setgrid()
@@ -291,19 +289,19 @@ void Form3::Save()
 
 void Form3::Cancel()
 {
-    Text1->hide();
-    if (m_recordCount > 0) {
-        rs1().MoveFirst();
-        DisplayRecord();
-    } else {
-        MSFlexGrid1->Clear();
-        Setgrid_Head();
-        ClearDisplay();
-    }
-    if (AddRecord())
-        MSFlexGrid1->setTopRow(OldTopRow);
-    setMode(ui::Mode::Browsing);
-    Initial_Button();
+    const bool adding = AddRecord();
+    cancelEdit([this, adding] {
+        Text1->hide();
+        if (m_recordCount > 0) {
+            rs1().MoveFirst();
+            DisplayRecord();
+        } else {
+            m_editing->clearGrid();
+            ClearDisplay();
+        }
+        if (adding)
+            MSFlexGrid1->setTopRow(OldTopRow);
+    });
 }
 
 void Form3::End()

@@ -239,8 +239,6 @@ void Form4::loadRecords()
         Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
         Clear_Grid();
     }
-    setMode(ui::Mode::Browsing);
-    Initial_Button();
 }
 
 // The student look-up and the course list; false, after the refusal, when either is empty.

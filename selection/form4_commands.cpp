@@ -54,14 +54,14 @@ void Form4::modifyClick()
 
 void Form4::cancelClick()
 {
-    if (selection::opened(Module1::rs1).RecordCount() > 0) {
-        showCurrent();
-    } else {
-        ClearHead();
-        m_grid->clearGrid();
-    }
-    setMode(ui::Mode::Browsing);
-    List1->hide();
-    Text2->hide();
-    Initial_Button();
+    cancelEdit([this] {
+        List1->hide();
+        Text2->hide();
+        if (hasRows()) {
+            showCurrent();
+        } else {
+            ClearHead();
+            m_grid->clearGrid();
+        }
+    });
 }

@@ -180,8 +180,6 @@ void Form1::loadRecords()
         ClearDisplay();
         rs1().AddNew();
     }
-    setMode(ui::Mode::Browsing);
-    Initial_Button();
 }
 
 bool Form1::hasRows() const
@@ -319,12 +317,12 @@ void Form1::saveRecord(bool adding)
 
 void Form1::Command7_Click()
 {
-    setMode(ui::Mode::Browsing);
-    if (rs1().RecordCount() > 0)
-        DisplayRecord();
-    else
-        ClearDisplay();
-    Initial_Button();
+    cancelEdit([this] {
+        if (hasRows())
+            DisplayRecord();
+        else
+            ClearDisplay();
+    });
 }
 
 void Form1::Command8_Click()

@@ -4,6 +4,7 @@
 #include "units.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 
 namespace ui {
 
@@ -22,6 +23,8 @@ EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QC
 void EditorWindow::Load()
 {
     trap([this] { loadRecords(); });
+    setMode(Mode::Browsing);
+    Initial_Button();
 }
 
 void EditorWindow::endEditor()
@@ -36,9 +39,22 @@ void EditorWindow::endEditor()
         m_mainWindow->activateWindow();
 }
 
+void EditorWindow::cancelEdit(const std::function<void()> &redisplay)
+{
+    setMode(Mode::Browsing);
+    const auto browse = qScopeGuard([this] { Initial_Button(); });
+    redisplay();
+}
+
 void EditorWindow::Initial_Button()
 {
-    m_buttons->browsing(hasRows());
+    bool rows = false;
+    try {
+        rows = hasRows();
+    } catch (...) {
+        // A set that cannot tell has no rows to act on.
+    }
+    m_buttons->browsing(rows);
 }
 
 void EditorWindow::SaveCancel()

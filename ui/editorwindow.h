@@ -24,7 +24,8 @@ public:
                  int designHeightTwips, QWidget *parent = nullptr);
 
     // The window's Load, under the error trap: the editor opens its record sets and
-    // shows its first row (loadRecords), then browses.
+    // shows its first row (loadRecords), then browses. A load that fails or stops early
+    // browses too, with only what can work enabled: Add and End.
     void Load();
     // End: enables the main window, then closes this window.
     void endEditor();
@@ -43,6 +44,10 @@ protected:
     virtual bool hasRows() const = 0;
 
     void setMode(Mode mode) { m_mode->set(mode); }
+    // Cancel's frame: the mode returns to browsing, then `redisplay` shows the stored
+    // rows again. Whatever it meets (a set a failed load never opened, a failure of the
+    // store), the buttons are browsing when Cancel ends: it always leaves the edit.
+    void cancelEdit(const std::function<void()> &redisplay);
     EditMode &editMode() { return *m_mode; }
     EditorButtons &buttons() { return *m_buttons; }
     // Initial_Button: the browsing buttons. SaveCancel: an edit's Save and Cancel only.

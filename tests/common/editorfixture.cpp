@@ -23,6 +23,7 @@ EditorFixture::~EditorFixture()
     Module1::releaseRecordsets();
     Module1::db.reset();
     Module1::pickedLine.clear();
+    Module1::databasePath.clear();
 }
 
 void EditorFixture::useDatabase(const TestDb &db, bool readOnly)

@@ -19,7 +19,7 @@ class FlexGrid;
 // One editor opened the way the main window opens it: the database open in Module1
 // (or none), a stand-in main window disabled, the editor loaded, shown and active,
 // the dialogs scripted. Commands are pressed by role. Torn down completely (editor,
-// record sets, database, pending pick), so the next test starts clean.
+// record sets, database and its path, pending pick), so the next test starts clean.
 class EditorFixture {
 public:
     using Command = ui::Command;

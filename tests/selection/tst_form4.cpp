@@ -25,7 +25,6 @@ const QString kSecond = QStringLiteral("200103010002");
 const QString kThird = QStringLiteral("200103010003");
 const QString kWarning = QStringLiteral("Please choice 'Add' or 'Cancel' button");
 const QString kNoStudent = QStringLiteral("No student_no data,please input again");
-const QStringList kAll = {"Find", "First", "Previous", "Next", "Last", "Add", "Modify", "Delete", "Save", "Cancel", "End"};
 
 QString today()
 {
@@ -282,10 +281,10 @@ void Form4Test::load_data()
     const int critical = int(ui::Dialogs::Icon::Critical);
     QTest::newRow("no student") << false << true << true
                                 << QStringList{QStringLiteral("No student_data\uFF0Cyou can not create select_course data")}
-                                << critical << 1 << kAll << "" << QStringList();
+                                << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no course") << true << false << true
                                << QStringList{QStringLiteral("No course_data\uFF0Cyou can not create select_data")}
-                               << critical << 1 << kAll << "" << QStringList();
+                               << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no registration") << true << true << false << QStringList{"No select_course detail"}
                                      << int(ui::Dialogs::Icon::Exclamation) << 0 << states::empty << ""
                                      << QStringList();

@@ -23,8 +23,6 @@ using students::kFieldCount;
 namespace {
 
 const QString kBrowsingWarning = QStringLiteral("Please select 'Add' or 'Cancel' button");
-const QStringList kAllButtons{"Find", "First", "Previous", "Next", "Last", "Add", "Modify",
-                              "Delete", "Save", "Cancel", "End"};
 using Command = ui::Command;
 
 // The student editor opened over a test database (or none), with its boxes by index.
@@ -361,23 +359,23 @@ void TestForm1::loadOfAnEmptyTable()
     QCOMPARE(ed.enabled(), states::empty);
 }
 
-// With no database the load reports the failure, and every command then reports its
-// own instead of failing silently or crashing.
+// With no database the load reports the failure and leaves only Add and End; a Save
+// then reports its own failure instead of failing silently or crashing.
 void TestForm1::loadWithoutDatabase()
 {
     Editor ed;
     QCOMPARE(ed.dialogs->messages().size(), 1);
-    QCOMPARE(ed.enabled(), kAllButtons);
-    for (const Command role : {Command::Find, Command::First, Command::Next, Command::Delete}) {
-        ed.dialogs->clear();
-        ed.dialogs->inputAnswers << "A0800001";
-        ed.dialogs->yesNoAnswers << true;
-        QVERIFY(ed.press(role));
-        QVERIFY(!ed.dialogs->messages().isEmpty());
-    }
+    QCOMPARE(ed.enabled(), states::empty);
+    QVERIFY(ed.press(Command::Add));
+    ed.type(0, "A0800001");
+    ed.type(1, "王小明");
+    ed.dialogs->clear();
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(ed.dialogs->messages().size(), 1);
+    QCOMPARE(ed.mode(), ui::Mode::Adding);
 }
 
-// A load that fails leaves no other editor's record set for Delete to act on.
+// A load that fails leaves no other editor's record set for a Save to write into.
 void TestForm1::loadFailureReleasesOtherSets()
 {
     TestDb db;
@@ -387,9 +385,11 @@ void TestForm1::loadFailureReleasesOtherSets()
     Module1::db->Close();
     Editor ed;
     QVERIFY(!Module1::rs1);
+    QVERIFY(ed.press(Command::Add));
+    ed.type(0, "0002");
+    ed.type(1, "英文");
     ed.dialogs->clear();
-    ed.dialogs->yesNoAnswers << true;
-    QVERIFY(ed.press(Command::Delete));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->messages().size(), 1);
     QCOMPARE(db.scalar("SELECT count(*) FROM course").toInt(), 1);
 }

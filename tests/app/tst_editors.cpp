@@ -1,0 +1,110 @@
+// The three editors tried side by side where they share a mechanism: what a user
+// meets after a load that failed, and the ways out of every state.
+#include "editorfixture.h"
+#include "form1.h"
+#include "form3.h"
+#include "form4.h"
+#include "module1.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Command = ui::Command;
+
+enum class Editor { Students, Courses, Selection };
+
+ui::EditorWindow *openEditor(EditorFixture &fixture, Editor editor)
+{
+    switch (editor) {
+    case Editor::Students:
+        return fixture.open<Form1>();
+    case Editor::Courses:
+        return fixture.open<Form3>();
+    case Editor::Selection:
+        break;
+    }
+    return fixture.open<Form4>();
+}
+
+// What a test database holds before an editor opens over it.
+enum class Setup { NoDatabase, NoTable, NoStudents, NoCourses };
+
+void prepare(EditorFixture &fixture, TestDb &db, const QTemporaryDir &dir, Editor editor, Setup setup)
+{
+    // The database the main window would open: a file that is not there.
+    Module1::databasePath = dir.filePath("missing.MDB");
+    if (setup == Setup::NoDatabase)
+        return;
+    fixture.useDatabase(db);
+    if (setup == Setup::NoTable)
+        db.exec(editor == Editor::Students ? "DROP TABLE student_data" : "DROP TABLE course");
+    if (setup == Setup::NoCourses)
+        db.addStudent("A0800001", "王小明", "101");
+    if (setup == Setup::NoStudents)
+        db.addCourse("0001", "國文", "2");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Editor)
+Q_DECLARE_METATYPE(Setup)
+
+class TestEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void failedLoadLeavesAWayOut_data();
+    void failedLoadLeavesAWayOut();
+};
+
+void TestEditors::failedLoadLeavesAWayOut_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<Setup>("setup");
+    QTest::newRow("students, no database") << Editor::Students << Setup::NoDatabase;
+    QTest::newRow("students, no table") << Editor::Students << Setup::NoTable;
+    QTest::newRow("courses, no database") << Editor::Courses << Setup::NoDatabase;
+    QTest::newRow("courses, no table") << Editor::Courses << Setup::NoTable;
+    QTest::newRow("course selection, no database") << Editor::Selection << Setup::NoDatabase;
+    QTest::newRow("course selection, no students") << Editor::Selection << Setup::NoStudents;
+    QTest::newRow("course selection, no courses") << Editor::Selection << Setup::NoCourses;
+}
+
+// After a load that failed the editor browses with only Add and End; an Add whose
+// Save fails is left by Cancel without a word, and End closes the editor and gives
+// the main window back.
+void TestEditors::failedLoadLeavesAWayOut()
+{
+    QFETCH(Editor, editor);
+    QFETCH(Setup, setup);
+    QTemporaryDir dir;
+    TestDb db;
+    EditorFixture fixture;
+    prepare(fixture, db, dir, editor, setup);
+    openEditor(fixture, editor);
+
+    QCOMPARE(fixture.dialogs->messages().size(), 1);
+    QCOMPARE(fixture.enabled(), states::empty);
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+
+    QVERIFY(fixture.press(Command::Add));
+    QCOMPARE(fixture.enabled(), states::editing);
+    QVERIFY(fixture.press(Command::Save));
+    fixture.dialogs->clear();
+    QVERIFY(fixture.press(Command::Cancel));
+    QCOMPARE(fixture.dialogs->messages(), QStringList());
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+    QCOMPARE(fixture.enabled(), states::empty);
+
+    QVERIFY(fixture.press(Command::End));
+    QTRY_VERIFY(!fixture.isOpen());
+    QVERIFY(fixture.mainWindow.isEnabled());
+}
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"
