@@ -1,12 +1,24 @@
 #include "editorwindow.h"
 
 #include "errortrap.h"
+#include "module1.h"
 #include "units.h"
 
 #include <QCloseEvent>
 #include <QScopeGuard>
 
 namespace ui {
+
+namespace {
+// An editor opened while no database is open (the main window's own open met a lock
+// that may have gone since, say) opens it first; if it still cannot, the store's
+// failure is the load's.
+void openDatabaseIfNone()
+{
+    if ((!Module1::db || !Module1::db->isOpen()) && !Module1::databasePath.isEmpty())
+        Module1::db = store::Database::OpenDatabase(Module1::databasePath);
+}
+} // namespace
 
 EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
                            int designWidthTwips, int designHeightTwips, QWidget *parent)
@@ -22,7 +34,10 @@ EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QC
 
 void EditorWindow::Load()
 {
-    trap([this] { loadRecords(); });
+    trap([this] {
+        openDatabaseIfNone();
+        loadRecords();
+    });
     setMode(Mode::Browsing);
     Initial_Button();
 }

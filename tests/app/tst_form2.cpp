@@ -1,3 +1,4 @@
+#include "editorwindow.h"
 #include "form2.h"
 #include "module1.h"
 #include "scripteddialogs.h"
@@ -18,6 +19,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The visible top-level window of a class, or none.
+QWidget *visibleWindow(const QString &className)
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && className == window->metaObject()->className())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
 class TestForm2 : public QObject {
     Q_OBJECT
 
@@ -33,6 +47,8 @@ private slots:
     void badDatabaseIsReportedAndWindowStaysUsable();
     void menuOpensEachEditorAndDisablesTheWindow_data();
     void menuOpensEachEditorAndDisablesTheWindow();
+    void lockAtStartIsRetriedByAnEditor_data();
+    void lockAtStartIsRetriedByAnEditor();
     void reportLeavesTheMenuUsable();
     void endClosesTheDatabase();
     void closingOtherwiseIsRefused();
@@ -217,6 +233,58 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!closing);
     QVERIFY(Module1::rs1);
+}
+
+void TestForm2::lockAtStartIsRetriedByAnEditor_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editorClass");
+    QTest::addColumn<bool>("stillLocked");
+    QTest::newRow("students") << "Student_1" << "Form1" << false;
+    QTest::newRow("courses") << "Subject_1" << "Form3" << false;
+    QTest::newRow("course selection") << "Selection1" << "Form4" << false;
+    QTest::newRow("students, still locked") << "Student_1" << "Form1" << true;
+}
+
+// Another program held the file when the application started: an editor opened once it
+// has let go opens the database itself, and one opened while it still holds it says
+// what the start said.
+void TestForm2::lockAtStartIsRetriedByAnEditor()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editorClass);
+    QFETCH(bool, stillLocked);
+    TestDb testDb;
+    testDb.addStudent("A0800001", "王小明", "101");
+    testDb.addCourse("0001", "國文", "2");
+    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    testDb.exec("BEGIN EXCLUSIVE");
+    form.Load();
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY(!Module1::db);
+    if (!stillLocked)
+        testDb.exec("ROLLBACK");
+
+    form.findChild<QAction *>(command)->trigger();
+    auto *editor = qobject_cast<ui::EditorWindow *>(visibleWindow(editorClass));
+    QVERIFY(editor);
+    if (stillLocked) {
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(dialogs->messages().at(1), dialogs->messages().at(0));
+        QVERIFY(!editor->button(ui::Command::Find)->isEnabled());
+        testDb.exec("ROLLBACK");
+    } else {
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(Module1::db && Module1::db->isOpen());
+        QVERIFY(editor->button(ui::Command::Find)->isEnabled());
+    }
+    QPointer<QWidget> closing = editor;
+    editor->button(ui::Command::End)->click();
+    QTRY_VERIFY(!closing);
+    QVERIFY(form.isEnabled());
 }
 
 void TestForm2::reportLeavesTheMenuUsable()
