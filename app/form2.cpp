@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form3.h"
 #include "form4.h"
+#include "menubarlock.h"
 #include "module1.h"
 #include "units.h"
 
@@ -54,6 +55,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     Module1::databasePath = m_databasePath;
     buildWindow();
     buildMenu();
+    new ui::MenuBarLock(this);
 }
 
 QString Form2::defaultDatabasePath()

@@ -204,6 +204,10 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
     QTest::newRow("course selection") << "Selection1" << "Form4" << "Command8";
 }
 
+// While an editor is open the main window's menu actions are disabled themselves, not
+// only the window: a screen reader reports them so and triggering one does nothing,
+// for the designed items and for menus added after them. End gives them back as they
+// were.
 void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
 {
     QFETCH(QString, command);
@@ -215,24 +219,38 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
     ScopedScriptedDialogs dialogs;
     Form2 form(testDb.path());
+    QMenu *later = form.menuBar()->addMenu("Help");
+    later->addAction("Keys");
+    later->addAction("Not yet")->setEnabled(false);
     form.show();
     form.Load();
+    const QList<QAction *> actions = form.menuBar()->findChildren<QAction *>();
+    QList<bool> before;
+    for (QAction *action : actions)
+        before << action->isEnabled();
 
     form.findChild<QAction *>(command)->trigger();
-    QWidget *editor = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && editorClass == window->metaObject()->className())
-            editor = window;
+    QWidget *editor = visibleWindow(editorClass);
     QVERIFY(editor);
     QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
     QVERIFY(!form.isEnabled());
     QVERIFY(dialogs->messages().isEmpty());
+    for (QAction *action : actions)
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    for (const char *other : {"Student_1", "Subject_1", "Selection1"})
+        form.findChild<QAction *>(other)->trigger();
+    int editors = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        editors += window->isVisible() && qobject_cast<ui::EditorWindow *>(window) != nullptr;
+    QCOMPARE(editors, 1);
 
     QPointer<QWidget> closing = editor;
     QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!closing);
     QVERIFY(Module1::rs1);
+    for (int i = 0; i < actions.size(); ++i)
+        QCOMPARE(actions[i]->isEnabled(), before[i]);
 }
 
 void TestForm2::lockAtStartIsRetriedByAnEditor_data()
