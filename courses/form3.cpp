@@ -67,7 +67,7 @@ void Form3::buildControls()
     Command6 = addButton("Command6", QStringLiteral("Cancel  &C"), 6840);
     Command7 = addButton("Command7", QStringLiteral("End    &E"), 8160);
 
-    m_editing = new ui::GridEditing(MSFlexGrid1, Text1, kGrid, this);
+    m_editing = new ui::GridEditing(MSFlexGrid1, Text1, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
     Setgrid_Head();
@@ -189,12 +189,12 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     return ui::EditorWindow::eventFilter(watched, event);
 }
 
-int Form3::firstBlankRowOnTop()
+int Form3::blankRowOnTop()
 {
-    MSFlexGrid1->setTopRow(m_recordCount + 1);
-    // Near the grid's end the grid cannot scroll the blank row to the top; the box
-    // still goes on it, never on a course's row.
-    return std::max(MSFlexGrid1->TopRow(), m_recordCount + 1);
+    const int row = m_editing->untypedBlankRow(m_recordCount + 1);
+    // Near the grid's end the grid cannot scroll the row to the top; the box still goes on it.
+    MSFlexGrid1->setTopRow(row);
+    return row;
 }
 
 void Form3::text1Enter()
@@ -208,7 +208,7 @@ void Form3::text1Enter()
         if ((AddRecord() && row < lastRow) || (ModifyRecord() && row < m_recordCount)) {
             ++row;
         } else if (AddRecord() && row == lastRow) {
-            row = firstBlankRowOnTop();
+            row = blankRowOnTop();
         } else if (ModifyRecord() && row == m_recordCount) {
             MSFlexGrid1->setTopRow(1);
             row = MSFlexGrid1->TopRow();
@@ -233,7 +233,7 @@ void Form3::Add()
     setMode(ui::Mode::Adding);
     SaveCancel();
     OldTopRow = MSFlexGrid1->TopRow();
-    const int row = firstBlankRowOnTop();
+    const int row = blankRowOnTop();
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setRow(row);
     NextPosition(row, 0);

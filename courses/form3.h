@@ -54,7 +54,7 @@ private:
     void gridClick();
     void text1Change(const QString &text);
     void text1Enter();
-    int firstBlankRowOnTop();
+    int blankRowOnTop();
 
     ui::FlexGrid *MSFlexGrid1 = nullptr;
     QLineEdit *Text1 = nullptr;

@@ -124,7 +124,7 @@ void Form4::buildGrid()
     Text2->hide();
     Text2->installEventFilter(this);
 
-    m_grid = new ui::GridEditing(MSFlexGrid1, Text2, kGrid, this);
+    m_grid = new ui::GridEditing(MSFlexGrid1, Text2, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
 }

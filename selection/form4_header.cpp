@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "focus.h"
+#include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
 
@@ -70,9 +71,12 @@ void Form4::headerEntered(int index, bool editing)
 void Form4::headerEnter(int index)
 {
     if (index == 4) {
-        MSFlexGrid1->setRow(1);
+        // Row 1, unless this edit has placed a course there already: then the next pick
+        // would replace it, so the box goes to a row not picked into.
+        const int row = m_grid->wasTyped(1) ? m_grid->untypedBlankRow(1) : 1;
+        MSFlexGrid1->setRow(row);
         MSFlexGrid1->setCol(0);
-        NextPosition(1, 0);
+        NextPosition(row, 0);
         return;
     }
     if (index == 1 && !lookupStudent())

@@ -53,6 +53,7 @@ void Form4::applyPick()
     MSFlexGrid1->setCol(2);
     MSFlexGrid1->setText(parts.credit);
     Module1::pickedLine.clear();
+    m_grid->markTyped(row);
     Text2->hide();
     // A pick into the last row adds a blank row below it, so the grid never fills up.
     if (row == m_grid->lastRow())

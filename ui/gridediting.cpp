@@ -1,6 +1,7 @@
 #include "gridediting.h"
 
 #include "database.h"
+#include "editmode.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "recordset.h"
@@ -25,9 +26,11 @@ void checkColumn(int col)
 }
 } // namespace
 
-GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, QObject *parent)
+GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, const EditMode &mode, QObject *parent)
     : QObject(parent), m_grid(grid), m_box(box), m_design(std::move(design))
 {
+    connect(&mode, &EditMode::changed, this, [this] { m_typed.fill(false); });
+    connect(box, &QLineEdit::textEdited, this, [this] { markTyped(m_grid->Row()); });
     connect(grid, &FlexGrid::MouseDown, this, [this] { MouseMoved = false; });
     connect(grid, &FlexGrid::MouseMove, this, [this] { MouseMoved = true; });
     connect(grid, &FlexGrid::MouseUp, this, [this] {
@@ -149,6 +152,36 @@ void GridEditing::clearRowChanged(int fromRow, int toRow)
         m_rowChanged[row] = 0;
 }
 
+void GridEditing::markTyped(int row)
+{
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    ensureCapacity();
+    m_typed[row] = true;
+}
+
+bool GridEditing::wasTyped(int row) const
+{
+    return row >= 0 && row < m_typed.size() && m_typed[row];
+}
+
+int GridEditing::untypedBlankRow(int from)
+{
+    for (int row = std::max(1, from); row <= lastRow(); ++row)
+        if (!wasTyped(row) && isBlank(row))
+            return row;
+    setDataRows(lastRow());   // one row more
+    return lastRow();
+}
+
+bool GridEditing::isBlank(int row) const
+{
+    for (int col = 0; col < kColumns; ++col)
+        if (!m_grid->TextMatrix(row, col).isEmpty())
+            return false;
+    return true;
+}
+
 void GridEditing::orderSelection()
 {
     if (SelStartRow > SelEndRow)
@@ -214,6 +247,7 @@ void GridEditing::ensureCapacity()
     const int rows = m_grid->Rows();
     m_cellData.resize(rows, QVector<QVariant>(kCellDataCols));
     m_rowChanged.resize(rows, 0);
+    m_typed.resize(rows, false);
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@ class Recordset;
 
 namespace ui {
 
+class EditMode;
 class FlexGrid;
 
 // A grid editor's three columns: their widths in twips, their headings (blanks
@@ -40,7 +41,7 @@ struct GridDesign {
 class GridEditing : public QObject {
     Q_OBJECT
 public:
-    GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, QObject *parent = nullptr);
+    GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, const EditMode &mode, QObject *parent = nullptr);
 
     // A vertical scroll bar only, no fixed column, the rows for no data, three columns
     // of the design's widths, every row 350 twips high.
@@ -67,6 +68,15 @@ public:
     int RowChanged(int row) const;
     void setRowChanged(int row, int mark);
     void clearRowChanged(int fromRow, int toRow);
+
+    // The rows typed in during the running edit: typing or pasting into the box marks its
+    // row, as does a course placed by the editor; a new edit starts with none marked.
+    void markTyped(int row);
+    bool wasTyped(int row) const;
+    // Where a wrap of the box goes: the first row from `from` on that is blank (every cell
+    // empty) and not typed in during this edit. When there is none the grid grows a
+    // blank row at its end, and that is the row: a wrap never lands on typed text.
+    int untypedBlankRow(int from);
 
     // The drag range, kept up to date from the grid's MouseDown/MouseMove/MouseUp.
     int SelStartRow = 0;
@@ -98,8 +108,10 @@ private:
     FlexGrid *m_grid;
     QLineEdit *m_box;
     GridDesign m_design;
+    bool isBlank(int row) const;
     QVector<QVector<QVariant>> m_cellData;
     QVector<int> m_rowChanged;
+    QVector<bool> m_typed;
 };
 
 } // namespace ui

@@ -6,6 +6,8 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -87,6 +89,8 @@ private slots:
     void scrollHidesBoxAndKeepsText();
     void enterMovesAndWraps_data();
     void enterMovesAndWraps();
+    void addWrapKeepsTypedRows_data();
+    void addWrapKeepsTypedRows();
     void findScrollsToCourse_data();
     void findScrollsToCourse();
     void dragDeletesRange_data();
@@ -278,6 +282,56 @@ void TestForm3::enterMovesAndWraps()
     QCOMPARE(e.box()->text(), e.cell(toRow, toCol));
     QCOMPARE(e.cell(row, col), before);   // the Enter key typed nothing
     QVERIFY(e.dialogs->calls.isEmpty());
+}
+
+void TestForm3::addWrapKeepsTypedRows_data()
+{
+    QTest::addColumn<int>("courses");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<bool>("paste");
+    // 200 courses: one blank row, the last; 146: three blank rows before the grid's end.
+    QTest::newRow("one blank row") << 200 << 2 << false;
+    QTest::newRow("three blank rows, four typed") << 146 << 4 << false;
+    QTest::newRow("three blank rows, numbers pasted") << 146 << 4 << true;
+}
+
+// Enter past the last row wraps to a blank row this Add has not typed in; when there is
+// none the grid grows one. Every row typed is stored, none replaced by the next.
+void TestForm3::addWrapKeepsTypedRows()
+{
+    QFETCH(int, courses);
+    QFETCH(int, typed);
+    QFETCH(bool, paste);
+    TestDb db;
+    db.exec("BEGIN");
+    addCourses(db, courses);
+    db.exec("COMMIT");
+    Editor e(db);
+    QVERIFY(e.press(Command::Add));
+    QTRY_VERIFY(e.box()->hasFocus());
+    QStringList numbers;
+    for (int i = 0; i < typed; ++i) {
+        numbers << QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(e.grid()->Row(), courses + 1 + i);
+        QCOMPARE(e.box()->text(), QString());   // a blank row, never one typed before
+        if (paste) {
+            QGuiApplication::clipboard()->setText(numbers.last());
+            e.box()->paste();
+        } else {
+            QTest::keyClicks(e.box(), numbers.last());
+        }
+        e.enter();
+        QTest::keyClicks(e.box(), "Name");
+        e.enter();
+        QTest::keyClicks(e.box(), "1");
+        e.enter();
+        QTRY_VERIFY(e.box()->hasFocus());
+    }
+    QVERIFY(e.press(Command::Save));
+
+    QCOMPARE(e.dialogs->messages(), QStringList());
+    QCOMPARE(storedNumbers(db).size(), courses + typed);
+    QVERIFY(storedNumbers(db).mid(courses) == numbers);
 }
 
 void TestForm3::findScrollsToCourse_data()

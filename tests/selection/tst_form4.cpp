@@ -176,6 +176,7 @@ private slots:
     void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
     void pickByKeyboard();
+    void dateEnterNeverLandsOnAPickedRow();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
@@ -591,6 +592,32 @@ void Form4Test::pickByKeyboard()
     QVERIFY(!s.list()->isVisible());
     QCOMPARE(s.grid()->TextMatrix(1, 0), line.left(4));
     QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+// Enter in the date box puts the editing box on row 1; once this edit has picked into
+// row 1 it goes to the first blank row not picked into, so the next pick never
+// replaces the first.
+void Form4Test::dateEnterNeverLandsOnAPickedRow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Add);
+    s.typeInto(0, "200103020001");
+    s.typeInto(1, "A0800002");
+    for (const QString &subNo : {QStringLiteral("M101"), QStringLiteral("E201"), QStringLiteral("M103")}) {
+        QTest::mouseClick(s.box(4), Qt::LeftButton);
+        settle();
+        QTest::keyClick(s.box(4), Qt::Key_Return);
+        settle();
+        QCOMPARE(s.text2()->text(), QString());
+        s.pick(subNo);
+    }
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "E201", "M103"}));
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M101", "M103"}));
 }
 
 void Form4Test::pickWithHiddenBoxWaitsForNextCell()
