@@ -10,6 +10,7 @@
 #include "module1.h"
 #include "recordmoves.h"
 #include "recordsets.h"
+#include "storedtext.h"
 #include "units.h"
 
 #include <QEvent>
@@ -40,8 +41,7 @@ struct BoxDesign {
 constexpr BoxDesign kBoxes[5] = {
     {"Register number", 60, 36, 1656, 12},
     {"Student number", 1800, 1776, 1452, 8},
-    // The name box shows names of up to 16 characters; nothing typed there is stored.
-    {"Chinese name", 3360, 3360, 1308, 0},
+    {"Chinese name", 3360, 3360, 1308, 8},
     {"Class", 4896, 4860, 888, 3},
     {"Register Date", 6000, 6000, 1308, 0},
 };
@@ -99,8 +99,7 @@ void Form4::buildHeader()
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setGeometry(ui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
-        if (design.maxLength > 0)
-            Text1[i]->setMaxLength(design.maxLength);
+        ui::setTypingLimit(Text1[i], design.maxLength);
         Text1[i]->setAccessibleName(Label1[i]->text());
         Label1[i]->setBuddy(Text1[i]);
         boxes << Text1[i];

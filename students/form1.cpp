@@ -7,6 +7,7 @@
 #include "focus.h"
 #include "module1.h"
 #include "recordmoves.h"
+#include "storedtext.h"
 #include "studentfields.h"
 #include "units.h"
 
@@ -83,7 +84,7 @@ void Form1::buildBoxes()
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setFont(boxFont);
-        box->setMaxLength(f.maxChars);
+        ui::setTypingLimit(box, f.maxChars);
         box->setGeometry(ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, kBoxHeight));
         ui::setBackground(box, ui::colours::white);
         Text1 << box;
@@ -191,19 +192,24 @@ void Form1::DisplayRecord()
 {
     store::Recordset &rs = rs1();
     for (int i = 0; i < students::kFieldCount; ++i)
-        Text1[i]->setText(students::displayText(i, rs.Fields(i)));
+        ui::showStored(Text1[i], students::displayText(i, rs.Fields(i)));
 }
 
 void Form1::ClearDisplay()
 {
     for (QLineEdit *box : Text1)
-        box->clear();
+        ui::showStored(box, QString());
 }
 
+// A Modify writes only the boxes changed since the student was shown: a column
+// nobody touched keeps its stored value, whatever its box made of it (a code shown as
+// a word, say).
 void Form1::WriteRecord()
 {
     store::Recordset &rs = rs1();
     for (int i = 0; i < students::kFieldCount; ++i) {
+        if (ModifyRecord() && !ui::changedSinceShown(Text1[i]))
+            continue;
         if (const auto value = students::storedValue(i, Text1[i]->text()))
             rs.SetField(i, *value);
     }

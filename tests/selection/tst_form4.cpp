@@ -181,6 +181,7 @@ private slots:
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
     void renumberCarriesCourses();
+    void longStoredNumbersShowWholeAndStay();
     void saveChecks_data();
     void saveChecks();
     void failedSaveKeepsEdit_data();
@@ -707,6 +708,27 @@ void Form4Test::renumberCarriesCourses()
     QCOMPARE(coursesOf(s.db, "200103019999"), QStringList({"M101", "M102", "M103"}));
     QCOMPARE(coursesOf(s.db, kFirst), QStringList());
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+}
+
+// A student number longer than its box's limit (written by another program) shows whole,
+// and a Modify of the date stores it back untouched: the registration keeps its student.
+void Form4Test::longStoredNumbersShowWholeAndStay()
+{
+    Session s;
+    s.db.addStudent("ST00000001", QString("長").repeated(16), "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, "ST00000001", "2001/3/1", {"M101"});
+    s.open();
+    QCOMPARE(s.header(), QStringList({kFirst, "ST00000001", QString("長").repeated(16), "101", "2001/3/1"}));
+
+    s.press(Command::Modify);
+    s.typeInto(4, "2001/4/1");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(rowsOf(s.db, "SELECT student_no, register_date FROM select_father"), QStringList({"ST00000001|2001/4/1"}));
+    s.press(Command::First);
+    QCOMPARE(s.box(1)->text(), QStringLiteral("ST00000001"));
 }
 
 void Form4Test::saveChecks_data()

@@ -134,6 +134,7 @@ private slots:
     void wordsStoredAsCodes_data();
     void wordsStoredAsCodes();
     void everyBoxAtItsLimitInChinese();
+    void longStoredValuesShowWholeAndStay();
     void loadOfAnEmptyTable();
     void loadWithoutDatabase();
     void loadFailureReleasesOtherSets();
@@ -343,6 +344,39 @@ void TestForm1::everyBoxAtItsLimitInChinese()
         QCOMPARE(rows[0][i].toString(), expected);
     }
     QCOMPARE(ed.currentStudent(), typed[0]);
+}
+
+// Stored values longer than their boxes' limits (written by another program) and codes
+// other than "0" and "1" show whole; a Modify of another box stores them back
+// untouched, and typing still stops at a box's limit.
+void TestForm1::longStoredValuesShowWholeAndStay()
+{
+    TestDb db;
+    const QString name = QString("長").repeated(20);
+    const QString address = QString("台北市").repeated(24).left(70);
+    db.insert("student_data", {"student_no", "cname", "local_address", "sex", "graduated"},
+              {"A0800001", name, address, "2", "Y"});
+    Editor ed(db);
+    QCOMPARE(ed.shown(1), name);
+    QCOMPARE(ed.shown(10), address);
+
+    QVERIFY(ed.press(Command::Modify));
+    ed.type(2, "高雄");
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(db.read("SELECT cname, local_address, sex, graduated, birthplace FROM student_data"),
+             (QList<QVariantList>{{name, address, "2", "Y", "高雄"}}));
+
+    // Typing does not lengthen the long value, and a new student's name stops at 16.
+    QVERIFY(ed.press(Command::Modify));
+    QTRY_COMPARE(ed.focused(), ed.box(0));
+    ed.box(1)->setFocus(Qt::TabFocusReason);
+    ed.box(1)->end(false);
+    ed.type(1, "x");
+    QCOMPARE(ed.shown(1), name);
+    QVERIFY(ed.press(Command::Cancel));
+    QVERIFY(ed.press(Command::Add));
+    ed.type(1, name);
+    QCOMPARE(ed.shown(1), name.left(16));
 }
 
 void TestForm1::loadOfAnEmptyTable()
