@@ -8,6 +8,8 @@
 #include "testdb.h"
 #include "units.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +62,8 @@ private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
     void failedLoadLeavesAWayOut_data();
     void failedLoadLeavesAWayOut();
+    void refusedSaveColoursTheBoxItFocuses_data();
+    void refusedSaveColoursTheBoxItFocuses();
 };
 
 void TestEditors::failedLoadLeavesAWayOut_data()
@@ -104,6 +108,67 @@ void TestEditors::failedLoadLeavesAWayOut()
     QVERIFY(fixture.press(Command::End));
     QTRY_VERIFY(!fixture.isOpen());
     QVERIFY(fixture.mainWindow.isEnabled());
+}
+
+void TestEditors::refusedSaveColoursTheBoxItFocuses_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("students") << Editor::Students << 22;
+    QTest::newRow("course selection") << Editor::Selection << 5;
+}
+
+// A Save refused for an empty box, pressed by its access key from the box typed in,
+// moves the focus to the empty box while its message has the activation: when the
+// editor has it back the focused box is the yellow one and the box left is white,
+// through Cancel (all white) and the next Add (only the first box yellow).
+void TestEditors::refusedSaveColoursTheBoxItFocuses()
+{
+    QFETCH(Editor, editor);
+    QFETCH(int, boxes);
+    TestDb db;
+    db.addStudent("A0800001", "王小明", "101");
+    db.addCourse("0001", "國文", "2");
+    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    EditorFixture fixture;
+    fixture.useDatabase(db);
+    ui::EditorWindow *window = openEditor(fixture, editor);
+    const auto box = [&](int i) { return fixture.child<QLineEdit>(QStringLiteral("Text1_%1").arg(i)); };
+    const auto yellowBoxes = [&] {
+        QList<int> yellow;
+        for (int i = 0; i < boxes; ++i)
+            if (box(i)->palette().color(QPalette::Base) == ui::colours::yellow)
+                yellow << i;
+        return yellow;
+    };
+    QVERIFY(fixture.press(Command::Add));
+    QTest::mouseClick(box(1), Qt::LeftButton);
+    fixture.settle();
+    EditorFixture::type(box(1), "A0800001");
+    QCOMPARE(yellowBoxes(), QList<int>{1});
+
+    QWidget message;
+    fixture.dialogs->whileMessageShows = [&] {
+        message.show();
+        message.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&message));
+        message.hide();
+    };
+    fixture.button(Command::Save)->click();   // the access key: the focus stays in the box
+    fixture.settle();
+    fixture.dialogs->whileMessageShows = nullptr;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    fixture.settle();
+
+    QCOMPARE(fixture.dialogs->messages().size(), 1);
+    QCOMPARE(fixture.focused(), box(0));
+    QCOMPARE(yellowBoxes(), QList<int>{0});
+    QVERIFY(fixture.press(Command::Cancel));
+    QCOMPARE(yellowBoxes(), QList<int>{});
+    QVERIFY(fixture.press(Command::Add));
+    QTRY_COMPARE(fixture.focused(), box(0));
+    QCOMPARE(yellowBoxes(), QList<int>{0});
 }
 
 QTEST_MAIN(TestEditors)
