@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,6 +177,7 @@ private slots:
     void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
     void pickByKeyboard();
+    void pickListIsYellow();
     void dateEnterNeverLandsOnAPickedRow();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
@@ -598,6 +600,23 @@ void Form4Test::pickByKeyboard()
 // Enter in the date box puts the editing box on row 1; once this edit has picked into
 // row 1 it goes to the first blank row not picked into, so the next pick never
 // replaces the first.
+// The pick list is drawn yellow through and through, not a white list in a yellow frame.
+void Form4Test::pickListIsYellow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.clickCell(1, 0);
+    QVERIFY(s.list()->isVisible());
+    const QImage shown = s.list()->grab().toImage();
+    const QRect area = s.list()->viewport()->geometry();
+    // Below the four lines, and the frame around them.
+    for (const QPoint &at : {area.bottomRight() - QPoint(4, 4), area.bottomLeft() + QPoint(4, -4),
+                             QPoint(1, shown.height() - 2)})
+        QCOMPARE(shown.pixelColor(at), ui::colours::yellow);
+}
+
 void Form4Test::dateEnterNeverLandsOnAPickedRow()
 {
     Session s;
