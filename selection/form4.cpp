@@ -100,6 +100,8 @@ void Form4::buildHeader()
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setGeometry(ui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
         ui::setTypingLimit(Text1[i], design.maxLength);
+        if (i == 4)   // today's date, in whatever form the system gives it
+            ui::keepTextWhole(Text1[i]);
         Text1[i]->setAccessibleName(Label1[i]->text());
         Label1[i]->setBuddy(Text1[i]);
         boxes << Text1[i];

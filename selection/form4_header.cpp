@@ -72,7 +72,7 @@ void Form4::headerEntered(int index, bool editing)
 {
     Text2->hide();
     if (editing && index == 4 && AddRecord())
-        Text1[4]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        Text1[4]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
 void Form4::headerEnter(int index)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -22,5 +23,9 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
 // caption fits the button. The letter after "&" is its access key.
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &place,
                         const QFont &font);
+
+// Keeps the box's text whole in sight, however long: its font (the one it has now at
+// the most) shrinks until the text fits the box.
+void keepTextWhole(QLineEdit *box);
 
 } // namespace ui

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace {
@@ -29,7 +31,7 @@ const QString kNoStudent = QStringLiteral("No student_no data,please input again
 
 QString today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 // Two students, four courses, three registrations (the last without courses).
@@ -172,6 +174,8 @@ private slots:
     void studentLookup_data();
     void studentLookup();
     void dateBox();
+    void dateShowsWhole_data();
+    void dateShowsWhole();
     void headerBoxWhileBrowsing();
     void editStartedByAccessKey_data();
     void editStartedByAccessKey();
@@ -502,6 +506,45 @@ void Form4Test::dateBox()
     QCOMPARE(s.box(4)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
     QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+void Form4Test::dateShowsWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");   // empty: the date Add fills in
+    QTest::newRow("Taiwan") << "zh_TW" << "";
+    QTest::newRow("Britain") << "en_GB" << "";
+    QTest::newRow("Hungary") << "hu_HU" << "";
+    QTest::newRow("typed in words") << "C" << "16 December 2026";
+}
+
+// The date box shows its date whole, today's in the system's short form or one typed,
+// however long: none of it is scrolled out of sight.
+void Form4Test::dateShowsWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Add);
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    if (!typed.isEmpty()) {
+        s.box(4)->selectAll();
+        QTest::keyClicks(s.box(4), typed);
+    }
+    QLineEdit *box = s.box(4);
+    const QString shown = box->text();
+    QLocale::setDefault(before);
+
+    QCOMPARE(shown, typed.isEmpty() ? QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat) : typed);
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(shown) < text.width() - 4, qPrintable(shown));
 }
 
 void Form4Test::headerBoxWhileBrowsing()
