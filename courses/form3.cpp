@@ -7,6 +7,7 @@
 #include "flexgrid.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "refusals.h"
 #include "units.h"
 
 #include <QEvent>
@@ -22,7 +23,9 @@ const ui::GridDesign kGrid{{1600, 5150, 2100},
                            // The blanks centre the headings roughly over their columns.
                            {QStringLiteral("  SUBJECT_NO  "), QStringLiteral("                   SUBJECT_NAME "),
                             QStringLiteral("          CREDIT")},
-                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")}};
+                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
+                           QStringLiteral("course"),
+                           QString()};
 
 using Icon = ui::Dialogs::Icon;
 
@@ -263,27 +266,21 @@ void Form3::Delete()
 void Form3::Save()
 {
     Text1->hide();
-    const auto writeRow = [this](int row) { WriteRecord(row); };
-    if (AddRecord()) {
+    if (mode().editing()) {
         store::Recordset &rs = rs1();
-        {
+        const auto writeRow = [this](int row) { WriteRecord(row); };
+        ui::writing({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
             store::Transaction transaction(Module1::database());
-            m_editing->addRows(rs, m_recordCount + 1, writeRow);
+            if (AddRecord())
+                m_editing->addRows(rs, m_recordCount + 1, writeRow);
+            else
+                m_editing->writeChangedRows(rs, m_recordCount, writeRow);
             transaction.commit();
-        }
+        });
         rs.Requery();
         DisplayRecord();
-    } else if (ModifyRecord()) {
-        store::Recordset &rs = rs1();
-        {
-            store::Transaction transaction(Module1::database());
-            m_editing->writeChangedRows(rs, m_recordCount, writeRow);
-            transaction.commit();
-        }
-        rs.Requery();
-        DisplayRecord();
+        setMode(ui::Mode::Browsing);
     }
-    setMode(ui::Mode::Browsing);
     Initial_Button();
 }
 

@@ -54,7 +54,9 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
 const ui::GridDesign kGrid{{1300, 3800, 2100},
                            {QStringLiteral("  Subject_no  "), QStringLiteral("                   Subject_name "),
                             QStringLiteral("          Credit")},
-                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")}};
+                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
+                           QStringLiteral("course"),
+                           QStringLiteral("The course %1 is already selected under this registration.")};
 
 // Where the two button frames begin, and the least room left between two captions.
 constexpr int kFramesLeft = 7920;

@@ -7,6 +7,7 @@
 #include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
+#include "refusals.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -38,19 +39,26 @@ void warn(const QString &text)
 
 void Form4::saveClick()
 {
-    if (!checkHeader() || !mode().editing() || !checkCourses())
-        return;
-    const QString shown = shownRegisterNo();
-    try {
-        if (AddRecord())
-            saveAdd();
-        else
-            saveModify();
-    } catch (...) {
-        reloadAfterRollback(shown);
-        throw;
-    }
-    finishSave();
+    // The checks read the store too: a lock met there is this registration's refusal.
+    // What follows the commit is not: the registration is saved by then.
+    bool saved = false;
+    ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
+        if (!checkHeader() || !mode().editing() || !checkCourses())
+            return;
+        const QString shown = shownRegisterNo();
+        try {
+            if (AddRecord())
+                saveAdd();
+            else
+                saveModify();
+        } catch (...) {
+            reloadAfterRollback(shown);
+            throw;
+        }
+        saved = true;
+    });
+    if (saved)
+        finishSave();
 }
 
 // The header numbers are filled in and the student exists: otherwise a message, the
@@ -177,9 +185,11 @@ void Form4::deleteWhole()
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const QString shown = shownRegisterNo();
     try {
-        store::Transaction transaction(Module1::database());
-        rs1.Delete();
-        transaction.commit();
+        ui::writing({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+            store::Transaction transaction(Module1::database());
+            rs1.Delete();
+            transaction.commit();
+        });
     } catch (...) {
         reloadAfterRollback(shown);
         throw;

@@ -7,6 +7,7 @@
 #include "focus.h"
 #include "module1.h"
 #include "recordmoves.h"
+#include "refusals.h"
 #include "storedtext.h"
 #include "studentfields.h"
 #include "units.h"
@@ -262,11 +263,11 @@ void Form1::Command5_Click()
     if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
         return;
     store::Recordset &rs = rs1();
-    {
+    ui::writing({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
         store::Transaction transaction(Module1::database());
         rs.Delete();
         transaction.commit();
-    }
+    });
     rs.MoveNext();
     if (rs.RecordCount() > 0) {
         if (rs.EOF_())
@@ -300,25 +301,27 @@ void Form1::Command6_Click()
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = rs1();
-    store::Transaction transaction(Module1::database());
-    try {
-        if (adding)
-            rs.AddNew();
-        else
-            rs.Edit();
-        WriteRecord();
-        rs.Update();
-    } catch (...) {
-        // A refused write must not leave the typed values in the set's buffer, where
-        // a Cancel would show them as if they were stored. The write's own failure is
-        // the one the user is shown.
+    ui::writing({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
+        store::Transaction transaction(Module1::database());
         try {
-            rs.CancelUpdate();
+            if (adding)
+                rs.AddNew();
+            else
+                rs.Edit();
+            WriteRecord();
+            rs.Update();
         } catch (...) {
+            // A refused write must not leave the typed values in the set's buffer, where
+            // a Cancel would show them as if they were stored. The write's own failure is
+            // the one the user is shown.
+            try {
+                rs.CancelUpdate();
+            } catch (...) {
+            }
+            throw;
         }
-        throw;
-    }
-    transaction.commit();
+        transaction.commit();
+    });
 }
 
 void Form1::Command7_Click()

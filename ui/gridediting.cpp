@@ -5,6 +5,7 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "recordset.h"
+#include "refusals.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -193,9 +194,11 @@ void GridEditing::addRows(store::Recordset &rs, int fromRow, const std::function
     for (int row = fromRow; row <= lastRow(); ++row) {
         if (!hasCourseText(row))
             continue;
-        rs.AddNew();
-        writeRow(row);
-        rs.Update();
+        writing(rowName(row), Write::Save, [&] {
+            rs.AddNew();
+            writeRow(row);
+            rs.Update();
+        });
     }
 }
 
@@ -205,9 +208,11 @@ void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::fu
         rs.MoveFirst();
     for (int row = 1; row <= rows; ++row) {
         if (RowChanged(row) == 1 && hasCourseText(row)) {
-            rs.Edit();
-            writeRow(row);
-            rs.Update();
+            writing(rowName(row), Write::Save, [&] {
+                rs.Edit();
+                writeRow(row);
+                rs.Update();
+            });
         }
         rs.MoveNext();
     }
@@ -216,14 +221,26 @@ void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::fu
 void GridEditing::deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow)
 {
     orderSelection();
-    store::Transaction transaction(db);
     // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
-    const int last = std::min(SelEndRow, lastRow());
-    for (int row = SelStartRow; row <= last; ++row) {
+    QVariantList courses;
+    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row) {
         if (hasCourseText(row))
-            deleteRow(CellData(row, 0));
+            courses << CellData(row, 0);
     }
-    transaction.commit();
+    QStringList numbers;
+    for (const QVariant &course : std::as_const(courses))
+        numbers << course.toString();
+    writing({m_design.rowKind, numbers, QString()}, Write::Delete, [&] {
+        store::Transaction transaction(db);
+        for (const QVariant &course : std::as_const(courses))
+            deleteRow(course);
+        transaction.commit();
+    });
+}
+
+RecordName GridEditing::rowName(int row) const
+{
+    return {m_design.rowKind, {m_grid->TextMatrix(row, 0)}, m_design.duplicate};
 }
 
 void GridEditing::NextPosition(int row, int col)

@@ -16,15 +16,20 @@ class Recordset;
 
 namespace ui {
 
+struct RecordName;
 class EditMode;
 class FlexGrid;
 
 // A grid editor's three columns: their widths in twips, their headings (blanks
-// included) and the fields of the record set that fill them.
+// included) and the fields of the record set that fill them; and how a refusal names
+// a row: its kind, named by its course number, and the sentence (%1 the number) when
+// that number is already used.
 struct GridDesign {
     std::array<int, 3> widths;
     std::array<QString, 3> headings;
     std::array<QString, 3> fields;
+    QString rowKind;
+    QString duplicate;
 };
 
 // What both grid editors share of their grid: its set-up and headings (Setgrid,
@@ -84,15 +89,15 @@ public:
     bool MouseMoved = false;
     void orderSelection();               // swaps SelStartRow/SelEndRow when start > end
 
-    // The writes of a Save, inside the caller's transaction. `writeRow(r)` copies grid
-    // row r into the set's pending row. New rows: every row from `fromRow` to the last
+    // The writes of a Save, inside the caller's transaction; a refusal names the row.
+    // `writeRow(r)` copies grid row r into the set's pending row. New rows: every row from `fromRow` to the last
     // that holds a course number, each added. Changed rows: grid row r (1 .. rows) pairs
     // with the r-th row of the set, as the grid was filled; a row marked changed that
     // holds a course number is rewritten, and the set moves on with every row.
     void addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow);
     void writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow);
     // Delete of the rows of the last drag, in one transaction: `deleteRow` runs for the
-    // course number of each row in the range that holds one.
+    // course number of each row in the range that holds one; a refusal names them.
     void deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow);
 
     // Lays the box over cell (row, col), which the caller has made current: the
@@ -109,6 +114,7 @@ private:
     QLineEdit *m_box;
     GridDesign m_design;
     bool isBlank(int row) const;
+    RecordName rowName(int row) const;
     QVector<QVector<QVariant>> m_cellData;
     QVector<int> m_rowChanged;
     QVector<bool> m_typed;

@@ -452,7 +452,8 @@ void TestForm3::saveAddRefusedRowStoresNone_data()
     QTest::addColumn<QString>("credit");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("number exists") << "0001" << "3" << "UNIQUE";
+    QTest::newRow("number exists") << "0001" << "3"
+                                   << "The course number 0001 is already used.\nUNIQUE constraint failed: course.sub_no";
     QTest::newRow("number too long") << "00011" << "3" << "sub_no must be exactly 4 characters";
     QTest::newRow("credit too long") << "0011" << "12" << "credit must be 1 character";
 }
@@ -648,16 +649,20 @@ void TestForm3::refusedWriteLosesNothing_data()
 {
     QTest::addColumn<Command>("command");   // Save of a Modify, or Delete
     QTest::addColumn<bool>("readOnly");      // else another program holds the write lock
-    QTest::newRow("save, locked") << Command::Save << false;
-    QTest::newRow("delete, locked") << Command::Delete << false;
-    QTest::newRow("save, read-only") << Command::Save << true;
-    QTest::newRow("delete, read-only") << Command::Delete << true;
+    QTest::addColumn<QString>("message");
+    const QString locked = "another program is using the database.\ndatabase is locked";
+    const QString readOnly = "the database is read-only.\nattempt to write a readonly database";
+    QTest::newRow("save, locked") << Command::Save << false << "The courses were not saved: " + locked;
+    QTest::newRow("delete, locked") << Command::Delete << false << "The 2 courses were not deleted: " + locked;
+    QTest::newRow("save, read-only") << Command::Save << true << "The course 0001 was not saved: " + readOnly;
+    QTest::newRow("delete, read-only") << Command::Delete << true << "The 2 courses were not deleted: " + readOnly;
 }
 
 void TestForm3::refusedWriteLosesNothing()
 {
     QFETCH(Command, command);
     QFETCH(bool, readOnly);
+    QFETCH(QString, message);
     TestDb db;
     addCourses(db, 3);
     Editor e(db, readOnly);
@@ -676,9 +681,7 @@ void TestForm3::refusedWriteLosesNothing()
     if (!readOnly)
         db.exec("ROLLBACK");
 
-    QCOMPARE(e.dialogs->messages().size(), 1);
-    const QString reason = readOnly ? "readonly" : "locked";
-    QVERIFY2(e.dialogs->messages().at(0).contains(reason), qPrintable(e.dialogs->messages().at(0)));
+    QCOMPARE(e.dialogs->messages(), QStringList{message});
     QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
              (QList<QVariantList>{{"Course 1"}, {"Course 2"}, {"Course 3"}}));
     if (command == Command::Save) {

@@ -849,12 +849,16 @@ void Form4Test::failedSaveKeepsEdit_data()
     QTest::addColumn<bool>("lock");
     QTest::addColumn<QString>("removedCourse");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "" << "UNIQUE";
+    QTest::newRow("register number taken")
+        << kSecond << QStringList{"M101", "M102"} << false << ""
+        << "The registration number 200103010002 is already used.\nUNIQUE constraint failed: select_father.register_no";
     QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
                                          << "The course M101 is selected twice";
     QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
                                               << "The course M102 is no longer in the course list";
-    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "" << "locked";
+    QTest::newRow("database locked")
+        << "200103020001" << QStringList{"M101", "M102"} << true << ""
+        << "The registration 200103020001 was not saved: another program is using the database.\ndatabase is locked";
 }
 
 // A refused save stores nothing, keeps the mode and the input, and a corrected save
@@ -957,8 +961,10 @@ void Form4Test::deleteStyles()
 void Form4Test::deleteWhileLockedKeepsEverything_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("whole registration") << "0";
-    QTest::newRow("dragged courses") << "1";
+    QTest::addColumn<QStringList>("messages");
+    const QString locked = "another program is using the database.\ndatabase is locked";
+    QTest::newRow("whole registration") << "0" << QStringList{"The registration 200103010001 was not deleted: " + locked};
+    QTest::newRow("dragged courses") << "1" << QStringList{"The 3 courses were not deleted: " + locked};
 }
 
 // Another program holding the file: the engine's message, nothing deleted, and the
@@ -976,8 +982,7 @@ void Form4Test::deleteWhileLockedKeepsEverything()
     s.press(Command::Delete);
     s.db.exec("ROLLBACK");
 
-    QCOMPARE(s.dialogs->messages().size(), 1);
-    QVERIFY2(s.dialogs->messages().first().contains("locked"), qPrintable(s.dialogs->messages().first()));
+    QTEST(s.dialogs->messages(), "messages");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
     QCOMPARE(s.box(0)->text(), kFirst);

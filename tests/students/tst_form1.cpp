@@ -838,13 +838,17 @@ void TestForm1::failedSaveKeepsTheEdit_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<Command>("command");
-    QTest::addColumn<QString>("engineText");
-    QTest::newRow("duplicate number on add") << "duplicate" << Command::Add << "UNIQUE";
-    QTest::newRow("duplicate number on modify") << "duplicate" << Command::Modify << "UNIQUE";
-    QTest::newRow("locked by another process, add") << "locked" << Command::Add << "locked";
-    QTest::newRow("locked by another process, modify") << "locked" << Command::Modify << "locked";
-    QTest::newRow("read-only file, add") << "read-only" << Command::Add << "error";
-    QTest::newRow("read-only file, modify") << "read-only" << Command::Modify << "error";
+    QTest::addColumn<QString>("message");
+    const QString used = "The student number A0800002 is already used.\n"
+                         "UNIQUE constraint failed: student_data.student_no";
+    const QString locked = "The student A0800005 was not saved: another program is using the database.\n"
+                           "database is locked";
+    QTest::newRow("duplicate number on add") << "duplicate" << Command::Add << used;
+    QTest::newRow("duplicate number on modify") << "duplicate" << Command::Modify << used;
+    QTest::newRow("locked by another process, add") << "locked" << Command::Add << locked;
+    QTest::newRow("locked by another process, modify") << "locked" << Command::Modify << locked;
+    QTest::newRow("read-only file, add") << "read-only" << Command::Add << "disk I/O error";
+    QTest::newRow("read-only file, modify") << "read-only" << Command::Modify << "disk I/O error";
 }
 
 // A failed save shows the engine's message, stores nothing, and keeps the edit and
@@ -854,7 +858,7 @@ void TestForm1::failedSaveKeepsTheEdit()
 {
     QFETCH(QString, failure);
     QFETCH(Command, command);
-    QFETCH(QString, engineText);
+    QFETCH(QString, message);
     TestDb db;
     addStudents(db, {"A0800001", "A0800002"});
     Editor ed(db);
@@ -877,9 +881,7 @@ void TestForm1::failedSaveKeepsTheEdit()
         }
         ed.dialogs->clear();
         QVERIFY(ed.press(Command::Save));
-        QCOMPARE(ed.dialogs->messages().size(), 1);
-        QVERIFY2(ed.dialogs->messages().first().contains(engineText, Qt::CaseInsensitive),
-                 qPrintable(ed.dialogs->messages().first()));
+        QCOMPARE(ed.dialogs->messages(), QStringList{message});
         QCOMPARE(ed.enabled(), states::editing);
         QCOMPARE(ed.mode(), adding ? ui::Mode::Adding : ui::Mode::Modifying);
         QCOMPARE(ed.shown(1), QStringLiteral("新名字"));
@@ -915,8 +917,9 @@ void TestForm1::deleteRefusedWhileLocked()
         WriteLock lock(db);
         ed.dialogs->yesNoAnswers << true;
         QVERIFY(ed.press(Command::Delete));
-        QCOMPARE(ed.dialogs->messages().size(), 1);
-        QVERIFY2(ed.dialogs->messages().first().contains("locked"), qPrintable(ed.dialogs->messages().first()));
+        QCOMPARE(ed.dialogs->messages(),
+                 QStringList{"The student A0800001 was not deleted: another program is using the database.\n"
+                             "database is locked"});
     }
     QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));

@@ -14,7 +14,9 @@ namespace {
 const QVariant kNull{QMetaType::fromType<QString>()};
 const ui::GridDesign kDesign{{1600, 5150, 2100},
                              {"  SUBJECT_NO  ", "                   SUBJECT_NAME ", "          CREDIT"},
-                             {"sub_no", "sub_name", "credit"}};
+                             {"sub_no", "sub_name", "credit"},
+                             "course",
+                             {}};
 
 class GridEditingTest : public QObject {
     Q_OBJECT
