@@ -52,6 +52,7 @@ void Form3::buildControls()
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setGeometry(ui::twipsRect(156, 120, 9192, 6072));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("Courses"));
 
     // Made after the grid so that it lies above it.
     Text1 = new QLineEdit(this);

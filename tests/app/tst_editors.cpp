@@ -2,13 +2,19 @@
 // meets after a load that failed, and the ways out of every state.
 #include "editorfixture.h"
 #include "form1.h"
+#include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "module1.h"
 #include "testdb.h"
 #include "units.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +70,9 @@ private slots:
     void failedLoadLeavesAWayOut();
     void refusedSaveColoursTheBoxItFocuses_data();
     void refusedSaveColoursTheBoxItFocuses();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void mainWindowControlsHaveNames();
 };
 
 void TestEditors::failedLoadLeavesAWayOut_data()
@@ -169,6 +178,69 @@ void TestEditors::refusedSaveColoursTheBoxItFocuses()
     QVERIFY(fixture.press(Command::Add));
     QTRY_COMPARE(fixture.focused(), box(0));
     QCOMPARE(yellowBoxes(), QList<int>{0});
+}
+
+namespace {
+
+// A grid's headings and a menu bar's buttons are announced through the grid and the
+// menu bar, not as controls of their own.
+bool partOfAControl(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *above = widget->parentWidget(); above && above != window; above = above->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(above) || qobject_cast<const QMenuBar *>(above))
+            return true;
+    return false;
+}
+
+// The controls of a window (widgets that take the focus, buttons, boxes, grids, lists),
+// hidden ones included, for which a screen reader has no name to announce.
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (partOfAControl(widget, window))
+            continue;
+        const bool control = widget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(widget)
+                             || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractItemView *>(widget);
+        if (!control)
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + ' ' + widget->objectName();
+    }
+    return unnamed;
+}
+
+} // namespace
+
+void TestEditors::everyControlHasAName_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::newRow("students") << Editor::Students;
+    QTest::newRow("courses") << Editor::Courses;
+    QTest::newRow("course selection") << Editor::Selection;
+}
+
+void TestEditors::everyControlHasAName()
+{
+    QFETCH(Editor, editor);
+    TestDb db;
+    db.addStudent("A0800001", "王小明", "101");
+    db.addCourse("0001", "國文", "2");
+    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    EditorFixture fixture;
+    fixture.useDatabase(db);
+    const QStringList unnamed = unnamedControls(openEditor(fixture, editor));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+void TestEditors::mainWindowControlsHaveNames()
+{
+    Form2 form("unused.MDB");
+    const QStringList unnamed = unnamedControls(&form);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    for (QAction *action : form.menuBar()->findChildren<QAction *>())
+        QVERIFY2(action->isSeparator() || !action->text().isEmpty(), qPrintable(action->objectName()));
 }
 
 QTEST_MAIN(TestEditors)
