@@ -24,16 +24,6 @@ public:
     // The number of courses the grid shows (rows 1 .. RecordCount()).
     int RecordCount() const { return m_recordCount; }
 
-protected:
-    void loadRecords() override;
-    bool hasRows() const override { return m_recordCount > 0; }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void buildControls();
-    QPushButton *addButton(const char *name, const QString &caption, int left);
-    void connectHandlers();
-
     // Grid set-up and display.
     void Setgrid();
     void Setgrid_Head();
@@ -50,6 +40,16 @@ private:
     void Save();
     void Cancel();
     void End();
+
+protected:
+    void loadRecords() override;
+    bool hasRows() const override { return m_recordCount > 0; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QPushButton *addButton(const char *name, const QString &caption, int left);
+    void connectHandlers();
 
     void gridClick();
     void text1Change(const QString &text);

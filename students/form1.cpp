@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "editboxes.h"
+#include "errortrap.h"
 #include "findprompt.h"
 #include "focus.h"
 #include "module1.h"
@@ -167,7 +168,7 @@ void Form1::connectHandlers()
     b.add(Command::End, Command8, [this] { Command8_Click(); });
 
     m_editBoxes = new ui::EditBoxes(Text1, mode(), QStringLiteral("Please select 'Add' or 'Cancel' button"), this);
-    connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, &Form1::Text1_EnterPressed);
+    connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, ui::trapped([this](int index) { Text1_EnterPressed(index); }));
 }
 
 void Form1::loadRecords()

@@ -49,7 +49,6 @@ protected:
     // rows again. Whatever it meets (a set a failed load never opened, a failure of the
     // store), the buttons are browsing when Cancel ends: it always leaves the edit.
     void cancelEdit(const std::function<void()> &redisplay);
-    EditMode &editMode() { return *m_mode; }
     EditorButtons &buttons() { return *m_buttons; }
     // Initial_Button: the browsing buttons. SaveCancel: an edit's Save and Cancel only.
     void Initial_Button();
