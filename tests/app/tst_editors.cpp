@@ -136,9 +136,7 @@ void TestEditors::refusedSaveColoursTheBoxItFocuses()
     QFETCH(Editor, editor);
     QFETCH(int, boxes);
     TestDb db;
-    db.addStudent("A0800001", "王小明", "101");
-    db.addCourse("0001", "國文", "2");
-    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    addOneOfEach(db);
     EditorFixture fixture;
     fixture.useDatabase(db);
     ui::EditorWindow *window = openEditor(fixture, editor);
@@ -225,9 +223,7 @@ void TestEditors::everyControlHasAName()
 {
     QFETCH(Editor, editor);
     TestDb db;
-    db.addStudent("A0800001", "王小明", "101");
-    db.addCourse("0001", "國文", "2");
-    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    addOneOfEach(db);
     EditorFixture fixture;
     fixture.useDatabase(db);
     const QStringList unnamed = unnamedControls(openEditor(fixture, editor));

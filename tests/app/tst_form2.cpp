@@ -1,3 +1,4 @@
+#include "editorfixture.h"
 #include "editorwindow.h"
 #include "form2.h"
 #include "module1.h"
@@ -214,9 +215,7 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     QFETCH(QString, editorClass);
     QFETCH(QString, endButton);
     TestDb testDb;
-    testDb.addStudent("A0800001", "王小明", "101");
-    testDb.addCourse("0001", "國文", "2");
-    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    addOneOfEach(testDb);
     ScopedScriptedDialogs dialogs;
     Form2 form(testDb.path());
     QMenu *later = form.menuBar()->addMenu("Help");
@@ -273,9 +272,7 @@ void TestForm2::lockAtStartIsRetriedByAnEditor()
     QFETCH(QString, editorClass);
     QFETCH(bool, stillLocked);
     TestDb testDb;
-    testDb.addStudent("A0800001", "王小明", "101");
-    testDb.addCourse("0001", "國文", "2");
-    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    addOneOfEach(testDb);
     ScopedScriptedDialogs dialogs;
     Form2 form(testDb.path());
     form.show();

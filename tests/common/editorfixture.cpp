@@ -17,6 +17,13 @@ const QStringList empty{"Add", "End"};
 const QStringList editing{"Save", "Cancel"};
 } // namespace states
 
+void addOneOfEach(TestDb &db)
+{
+    db.addStudent("A0800001", "王小明", "101");
+    db.addCourse("0001", "國文", "2");
+    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+}
+
 EditorFixture::~EditorFixture()
 {
     delete m_editor.data();

@@ -79,6 +79,10 @@ private:
     QPointer<ui::EditorWindow> m_editor;
 };
 
+// A student, a course and a registration of that student for that course: what every
+// editor needs to open on rows.
+void addOneOfEach(TestDb &db);
+
 // The role names the fixture reports, for expectations: browsing with rows, browsing
 // without, and an edit in progress, for an editor with move buttons or without.
 namespace states {
