@@ -107,6 +107,13 @@ public:
         return texts;
     }
 
+    // Add, with the registration and student numbers typed into their boxes.
+    void addWithNumbers(const QString &registerNo, const QString &studentNo)
+    {
+        press(Command::Add);
+        typeInto(0, registerNo);
+        typeInto(1, studentNo);
+    }
     // Clicks into a header box and types (replacing its text).
     void typeInto(int index, const QString &text)
     {
@@ -354,9 +361,7 @@ void Form4Test::refusedLoadReachesNoOtherTable()
     s.open();
     s.dialogs->clear();
 
-    s.press(Command::Add);
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
+    s.addWithNumbers("200103020001", "A0800001");
     s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages().size(), 1);
@@ -665,9 +670,7 @@ void Form4Test::dateEnterNeverLandsOnAPickedRow()
     Session s;
     standardRows(s.db);
     s.open();
-    s.press(Command::Add);
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800002");
+    s.addWithNumbers("200103020001", "A0800002");
     for (const QString &subNo : {QStringLiteral("M101"), QStringLiteral("E201"), QStringLiteral("M103")}) {
         QTest::mouseClick(s.box(4), Qt::LeftButton);
         settle();
@@ -740,9 +743,7 @@ void Form4Test::modifyAfterAddSaveWritesOwnRows()
     Session s;
     standardRows(s.db);
     s.open();
-    s.press(Command::Add);
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
+    s.addWithNumbers("200103020001", "A0800001");
     s.pickInto(1, "M103");
     s.pickInto(2, "M101");
     s.press(Command::Save);
@@ -818,9 +819,7 @@ void Form4Test::saveChecks()
     Session s;
     standardRows(s.db);
     s.open();
-    s.press(Command::Add);
-    s.typeInto(0, registerNo);
-    s.typeInto(1, studentNo);
+    s.addWithNumbers(registerNo, studentNo);
     s.pickInto(1, "M101");
     s.dialogs->clear();
     s.press(Command::Save);
@@ -873,9 +872,7 @@ void Form4Test::failedSaveKeepsEdit()
     Session s;
     standardRows(s.db);
     s.open();
-    s.press(Command::Add);
-    s.typeInto(0, registerNo);
-    s.typeInto(1, "A0800002");
+    s.addWithNumbers(registerNo, "A0800002");
     for (int i = 0; i < picks.size(); ++i)
         s.pickInto(i + 1, picks[i]);
     if (!removedCourse.isEmpty())
