@@ -621,8 +621,6 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     QVERIFY(!s.list()->isVisible());
 }
 
-// A header box hides the editing box but not the list: a line double-clicked then is
-// reported, kept, and placed into the next course cell the box lands on.
 // Enter on the course cell opens the list, the arrow keys choose a line and Enter
 // picks it: a course row filled without the mouse.
 void Form4Test::pickByKeyboard()
@@ -645,9 +643,6 @@ void Form4Test::pickByKeyboard()
     QVERIFY(s.dialogs->messages().isEmpty());
 }
 
-// Enter in the date box puts the editing box on row 1; once this edit has picked into
-// row 1 it goes to the first blank row not picked into, so the next pick never
-// replaces the first.
 // The pick list is drawn yellow through and through, not a white list in a yellow frame.
 void Form4Test::pickListIsYellow()
 {
@@ -665,6 +660,9 @@ void Form4Test::pickListIsYellow()
         QCOMPARE(shown.pixelColor(at), ui::colours::yellow);
 }
 
+// Enter in the date box puts the editing box on row 1; once this edit has picked into
+// row 1 it goes to the first blank row not picked into, so the next pick never
+// replaces the first.
 void Form4Test::dateEnterNeverLandsOnAPickedRow()
 {
     Session s;
@@ -686,6 +684,8 @@ void Form4Test::dateEnterNeverLandsOnAPickedRow()
     QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M101", "M103"}));
 }
 
+// A header box hides the editing box but not the list: a line double-clicked then is
+// reported, kept, and placed into the next course cell the box lands on.
 void Form4Test::pickWithHiddenBoxWaitsForNextCell()
 {
     Session s;
