@@ -25,8 +25,8 @@ public:
 
     // The window's Load, under the error trap: the database is opened when none is
     // open yet, the editor opens its record sets and shows its first row
-    // (loadRecords), then browses. A load that fails or stops early
-    // browses too, with only what can work enabled: Add and End.
+    // (loadRecords), then browses. A load that fails or stops early browses too, with
+    // only what can work enabled: Add and End.
     void Load();
     // End: enables the main window, then closes this window.
     void endEditor();

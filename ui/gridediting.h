@@ -40,8 +40,8 @@ struct GridDesign {
 // record set, and the delete of the dragged rows. Each editor owns one, over its own
 // grid and box.
 //
-// The grid is not capped: setDataRows() keeps at least minRows rows and always at
-// least one blank row after the last data row, and CellData/RowChanged follow the
+// The grid is not capped: setDataRows() keeps at least the designed 150 rows and
+// always at least one blank row after the last data row, and CellData/RowChanged follow the
 // grid's row count, so every loop over "the grid's rows" runs to lastRow().
 class GridEditing : public QObject {
     Q_OBJECT
@@ -90,10 +90,11 @@ public:
     void orderSelection();               // swaps SelStartRow/SelEndRow when start > end
 
     // The writes of a Save, inside the caller's transaction; a refusal names the row.
-    // `writeRow(r)` copies grid row r into the set's pending row. New rows: every row from `fromRow` to the last
-    // that holds a course number, each added. Changed rows: grid row r (1 .. rows) pairs
-    // with the r-th row of the set, as the grid was filled; a row marked changed that
-    // holds a course number is rewritten, and the set moves on with every row.
+    // `writeRow(r)` copies grid row r into the set's pending row. New rows: every row
+    // from `fromRow` to the last that holds a course number, each added. Changed rows:
+    // grid row r (1 .. rows) pairs with the r-th row of the set, as the grid was
+    // filled; a row marked changed that holds a course number is rewritten, and the
+    // set moves on with every row.
     void addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow);
     void writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow);
     // Delete of the rows of the last drag, in one transaction: `deleteRow` runs for the
@@ -110,11 +111,12 @@ public:
 
 private:
     void ensureCapacity();
+    bool isBlank(int row) const;
+    RecordName rowName(int row) const;
+
     FlexGrid *m_grid;
     QLineEdit *m_box;
     GridDesign m_design;
-    bool isBlank(int row) const;
-    RecordName rowName(int row) const;
     QVector<QVector<QVariant>> m_cellData;
     QVector<int> m_rowChanged;
     QVector<bool> m_typed;
