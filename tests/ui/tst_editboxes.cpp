@@ -137,6 +137,28 @@ private slots:
         QCOMPARE(w.colour(0), editing ? ui::colours::yellow : ui::colours::white);
     }
 
+    // The focus arriving with the activation (a move asked for while a message had it)
+    // still colours: the focused box alone is yellow during an edit, and none once the
+    // editor browses again.
+    void coloursFollowTheFocusWhateverBroughtIt()
+    {
+        ScopedScriptedDialogs dialogs;
+        BoxWindow w;
+        w.setEditing(true);
+        QVERIFY(w.showActive());
+        w.boxes[1]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.colour(1), ui::colours::yellow);
+
+        w.boxes[0]->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(w.colour(0), ui::colours::yellow);
+        QCOMPARE(w.colour(1), ui::colours::white);
+
+        w.setEditing(false);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w.colour(i), ui::colours::white);
+        QVERIFY(dialogs->calls.isEmpty());
+    }
+
     // The real warning opens from inside the focus entry; closing it gives the box its
     // focus back without warning again.
     void realWarningClosesWithoutASecondOne()
