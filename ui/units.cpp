@@ -1,7 +1,6 @@
 #include "units.h"
 
 #include <QFontMetricsF>
-#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -23,10 +22,11 @@ QFont fontOf(const QString &face, double pointSize, bool bold)
     return font;
 }
 
-// A line edit paints its text area with Base, other widgets with Window.
+// The role a widget fills its background with: Base for a line edit or a list's
+// viewport, Window for most others.
 QPalette::ColorRole backgroundRole(const QWidget *widget)
 {
-    return qobject_cast<const QLineEdit *>(widget) ? QPalette::Base : QPalette::Window;
+    return widget->backgroundRole();
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
     calls.push_back({"message", text, title, QString(), icon});
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)

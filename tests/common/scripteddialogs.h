@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // A Dialogs service for tests: records every call and answers from queues.
 // An input prompt with no queued answer returns "" (as cancelling would), a
@@ -28,6 +29,9 @@ public:
     QQueue<QString> inputAnswers;
     QQueue<bool> yesNoAnswers;
     QVector<Call> calls;
+    // Runs as each message is shown, for a test to do what a real message box does
+    // around it (take the activation away, say).
+    std::function<void()> whileMessageShows;
 
     QStringList messages() const;   // texts of the message calls, in order
     int beeps() const;
