@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -52,7 +53,7 @@ private:
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
     void DisplayData_rs1();
-    void WriteRecord_rs1();
+    void WriteRecord_rs1(const QString &studentNo);
     void LookupRecord();
     void headerEntered(int index, bool editing);
     void headerEnter(int index);
@@ -86,10 +87,11 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    bool checkHeader();
+    std::optional<QString> checkHeader();
+    std::optional<QString> storedStudentNo(const QString &typed);
     bool checkCourses();
-    void saveAdd();
-    void saveModify();
+    void saveAdd(const QString &studentNo);
+    void saveModify(const QString &studentNo);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();

@@ -197,6 +197,8 @@ private slots:
     void longStoredNumbersShowWholeAndStay();
     void saveChecks_data();
     void saveChecks();
+    void savedStudentIsTheOneFound_data();
+    void savedStudentIsTheOneFound();
     void failedSaveKeepsEdit_data();
     void failedSaveKeepsEdit();
     void deleteStyles_data();
@@ -839,6 +841,56 @@ void Form4Test::saveChecks()
         s.press(Command::Previous);
         QCOMPARE(s.box(0)->text(), kThird);
     }
+}
+
+void Form4Test::savedStudentIsTheOneFound_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nameShown");
+    QTest::addColumn<QString>("stored");
+    const QString lin = QStringLiteral("林美玲");
+    const QString zhang = QStringLiteral("張志明");
+    // A student entered in lower case (the student editor stores the number as typed).
+    QTest::newRow("lower-case student, typed as stored")
+        << QStringList{"b0800001", lin} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("lower and upper case students, the lower one typed")
+        << QStringList{"b0800001", lin, "B0800001", zhang} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("modify of a lower-case student's registration")
+        << QStringList{"b0800001", lin} << true << QString() << lin << "b0800001";
+}
+
+// The registration is stored under the number of the student its look-up found (the
+// name shown), never under a number that matches no student or another student.
+void Form4Test::savedStudentIsTheOneFound()
+{
+    QFETCH(QStringList, students);
+    QFETCH(bool, modify);
+    QFETCH(QString, typed);
+    Session s;
+    for (int i = 0; i < students.size(); i += 2)
+        s.db.addStudent(students[i], students[i + 1], "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, students.first(), "2001/3/1", {"M101"});
+    s.open();
+    if (modify) {
+        s.press(Command::Modify);
+        s.typeInto(4, "2001/4/1");
+    } else {
+        s.press(Command::Add);
+        s.typeInto(0, "200103020001");
+        s.typeInto(1, QString());
+        s.typeAndEnter(typed);
+        s.pickInto(1, "M101");
+    }
+    QTEST(s.box(2)->text(), "nameShown");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QTEST(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?",
+                      {modify ? kFirst : QStringLiteral("200103020001")}).toString(), "stored");
+    QTEST(s.box(2)->text(), "nameShown");
 }
 
 void Form4Test::failedSaveKeepsEdit_data()
