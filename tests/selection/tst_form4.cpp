@@ -127,7 +127,7 @@ public:
     {
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        QTest::keyClicks(focused, text);
+        type(focused, text);
         QTest::keyClick(focused, Qt::Key_Return);
         settle();
     }
@@ -180,6 +180,8 @@ private slots:
     void find();
     void studentLookup_data();
     void studentLookup();
+    void studentLookupByName_data();
+    void studentLookupByName();
     void dateBox();
     void dateShowsWhole_data();
     void dateShowsWhole();
@@ -486,6 +488,57 @@ void Form4Test::studentLookup()
     QTEST(QApplication::focusWidget()->objectName(), "focusBox");
     QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
              QStringLiteral("A0800001"));
+}
+
+void Form4Test::studentLookupByName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("choice");   // the chooser's answer (-1: Esc)
+    QTest::addColumn<int>("listed");   // rows offered; 0: no chooser
+    QTest::addColumn<QString>("studentBox");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focusBox");
+    QTest::newRow("one name") << QStringLiteral("陳大") << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                              << "Text1_2";
+    QTest::newRow("number in lower case") << "a0800002" << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                                          << "Text1_2";
+    QTest::newRow("two numbers, the second chosen") << "A08" << 1 << 2 << "A0800002" << QStringLiteral("陳大文")
+                                                    << "Text1_2";
+    QTest::newRow("two numbers, cancelled") << "A08" << -1 << 2 << "A08" << QStringLiteral("old") << "Text1_1";
+}
+
+// During a Modify, a student number box whose text no student has exactly looks in the
+// numbers and names; the student taken is the one the save stores.
+void Form4Test::studentLookupByName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, choice);
+    QFETCH(int, listed);
+    QFETCH(QString, studentBox);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.box(2)->setText("old");
+    s.typeInto(1, QString());
+    s.dialogs->clear();
+    s.dialogs->chooseAnswers << choice;
+    s.typeAndEnter(typed);
+
+    QCOMPARE(s.dialogs->choices.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(s.dialogs->choices.first().rows.size(), listed);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.dialogs->beeps(), 0);
+    QTEST(s.box(1)->text(), "studentBox");
+    QTEST(s.box(2)->text(), "name");
+    QTEST(QApplication::focusWidget()->objectName(), "focusBox");
+    if (choice < 0)
+        return;
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
+             studentBox);
 }
 
 // During an Add the date box takes today's date each time it is entered; during a
@@ -857,6 +910,8 @@ void Form4Test::savedStudentIsTheOneFound_data()
         << QStringList{"b0800001", lin} << false << "b0800001" << lin << "b0800001";
     QTest::newRow("lower and upper case students, the lower one typed")
         << QStringList{"b0800001", lin, "B0800001", zhang} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("upper-case student, typed in lower case")
+        << QStringList{"B0800001", zhang} << false << "b0800001" << zhang << "B0800001";
     QTest::newRow("modify of a lower-case student's registration")
         << QStringList{"b0800001", lin} << true << QString() << lin << "b0800001";
 }
