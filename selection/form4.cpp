@@ -1,6 +1,7 @@
 #include "form4.h"
 
 #include "controls.h"
+#include "credittotal.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
@@ -130,6 +131,11 @@ void Form4::buildGrid()
     m_grid = new ui::GridEditing(MSFlexGrid1, Text2, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
+
+    // Below the grid's left end, clear of every control of the window.
+    m_creditTotal = new selection::CreditTotalLabel(MSFlexGrid1, {}, this);
+    m_creditTotal->setFont(ui::chineseFont(10));
+    m_creditTotal->setGeometry(ui::twipsRect(276, 6090, 5040, 330));
 }
 
 void Form4::buildButtons()
@@ -225,6 +231,7 @@ bool Form4::eventFilter(QObject *watched, QEvent *event)
 
 void Form4::loadRecords()
 {
+    m_creditTotal->setLimits(selection::CreditLimits::fromSettings());
     // Nothing of another editor may stay within reach if this load stops early.
     Module1::releaseRecordsets();
     if (!openStudentsAndCourses())

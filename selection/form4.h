@@ -16,6 +16,10 @@ namespace store {
 class Recordset;
 } // namespace store
 
+namespace selection {
+class CreditTotalLabel;
+}
+
 namespace ui {
 class EditBoxes;
 class FlexGrid;
@@ -90,6 +94,7 @@ private:
     std::optional<QString> checkHeader();
     std::optional<QString> storedStudentNo(const QString &typed);
     bool checkCourses();
+    bool creditsAccepted();
     void saveAdd(const QString &studentNo);
     void saveModify(const QString &studentNo);
     void finishSave();
@@ -115,5 +120,6 @@ private:
     QLineEdit *Text2 = nullptr;
 
     ui::GridEditing *m_grid = nullptr;
+    selection::CreditTotalLabel *m_creditTotal = nullptr;
     ui::EditBoxes *m_boxes = nullptr;
 };

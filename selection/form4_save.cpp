@@ -1,6 +1,7 @@
 // Save and Delete: the two commands that write, each in one transaction.
 #include "form4.h"
 
+#include "credittotal.h"
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "focus.h"
@@ -44,7 +45,7 @@ void Form4::saveClick()
     bool saved = false;
     ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
         const std::optional<QString> studentNo = checkHeader();
-        if (!studentNo || !mode().editing() || !checkCourses())
+        if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
             return;
         const QString shown = shownRegisterNo();
         try {
@@ -119,6 +120,15 @@ bool Form4::checkCourses()
         }
     }
     return true;
+}
+
+// A credit total outside the limits of the settings is saved only when the user says
+// so; No returns to the edit with everything as it was.
+bool Form4::creditsAccepted()
+{
+    const QString question = m_creditTotal->limits().warning(selection::creditTotal(*MSFlexGrid1));
+    return question.isEmpty()
+           || ui::Dialogs::instance().askYesNo(question, QCoreApplication::translate("Form4", "Credit total"));
 }
 
 void Form4::saveAdd(const QString &studentNo)

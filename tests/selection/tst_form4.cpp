@@ -1,3 +1,4 @@
+#include "credittotal.h"
 #include "editorfixture.h"
 #include "flexgrid.h"
 #include "form4.h"
@@ -17,8 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -73,6 +76,20 @@ QStringList coursesOf(const TestDb &db, const QString &registerNo)
 
 using Command = ui::Command;
 
+// The credit limits of the settings for the object's lifetime (an empty text: unset).
+class CreditSettings {
+public:
+    CreditSettings(const QString &minimum, const QString &maximum)
+    {
+        QSettings settings;
+        if (!minimum.isEmpty())
+            settings.setValue("registration/minimumCredits", minimum);
+        if (!maximum.isEmpty())
+            settings.setValue("registration/maximumCredits", maximum);
+    }
+    ~CreditSettings() { QSettings().clear(); }
+};
+
 // One editor session: a database with the rows a test needs, then the course selection
 // editor opened over it.
 class Session : public EditorFixture {
@@ -90,6 +107,7 @@ public:
     QLineEdit *text2() const { return child<QLineEdit>("Text2"); }
     QListWidget *list() const { return child<QListWidget>("List1"); }
     ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
+    QLabel *creditTotal() const { return child<QLabel>("creditTotal"); }
 
     QStringList header() const
     {
@@ -212,11 +230,20 @@ private slots:
     void cancel_data();
     void cancel();
     void gridHoldsEveryCourse();
+    void creditTotalFollowsTheRegistration();
+    void creditLimitsAskOnSave_data();
+    void creditLimitsAskOnSave();
+    void creditTotalOverlapsNoControl();
+
+private:
+    QTemporaryDir m_settings;   // QSettings of this program, none of the user's
 };
 
 void Form4Test::initTestCase()
 {
     ui::installFontSubstitutes();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName("school-office-tests");
 }
 
 // Each caption shows whole and ends before the next one begins.
@@ -1193,6 +1220,149 @@ void Form4Test::gridHoldsEveryCourse()
     s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 161);
+}
+
+// The total beside the grid follows the registration shown and the edit: the moves and
+// Find, an Add and its picks (a credit that is not a digit counting 0), Cancel, a
+// Modify replacing a course, its Save, and a delete of course rows.
+void Form4Test::creditTotalFollowsTheRegistration()
+{
+    Session s;
+    standardRows(s.db);
+    s.db.addCourse("X001", "Seminar", "x");
+    s.open();
+    const auto total = [&s] {
+        settle();
+        return s.creditTotal()->text();
+    };
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+    QCOMPARE(s.creditTotal()->accessibleName(), QStringLiteral("Total credits: 9"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.dialogs->inputAnswers << kFirst;
+    s.press(Command::Find);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.addWithNumbers("200103020001", "A0800002");
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.pickInto(1, "M103");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(2, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+    s.press(Command::Cancel);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.press(Command::Modify);
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.pickInto(4, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+
+    s.dragRows(2, 3);   // M102 (2) and M103 (4)
+    s.dialogs->yesNoAnswers << true;
+    s.dialogs->inputAnswers << "1";
+    s.press(Command::Delete);
+    QCOMPARE(s.gridCourses(), QStringList({"E201", "X001"}));
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+}
+
+void Form4Test::creditLimitsAskOnSave_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("question");   // empty: none asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("corrected");   // after No: the picks that fit, by row
+    const QString fewer = "This registration has 3 credits, fewer than the 5 a registration should have at least.\n"
+                          "Save it anyway?";
+    const QString more = "This registration has 7 credits, more than the 6 a registration should have at most.\n"
+                         "Save it anyway?";
+    const QStringList none;
+    QTest::newRow("no limits") << "" << "" << QStringList{"M101"} << "Total credits: 3" << "" << false << none;
+    QTest::newRow("within") << "2" << "6" << QStringList{"M101"} << "Total credits: 3 (minimum 2, maximum 6)" << ""
+                            << false << none;
+    QTest::newRow("fewer, Yes") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (minimum 5)" << fewer
+                                << true << none;
+    QTest::newRow("fewer, No") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (minimum 5)" << fewer
+                               << false << QStringList{"M101", "M102"};
+    QTest::newRow("more, No") << "" << "6" << QStringList{"M101", "M103"} << "Total credits: 7 (maximum 6)" << more
+                              << false << QStringList{"M101", "E201"};
+    QTest::newRow("settings not numbers") << "five" << "-1" << QStringList{"M101"} << "Total credits: 3" << ""
+                                          << false << none;
+}
+
+// Save asks when the total is outside the limits: Yes saves, No returns to the edit
+// with the input in place, from where a corrected edit saves without asking.
+void Form4Test::creditLimitsAskOnSave()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    CreditSettings limits(minimum, maximum);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (int i = 0; i < picks.size(); ++i)
+        s.pickInto(i + 1, picks[i]);
+    settle();
+    QTEST(s.creditTotal()->text(), "label");
+    const bool outside = !question.isEmpty();
+    QCOMPARE(s.creditTotal()->palette().color(QPalette::WindowText) == QColor(192, 0, 0), outside);
+    s.dialogs->clear();
+    s.dialogs->yesNoAnswers << yes;
+    s.press(Command::Save);
+
+    QStringList asked;
+    for (const ScriptedDialogs::Call &call : s.dialogs->calls)
+        if (call.kind == "askYesNo")
+            asked << call.text + "|" + call.title;
+    QCOMPARE(asked, outside ? QStringList{question + "|Credit total"} : QStringList());
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    const bool saved = !outside || yes;
+    QCOMPARE(coursesOf(s.db, "200103020001"), saved ? picks : QStringList());
+    QCOMPARE(s.enabled(), saved ? states::browsing : states::editing);
+    if (saved)
+        return;
+    QCOMPARE(s.header().mid(0, 2), QStringList({"200103020001", "A0800002"}));
+    QCOMPARE(s.gridCourses(), picks);
+    // Corrected into the limits: saved without a question.
+    QFETCH(QStringList, corrected);
+    for (int i = 0; i < corrected.size(); ++i)
+        if (i >= picks.size() || picks[i] != corrected[i])
+            s.pickInto(i + 1, corrected[i]);
+    s.dialogs->clear();
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->calls.size(), 0);
+    corrected.sort();
+    QCOMPARE(coursesOf(s.db, "200103020001"), corrected);
+}
+
+// The total is beyond the design: it stands where it covers no control of the window,
+// the in-cell box's and the pick list's design places included, and its longest text fits.
+void Form4Test::creditTotalOverlapsNoControl()
+{
+    CreditSettings limits("100", "120");
+    Form4 form(nullptr);
+    auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
+    total->setLimits(selection::CreditLimits::fromSettings());
+    total->setText("Total credits: 999 (minimum 100, maximum 120)");
+    QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->width());
+    for (QWidget *control : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != total && !control->isWindow())
+            QVERIFY2(!control->geometry().intersects(total->geometry()), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(Form4Test)
