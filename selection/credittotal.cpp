@@ -96,14 +96,19 @@ void CreditTotalLabel::refresh()
     const int total = creditTotal(*m_grid);
     QString text = tr("Total credits: %1").arg(total);
     if (m_limits.minimum && m_limits.maximum)
-        text += QLatin1Char(' ') + tr("(minimum %1, maximum %2)").arg(*m_limits.minimum).arg(*m_limits.maximum);
+        text += QLatin1Char(' ') + tr("(limits %1 to %2)").arg(*m_limits.minimum).arg(*m_limits.maximum);
     else if (m_limits.minimum)
-        text += QLatin1Char(' ') + tr("(minimum %1)").arg(*m_limits.minimum);
+        text += QLatin1Char(' ') + tr("(at least %1)").arg(*m_limits.minimum);
     else if (m_limits.maximum)
-        text += QLatin1Char(' ') + tr("(maximum %1)").arg(*m_limits.maximum);
+        text += QLatin1Char(' ') + tr("(at most %1)").arg(*m_limits.maximum);
+    const bool allowed = m_limits.allows(total);
+    ui::setForeground(this, allowed ? m_normal : kOutside);
+    QFont shown = font();
+    shown.setBold(!allowed);
+    setFont(shown);
     setText(text);
     setAccessibleName(text);
-    ui::setForeground(this, m_limits.allows(total) ? m_normal : kOutside);
+    adjustSize();
 }
 
 // A reload changes every cell: the total is counted once, after it.

@@ -34,8 +34,8 @@ struct CreditLimits {
 
 // Beside the grid: the registration's credit total, and the limits when there are any.
 // It follows the grid's cells as they change (a pick, a reload, a cleared grid), once
-// per pass of the event loop, and turns red outside the limits; its accessible name
-// is the text it shows.
+// per pass of the event loop, and turns bold and red outside the limits; its accessible name
+// is the text it shows. It is as wide as its text, up to its maximum width.
 class CreditTotalLabel : public QLabel {
     Q_OBJECT
 public:

@@ -132,10 +132,16 @@ void Form4::buildGrid()
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
 
-    // Below the grid's left end, clear of every control of the window.
+    // Below the grid's left end, clear of every control of the window, on the captions'
+    // colour so that its text (red outside the limits) reads well on the window's.
     m_creditTotal = new selection::CreditTotalLabel(MSFlexGrid1, {}, this);
-    m_creditTotal->setFont(ui::chineseFont(10));
-    m_creditTotal->setGeometry(ui::twipsRect(276, 6090, 5040, 330));
+    m_creditTotal->setFont(font());
+    m_creditTotal->setAutoFillBackground(true);
+    ui::setBackground(m_creditTotal, kLabelBackground);
+    const QRect room = ui::twipsRect(276, 6090, 5040, 330);
+    m_creditTotal->move(room.topLeft());
+    m_creditTotal->setMaximumSize(room.size());
+    m_creditTotal->refresh();
 }
 
 void Form4::buildButtons()

@@ -1,5 +1,7 @@
 #include "choicedialog.h"
 
+#include "units.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +27,8 @@ ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
+    // The editors' face, so Chinese names read as they do there.
+    m_list->setFont(chineseFont(11));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHeaderLabels(choice.headings);
     QList<QTreeWidgetItem *> items;

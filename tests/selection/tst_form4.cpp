@@ -1288,13 +1288,13 @@ void Form4Test::creditLimitsAskOnSave_data()
                          "Save it anyway?";
     const QStringList none;
     QTest::newRow("no limits") << "" << "" << QStringList{"M101"} << "Total credits: 3" << "" << false << none;
-    QTest::newRow("within") << "2" << "6" << QStringList{"M101"} << "Total credits: 3 (minimum 2, maximum 6)" << ""
+    QTest::newRow("within") << "2" << "6" << QStringList{"M101"} << "Total credits: 3 (limits 2 to 6)" << ""
                             << false << none;
-    QTest::newRow("fewer, Yes") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (minimum 5)" << fewer
+    QTest::newRow("fewer, Yes") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
                                 << true << none;
-    QTest::newRow("fewer, No") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (minimum 5)" << fewer
+    QTest::newRow("fewer, No") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
                                << false << QStringList{"M101", "M102"};
-    QTest::newRow("more, No") << "" << "6" << QStringList{"M101", "M103"} << "Total credits: 7 (maximum 6)" << more
+    QTest::newRow("more, No") << "" << "6" << QStringList{"M101", "M103"} << "Total credits: 7 (at most 6)" << more
                               << false << QStringList{"M101", "E201"};
     QTest::newRow("settings not numbers") << "five" << "-1" << QStringList{"M101"} << "Total credits: 3" << ""
                                           << false << none;
@@ -1320,6 +1320,7 @@ void Form4Test::creditLimitsAskOnSave()
     QTEST(s.creditTotal()->text(), "label");
     const bool outside = !question.isEmpty();
     QCOMPARE(s.creditTotal()->palette().color(QPalette::WindowText) == QColor(192, 0, 0), outside);
+    QCOMPARE(s.creditTotal()->font().bold(), outside);
     s.dialogs->clear();
     s.dialogs->yesNoAnswers << yes;
     s.press(Command::Save);
@@ -1356,12 +1357,15 @@ void Form4Test::creditTotalOverlapsNoControl()
     CreditSettings limits("100", "120");
     Form4 form(nullptr);
     auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
-    total->setLimits(selection::CreditLimits::fromSettings());
-    total->setText("Total credits: 999 (minimum 100, maximum 120)");
-    QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->width());
+    total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
+    total->setText(total->text().replace("0 (", "999 ("));
+    QCOMPARE(total->text(), QStringLiteral("Total credits: 999 (limits 100 to 120)"));
+    total->adjustSize();
+    QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width());
+    const QRect room(total->pos(), total->maximumSize());
     for (QWidget *control : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (control != total && !control->isWindow())
-            QVERIFY2(!control->geometry().intersects(total->geometry()), qPrintable(control->objectName()));
+            QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
     }
 }
 
