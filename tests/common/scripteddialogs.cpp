@@ -1,25 +1,46 @@
 #include "scripteddialogs.h"
 
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+QStringList openWindows()
+{
+    QStringList names;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            names << QString::fromLatin1(widget->metaObject()->className());
+    return names;
+}
+
+} // namespace
+
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    calls.push_back({"message", text, title, QString(), icon});
+    messageOver(nullptr, text, icon, title);
+}
+
+void ScriptedDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    calls.push_back({"message", text, title, QString(), icon, owner, openWindows()});
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
 {
-    calls.push_back({"askYesNo", text, title, QString(), Icon::Question});
+    calls.push_back({"askYesNo", text, title, QString(), Icon::Question, nullptr, openWindows()});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    calls.push_back({"input", prompt, title, preset, Icon::None});
+    calls.push_back({"input", prompt, title, preset, Icon::None, nullptr, openWindows()});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
 void ScriptedDialogs::beep()
 {
-    calls.push_back({"beep", QString(), QString(), QString(), Icon::None});
+    calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr, openWindows()});
 }
 
 QStringList ScriptedDialogs::messages() const
