@@ -104,12 +104,14 @@ void GroupCounter::countPart()
     TextRows after = m_data.reads().headerAfter(m_next, kHeadersPerPart);
     const bool lastPart = !after.next();
     const qint64 upTo = lastPart ? m_last : after.number(0) - 1;
+    // Added up only once the whole part is read, so a part that fails can be read again.
+    QList<std::pair<QString, int>> sizes;
     TextRows rows = m_data.reads().groupSizes(m_next, upTo);
-    while (rows.next()) {
-        const QString subNo = rows.text(0);
-        if (!subNo.isNull())
-            m_sizes[subNo] += int(rows.number(1));
-    }
+    while (rows.next())
+        if (!rows.text(0).isNull())
+            sizes.append({rows.text(0), int(rows.number(1))});
+    for (const auto &[subNo, size] : sizes)
+        m_sizes[subNo] += size;
     m_done = lastPart;
     m_next = upTo + (lastPart ? 0 : 1);
 }

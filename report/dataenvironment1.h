@@ -83,7 +83,7 @@ private:
 class GroupCounter {
 public:
     explicit GroupCounter(DataEnvironment1 &data);
-    // Counts the next part, if any is left.
+    // Counts the next part, if any is left; a part that fails may be counted again.
     void countPart();
     bool isDone() const { return m_done; }
     // The share of the registrations counted, 0 to 1.

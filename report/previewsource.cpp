@@ -25,21 +25,26 @@ public:
 
     void start()
     {
-        run([&] {
-            m_pages.emplace(m_document);
-            m_pages->readThrough(1);
-        });
-        countLater();
+        if (run([&] {
+                m_pages.emplace(m_document);
+                m_pages->readThrough(1);
+                m_waiting = 0;
+                answerWaiting();
+            }))
+            countLater();
     }
 
     void requestPage(int index)
     {
-        run([&] {
+        const bool read = run([&] {
             if (index >= m_pages->knownPages() && index < m_pages->knownPages() + kReadAheadPages)
                 m_pages->readThrough(index);
             m_waiting = index;
             answerWaiting();
         });
+        // A count that a failure stopped starts again when a page waits for it.
+        if (read && m_waiting && !m_counting)
+            countLater();
     }
 
     void stop()
@@ -54,17 +59,21 @@ public:
 private:
     void countLater()
     {
-        if (m_pages && !m_stopped && !m_pages->isComplete())
+        m_counting = m_pages && !m_stopped && !m_pages->isComplete();
+        if (m_counting)
             QMetaObject::invokeMethod(this, [this] { countPart(); }, Qt::QueuedConnection);
     }
 
     void countPart()
     {
-        run([&] {
+        const bool counted = run([&] {
             m_pages->countPart();
             answerWaiting();
         });
-        countLater();
+        if (counted)
+            countLater();
+        else
+            m_counting = false;
     }
 
     // Reads the page asked for once it is laid out (the last page once all are).
@@ -81,19 +90,21 @@ private:
     }
 
     // Runs a step on the pages, then tells the window what changed and hands over
-    // the page it read; a failure ends the reading and is passed on.
+    // the page it read. A failure is passed on and drops the page asked for; when
+    // the pages could not even be opened, nothing more is read.
     template <typename Step>
-    void run(const Step &step)
+    bool run(const Step &step)
     {
         if (m_stopped || (m_started && !m_pages))
-            return;
+            return false;
         m_started = true;
         std::optional<QString> failure;
         try {
             step();
         } catch (const store::StoreError &error) {
             failure = error.description();
-            m_pages.reset();
+            m_waiting.reset();
+            m_answer.reset();
         }
         const int known = m_pages ? m_pages->knownPages() : 0;
         const bool complete = m_pages && m_pages->isComplete();
@@ -101,23 +112,23 @@ private:
         QMetaObject::invokeMethod(
             m_source,
             [source = m_source, known, complete, counted, failure, answer = std::exchange(m_answer, std::nullopt)] {
-                if (failure) {
-                    emit source->failed(*failure);
-                    return;
-                }
                 source->m_knownPages = known;
                 source->m_complete = complete;
                 emit source->layoutChanged(known, complete, counted);
                 if (answer)
                     emit source->pageRead(answer->first, answer->second);
+                if (failure)
+                    emit source->failed(*failure);
             },
             Qt::QueuedConnection);
+        return !failure;
     }
 
     const ReportDocument m_document;
     PreviewSource *const m_source;
     std::optional<PreviewPages> m_pages;
     bool m_started = false;
+    bool m_counting = false; // a part of the count is on its way
     std::optional<int> m_waiting; // the page asked for, until it is read; -1: the last
     std::optional<std::pair<int, QList<PrintedBand>>> m_answer;
 };

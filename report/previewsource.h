@@ -10,7 +10,8 @@ namespace report {
 class PreviewWorker;
 
 // Where the preview window gets its pages: laid out a few at a time, with the
-// number of pages once it is known, a page asked for coming back as a signal.
+// number of pages once it is known, a page asked for coming back as a signal. The
+// first page comes unasked, as soon as it is laid out.
 class PageSource : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ signals:
     // More pages are laid out, or the count went on (counted: the share done).
     void layoutChanged(int knownPages, bool complete, double counted);
     void pageRead(int index, const QList<report::PrintedBand> &bands);
-    // The rows cannot be read: the engine's description. Nothing more is read.
+    // The rows cannot be read: the engine's description. The page asked for is
+    // dropped; asking again tries again.
     void failed(const QString &description);
 };
 

@@ -87,7 +87,9 @@ TextRows ReportReads::allSelectionsByCourse()
 
 TextRows ReportReads::headerRange()
 {
-    return read(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM select_father"));
+    // Apart, each is one look-up at an end of the table; together, a scan of it.
+    return read(QStringLiteral(
+        "SELECT (SELECT MIN(rowid) FROM select_father), (SELECT MAX(rowid) FROM select_father)"));
 }
 
 TextRows ReportReads::headerAfter(qint64 from, int count)
@@ -98,7 +100,8 @@ TextRows ReportReads::headerAfter(qint64 from, int count)
 
 TextRows ReportReads::groupSizes(qint64 firstHeader, qint64 lastHeader)
 {
-    return read("SELECT s.sub_no, COUNT(*)" + kAllTables + kAllJoined + " AND f.rowid BETWEEN ? AND ? GROUP BY s.sub_no",
+    return read("SELECT s.sub_no, COUNT(*)" + kAllTables + kAllJoined
+                    + " AND f.rowid BETWEEN ? AND ? GROUP BY s.sub_no",
                 {firstHeader, lastHeader});
 }
 

@@ -57,7 +57,8 @@ DataReport1::DataReport1(const ReportDocument &document, PageSource *source, QWi
     resize(ui::px(kDesignWidth), ui::px(kDesignHeight));
     buildControls();
     updateControls();
-    connect(m_source, &PageSource::layoutChanged, this, &DataReport1::layoutChanged);
+    connect(m_source, &PageSource::layoutChanged, this,
+            [this](int, bool, double counted) { pagesLaidOut(counted); });
     connect(m_source, &PageSource::pageRead, this, &DataReport1::pageRead);
     connect(m_source, &PageSource::failed, this, &DataReport1::readFailed);
 }
@@ -125,12 +126,10 @@ void DataReport1::buildControls()
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QToolButton::click);
 }
 
-void DataReport1::layoutChanged(int knownPages, bool, double counted)
+void DataReport1::pagesLaidOut(double counted)
 {
     if (m_counting)
         m_counting->setValue(qRound(counted * 100));
-    if (m_page < 0 && m_wanted == 0 && knownPages > 0)
-        m_source->requestPage(0);
     updateControls();
 }
 
@@ -154,6 +153,7 @@ void DataReport1::pageRead(int index, const QList<PrintedBand> &bands)
 
 void DataReport1::readFailed(const QString &description)
 {
+    m_wanted = qMax(m_page, 0);
     if (m_counting)
         m_counting->close();
     if (m_page < 0) {

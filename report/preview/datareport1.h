@@ -62,7 +62,7 @@ protected:
 
 private:
     void buildControls();
-    void layoutChanged(int knownPages, bool complete, double counted);
+    void pagesLaidOut(double counted);
     void pageRead(int index, const QList<PrintedBand> &bands);
     void readFailed(const QString &description);
     void updateControls();

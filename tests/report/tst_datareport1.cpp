@@ -195,7 +195,6 @@ void TestDataReport1::lastPageWaitsForTheCount()
     DataReport1 window(report::ReportDocument("School.MDB", "1/1/2001"), source);
     window.show();
     source->layOut(2, false, 0);
-    QCOMPARE(source->requests, QList<int>{0});
     source->answer(0);
     QVERIFY(window.isReady());
     QCOMPARE(window.findChild<QLabel *>("pageCount")->text(), QString("of 2+"));
@@ -230,7 +229,7 @@ void TestDataReport1::lastPageWaitsForTheCount()
 }
 
 // A failed export or read is shown over the preview, with no progress box left
-// open behind the message; the earlier file stays.
+// open behind the message.
 void TestDataReport1::failuresShowOverTheWindow()
 {
     TestDb db;
@@ -254,11 +253,25 @@ void TestDataReport1::failuresShowOverTheWindow()
     QCOMPARE(exportFailure.openWindows, QStringList{"report::DataReport1"});
     QVERIFY(reportWindow());
 
+    // A page that cannot be read while another connection holds the file: the
+    // message, the page shown stays, and asking again reads it once the lock goes.
+    db.exec("BEGIN EXCLUSIVE");
+    auto *next = window->findChild<QToolButton *>("nextPage");
+    QSignalSpy failed(window->findChild<report::PageSource *>(), &report::PageSource::failed);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(dialogs->calls.size(), 2);
+    QVERIFY2(dialogs->calls.last().text.contains("database is locked"), qPrintable(dialogs->calls.last().text));
+    QCOMPARE(dialogs->calls.last().owner.data(), window);
+    QCOMPARE(window->currentPage(), 0);
+    db.exec("COMMIT");
+    QVERIFY(moveTo(window, [next] { QTest::mouseClick(next, Qt::LeftButton); }, 1));
+
     auto *source = new ScriptedSource;
     DataReport1 other(report::ReportDocument(db.path(), "1/1/2001"), source);
     other.show();
     emit source->failed("database is locked");
-    QCOMPARE(dialogs->calls.size(), 2);
+    QCOMPARE(dialogs->calls.size(), 3);
     QCOMPARE(dialogs->calls.last().text, QString("database is locked"));
     QCOMPARE(dialogs->calls.last().owner.data(), &other);
 }

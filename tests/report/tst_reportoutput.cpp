@@ -283,7 +283,8 @@ void TestReportOutput::exportReplacesTheFileWhenComplete()
             // Written beside: the earlier file is whole, the partial one hidden beside it.
             earlierWhole = earlierWhole && (earlier == "none" || contentOf(holder) == kEarlierReport);
             const QStringList now = filesIn(holderFolder);
-            writtenBeside = writtenBeside && now.size() == before.size() + 1 && now.filter(QRegularExpression("^\\.")).size() == 1;
+            writtenBeside = writtenBeside && now.size() == before.size() + 1
+                            && now.filter(QRegularExpression("^\\.")).size() == 1;
         }
         return !(cancel && done == 2);
     });
