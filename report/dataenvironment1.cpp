@@ -66,7 +66,7 @@ void SelectionStream::fetch()
 {
     while (m_rows.next()) {
         // Rows come a course at a time: look a key up only when it changes.
-        const QString key = m_rows.text(m_byCourse ? 5 : 0);
+        const QString key = m_rows.text(m_byCourse ? 4 : 0);
         if (key != m_key || key.isNull()) {
             m_key = key;
             m_keyPlace = m_places.value(key, -1);
@@ -81,7 +81,7 @@ void SelectionStream::fetch()
 
 SelectionRow SelectionStream::take()
 {
-    SelectionRow row{m_rows.text(0), m_rows.text(1), m_rows.text(2), m_rows.text(3), m_rows.text(4)};
+    SelectionRow row{m_byCourse ? m_rows.text(0) : m_key, QString(), m_rows.text(1), m_rows.text(2), m_rows.text(3)};
     fetch();
     return row;
 }

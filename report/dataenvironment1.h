@@ -62,7 +62,8 @@ public:
     // The place in `courses` of the course the next row belongs to; courses.size()
     // after the last row. Rows of no course are passed over.
     int course() const { return m_course; }
-    // The next row; then course() tells where the one after it belongs.
+    // The next row, without its register_no (the report does not print it); then
+    // course() tells where the one after it belongs.
     SelectionRow take();
 
 private:

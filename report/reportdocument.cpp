@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <algorithm>
 
 namespace report {
 
@@ -116,20 +117,23 @@ void paintPage(QPainter &painter, const QList<PrintedBand> &bands, const QSizeF 
 
 QStringList pageLines(const QList<PrintedBand> &bands)
 {
+    // A tab or line break inside a value would split its field or line.
+    const auto breaksLine = [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; };
     QStringList lines;
     for (const PrintedBand &band : bands) {
         if (controlsOf(band.place.section).isEmpty())
             continue;
         QString line;
         for (qsizetype i = 0; i < band.texts.size(); ++i) {
+            const QString &text = band.texts[i];
             if (i > 0)
-                line += QLatin1Char('\t');
-            const qsizetype at = line.size();
-            line += band.texts[i];
-            // A tab or line break inside a value would split its field or line.
-            for (QChar *c = line.data() + at; c != line.data() + line.size(); ++c)
-                if (*c == QLatin1Char('\t') || *c == QLatin1Char('\n') || *c == QLatin1Char('\r'))
-                    *c = QLatin1Char(' ');
+                line += u'\t';
+            if (std::none_of(text.begin(), text.end(), breaksLine)) {
+                line += text;
+                continue;
+            }
+            for (QChar c : text)
+                line += breaksLine(c) ? QChar(u' ') : c;
         }
         lines << line;
     }

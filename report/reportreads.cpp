@@ -16,6 +16,7 @@ namespace {
 //   header, not once per selection. Several times faster than the sub_no index,
 //   whose entries point all over the table.
 const QString kSelectionColumns = QStringLiteral("s.sub_no, s.register_no, d.cname, d.student_no, d.class");
+const QString kPrintedColumns = QStringLiteral("s.sub_no, d.cname, d.student_no, d.class");
 const QString kOneCourse =
     QStringLiteral(" FROM select_son AS s CROSS JOIN select_father AS f CROSS JOIN student_data AS d"
                    " WHERE f.register_no = s.register_no AND f.student_no = d.student_no AND s.sub_no = ?");
@@ -76,12 +77,12 @@ TextRows ReportReads::countCourseSelections(const QString &subNo, qint64 after, 
 
 TextRows ReportReads::allSelectionsBySubNo()
 {
-    return read("SELECT " + kSelectionColumns + kAllTables + kAllJoined + " ORDER BY s.sub_no, s.rowid");
+    return read("SELECT " + kPrintedColumns + kAllTables + kAllJoined + " ORDER BY s.sub_no, s.rowid");
 }
 
 TextRows ReportReads::allSelectionsByCourse()
 {
-    return read("SELECT " + kSelectionColumns + ", c.rowid" + kAllTables + " CROSS JOIN course AS c" + kAllJoined
+    return read("SELECT " + kPrintedColumns + ", c.rowid" + kAllTables + " CROSS JOIN course AS c" + kAllJoined
                 + " AND c.sub_no = s.sub_no ORDER BY c.rowid, s.rowid");
 }
 

@@ -43,13 +43,16 @@ public:
     // One course's selection rows in stored order, `limit` of them from `offset` on.
     TextRows courseSelections(const QString &subNo, int offset, int limit);
     // How many of one course's selection rows follow the selection `after` (a row
-    // identity; 0 before the first), at most `limit`, and the identity of the last
-    // one counted: a count that a page's worth at a time never holds a lock long.
+    // identity; the lowest there is, before the first), at most `limit`, and the
+    // identity of the last one counted: counted a page's worth at a time, no lock
+    // is held long.
     TextRows countCourseSelections(const QString &subNo, qint64 after, int limit);
     // Every selection row of every course, course by course in the courses' stored
-    // order, each course's in stored order; the engine sorts on disk. The first form
-    // is for a catalogue stored in sub_no order, the second for any other, and gives
-    // the course's row identity as a sixth value.
+    // order, each course's in stored order, as the report prints them: sub_no, cname,
+    // student_no, class (register_no, which it does not print, is left out; the
+    // engine sorts on disk, and less to sort is sooner sorted). The first form is for
+    // a catalogue stored in sub_no order, the second for any other, and gives the
+    // course's row identity as a fifth value.
     TextRows allSelectionsBySubNo();
     TextRows allSelectionsByCourse();
     // The lowest and highest row identities of the registration headers (nulls when

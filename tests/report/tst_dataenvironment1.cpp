@@ -167,7 +167,8 @@ void TestDataEnvironment1::streamCourseByCourse()
             streamed << stream.take();
         QCOMPARE(studentNos(streamed), studentNos(expected));
         for (int row = 0; row < streamed.size(); ++row) {
-            QCOMPARE(streamed[row].register_no, expected[row].register_no);
+            QCOMPARE(streamed[row].cname, expected[row].cname);
+            QCOMPARE(streamed[row].class_, expected[row].class_);
             QCOMPARE(streamed[row].sub_no, courses[i].sub_no);
         }
     }

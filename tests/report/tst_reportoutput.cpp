@@ -84,7 +84,8 @@ class TestReportOutput : public QObject {
 private slots:
     void init() { ui::installFontSubstitutes(); }
     void textLinesOfEveryCase();
-    void textOfAnEmptyCourseTable();
+    void textOfOddTables_data();
+    void textOfOddTables();
     void previewPagesAgreeWithTheStream_data();
     void previewPagesAgreeWithTheStream();
     void pdfOfSeveralPages();
@@ -131,13 +132,36 @@ void TestReportOutput::textLinesOfEveryCase()
     QCOMPARE(text.split('\n'), expected + QStringList{""});
 }
 
-void TestReportOutput::textOfAnEmptyCourseTable()
+void TestReportOutput::textOfOddTables_data()
 {
+    QTest::addColumn<QString>("courseName"); // none: an empty course table
+    QTest::addColumn<QStringList>("lines");
+    const QString header = "Subject_selected Student list\t" + report::shortDateToday() + "\tPrint";
+    QTest::newRow("no courses") << QString() << QStringList{header};
+    // A tab or line break in a value would split its field or line.
+    QTest::newRow("tab and line break in a name")
+        << "Art\tand\r\nMusic"
+        << QStringList{header,
+                       "Subject_no\tSubject_name\tCredit\tStudent_no\tCninese_name\tClass",
+                       "0001\tArt and  Music\t2\tA0800001\t王 小明\t101",
+                       ":Total select_no\t1",
+                       ""};
+}
+
+void TestReportOutput::textOfOddTables()
+{
+    QFETCH(QString, courseName);
+    QFETCH(QStringList, lines);
     TestDb db;
+    if (!courseName.isNull()) {
+        db.addCourse("0001", courseName, "2");
+        db.addStudent("A0800001", "王\t小明", "101");
+        db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    }
     QString text;
     QTextStream out(&text);
     report::writeText(report::openReport(db.path()), out);
-    QCOMPARE(text, "Subject_selected Student list\t" + report::shortDateToday() + "\tPrint\n");
+    QCOMPARE(text.split('\n'), lines + QStringList{""});
 }
 
 // The preview lays its pages out from the front as it reads them, from a count of
