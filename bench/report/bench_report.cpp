@@ -67,7 +67,7 @@ const char kPlainJoin[] =
     " AND select_father.student_no = student_data.student_no";
 // The report's read of every row (a catalogue stored in sub_no order).
 const char kReportStream[] =
-    "SELECT s.sub_no, s.register_no, d.cname, d.student_no, d.class"
+    "SELECT s.sub_no, d.cname, d.student_no, d.class"
     " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
     " WHERE f.register_no = s.register_no AND f.student_no = d.student_no ORDER BY s.sub_no, s.rowid";
 
@@ -79,8 +79,9 @@ report::DataReport1 *openedPreview()
     return nullptr;
 }
 
-// From the menu command to the first page painted on screen.
-void FirstPreviewPage(benchmark::State &state)
+// From the menu command to a page painted on screen: the first, or the last (Last
+// page pressed as soon as the first shows, so the whole count is inside).
+void previewPage(benchmark::State &state, bool last)
 {
     const QString path = database(int(state.range(0)));
     for (auto _ : state) {
@@ -93,43 +94,32 @@ void FirstPreviewPage(benchmark::State &state)
             return;
         }
         QEventLoop loop;
-        QObject::connect(window, &report::DataReport1::ready, &loop, &QEventLoop::quit);
+        QObject::connect(window, &report::DataReport1::pageShown, &loop, [&](int index) {
+            if (index == 0 || (window->isPageCountFinal() && index == window->pageCount() - 1))
+                loop.quit();
+        });
         if (!window->isReady())
             loop.exec();
+        if (last && !(window->isPageCountFinal() && window->currentPage() == window->pageCount() - 1)) {
+            window->showLastPage();
+            loop.exec();
+        }
         benchmark::DoNotOptimize(window->grab());
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         state.counters["pages_known"] = window->pageCount();
         delete window;
     }
 }
+
+void FirstPreviewPage(benchmark::State &state)
+{
+    previewPage(state, false);
+}
 BENCHMARK(FirstPreviewPage)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// From the menu command to the last page painted: Last page pressed as soon as the
-// first page shows, so the whole count is inside.
 void LastPreviewPage(benchmark::State &state)
 {
-    const QString path = database(int(state.range(0)));
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        report::showDataReport1(path, nullptr);
-        report::DataReport1 *window = openedPreview();
-        QEventLoop loop;
-        QObject::connect(window, &report::DataReport1::ready, &loop, &QEventLoop::quit);
-        if (!window->isReady())
-            loop.exec();
-        QObject::disconnect(window, nullptr, &loop, nullptr);
-        QObject::connect(window, &report::DataReport1::pageShown, &loop, [&](int index) {
-            if (window->isPageCountFinal() && index == window->pageCount() - 1)
-                loop.quit();
-        });
-        window->showLastPage();
-        loop.exec();
-        benchmark::DoNotOptimize(window->grab());
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        state.counters["pages"] = window->pageCount();
-        delete window;
-    }
+    previewPage(state, true);
 }
 BENCHMARK(LastPreviewPage)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
