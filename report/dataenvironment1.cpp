@@ -48,10 +48,14 @@ QList<SelectionRow> DataEnvironment1::Command2(const QString &subNo, int offset,
 }
 
 SelectionStream::SelectionStream(DataEnvironment1 &data, const QList<CourseRow> &courses)
-    : m_rows(inKeyOrder(courses) ? data.reads().allSelectionsBySubNo() : data.reads().allSelectionsByCourse()),
-      m_byCourse(!inKeyOrder(courses)),
-      m_end(int(courses.size()))
+    : m_byCourse(!inKeyOrder(courses)), m_end(int(courses.size()))
 {
+    // Without courses there is no row to read.
+    if (courses.isEmpty()) {
+        m_course = m_end;
+        return;
+    }
+    m_rows.emplace(m_byCourse ? data.reads().allSelectionsByCourse() : data.reads().allSelectionsBySubNo());
     // A catalogue stored in key order is read in sub_no order, which spares the
     // engine a course look-up for every row; otherwise each row's course gives the
     // order (and a sub_no that two courses share gives both their rows).
@@ -64,9 +68,9 @@ SelectionStream::SelectionStream(DataEnvironment1 &data, const QList<CourseRow> 
 
 void SelectionStream::fetch()
 {
-    while (m_rows.next()) {
+    while (m_rows->next()) {
         // Rows come a course at a time: look a key up only when it changes.
-        const QString key = m_rows.text(m_byCourse ? 4 : 0);
+        const QString key = m_rows->text(m_byCourse ? 4 : 0);
         if (key != m_key || key.isNull()) {
             m_key = key;
             m_keyPlace = m_places.value(key, -1);
@@ -81,7 +85,8 @@ void SelectionStream::fetch()
 
 SelectionRow SelectionStream::take()
 {
-    SelectionRow row{m_byCourse ? m_rows.text(0) : m_key, QString(), m_rows.text(1), m_rows.text(2), m_rows.text(3)};
+    SelectionRow row{m_byCourse ? m_rows->text(0) : m_key, QString(), m_rows->text(1), m_rows->text(2),
+                     m_rows->text(3)};
     fetch();
     return row;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace report {
 
@@ -68,7 +69,7 @@ public:
 
 private:
     void fetch();
-    TextRows m_rows;
+    std::optional<TextRows> m_rows;
     bool m_byCourse;             // the rows carry their course's row identity
     QHash<QString, int> m_places; // sub_no or course row identity -> place in courses
     QString m_key;                // of the last row read
