@@ -48,8 +48,6 @@ public:
     // that can cancel; the window goes on handling events until it returns. False
     // when cancelled or failed (the failure is shown over the window).
     bool exportToPdf(const QString &fileName);
-    // The page shown, as an image at a zoom factor (1.0 = 96 dpi).
-    QImage renderPage(double zoomFactor) const;
 
 signals:
     // The first page is shown.
@@ -67,6 +65,8 @@ private:
     void readFailed(const QString &description);
     void updateControls();
     void redraw();
+    // The page shown, as an image at a zoom factor (1.0 = 96 dpi).
+    QImage renderPage(double zoomFactor) const;
     void exportPdf();
     void printReport();
     bool stream(const QString &label, const std::function<bool(const Progress &)> &work);
