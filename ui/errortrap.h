@@ -15,4 +15,14 @@ namespace ui {
 // message is shown, so a failure inside a write never leaves one open.
 bool trap(const std::function<void()> &handler, QWidget *owner = nullptr);
 
+// A slot that runs `handler`, with the signal's arguments, under the trap: the entry
+// point of an event handler.
+template <typename Handler> auto trapped(Handler handler)
+{
+    // Callable with exactly the arguments the handler takes, so a signal may pass more.
+    return [handler](const auto &...args) -> decltype(handler(args...), void()) {
+        trap([&] { handler(args...); });
+    };
+}
+
 } // namespace ui

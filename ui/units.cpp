@@ -1,16 +1,16 @@
 #include "units.h"
 
-#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
 namespace ui {
 
 namespace {
-// A line edit paints its text area with Base, other widgets with Window.
+// The role a widget fills its background with: Base for a line edit or a list's
+// viewport, Window for most others.
 QPalette::ColorRole backgroundRole(const QWidget *widget)
 {
-    return qobject_cast<const QLineEdit *>(widget) ? QPalette::Base : QPalette::Window;
+    return widget->backgroundRole();
 }
 } // namespace
 

@@ -1,21 +1,5 @@
 #include "scripteddialogs.h"
 
-#include <QApplication>
-#include <QWidget>
-
-namespace {
-
-QStringList openWindows()
-{
-    QStringList names;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->isVisible())
-            names << QString::fromLatin1(widget->metaObject()->className());
-    return names;
-}
-
-} // namespace
-
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
     messageOver(nullptr, text, icon, title);
@@ -23,24 +7,26 @@ void ScriptedDialogs::message(const QString &text, Icon icon, const QString &tit
 
 void ScriptedDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
 {
-    calls.push_back({"message", text, title, QString(), icon, owner, openWindows()});
+    calls.push_back({"message", text, title, QString(), icon, owner});
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
 {
-    calls.push_back({"askYesNo", text, title, QString(), Icon::Question, nullptr, openWindows()});
+    calls.push_back({"askYesNo", text, title, QString(), Icon::Question, nullptr});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    calls.push_back({"input", prompt, title, preset, Icon::None, nullptr, openWindows()});
+    calls.push_back({"input", prompt, title, preset, Icon::None, nullptr});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
 void ScriptedDialogs::beep()
 {
-    calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr, openWindows()});
+    calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr});
 }
 
 QStringList ScriptedDialogs::messages() const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // A Dialogs service for tests: records every call and answers from queues.
 // An input prompt with no queued answer returns "" (as cancelling would), a
@@ -19,8 +20,7 @@ public:
         QString title;
         QString preset;  // input prompts only
         Icon icon = Icon::None;
-        QPointer<QWidget> owner;   // messages shown over a given window
-        QStringList openWindows;   // class names of the windows showing at the time
+        QPointer<QWidget> owner; // messages shown over a given window
     };
 
     void message(const QString &text, Icon icon, const QString &title) override;
@@ -32,6 +32,9 @@ public:
     QQueue<QString> inputAnswers;
     QQueue<bool> yesNoAnswers;
     QVector<Call> calls;
+    // Runs as each message is shown, for a test to do what a real message box does
+    // around it (take the activation away, say).
+    std::function<void()> whileMessageShows;
 
     QStringList messages() const;   // texts of the message calls, in order
     int beeps() const;

@@ -245,12 +245,19 @@ void TestDataReport1::failuresShowOverTheWindow()
     QCOMPARE(pdfPages(pdf).size(), window->pageCount());
     QVERIFY(dialogs->calls.isEmpty());
 
+    QStringList showingWithTheMessage;
+    dialogs->whileMessageShows = [&] {
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                showingWithTheMessage << widget->metaObject()->className();
+    };
     QVERIFY(!window->exportToPdf(dir.filePath("no/folder/x.pdf")));
+    dialogs->whileMessageShows = nullptr;
     QCOMPARE(dialogs->calls.size(), 1);
     const ScriptedDialogs::Call &exportFailure = dialogs->calls.first();
     QVERIFY(exportFailure.text.contains("x.pdf"));
     QCOMPARE(exportFailure.owner.data(), window);
-    QCOMPARE(exportFailure.openWindows, QStringList{"report::DataReport1"});
+    QCOMPARE(showingWithTheMessage, QStringList{"report::DataReport1"});
     QVERIFY(reportWindow());
 
     // A page that cannot be read while another connection holds the file: the
