@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include <QWidget>
+
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
     messageOver(nullptr, text, icon, title);
