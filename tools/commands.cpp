@@ -2,8 +2,8 @@
 
 #include "databasefile.h"
 #include "demodata.h"
+#include "fonts.h"
 #include "reportoutput.h"
-#include "units.h"
 
 #include <QTextStream>
 #include <cstdio>

@@ -60,7 +60,13 @@ std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    QWidget *owner = QApplication::activeWindow();
+    messageOver(QApplication::activeWindow(), text, icon, title);
+}
+
+void QtDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    if (!owner)
+        owner = QApplication::activeWindow();
     QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
     execOver(box, owner);
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+class QWidget;
+
 namespace ui {
 
 // A list to choose one row from: the window's title, a line above the list (what was
@@ -28,6 +30,14 @@ public:
     virtual ~Dialogs() = default;
     // A message with only an OK button.
     virtual void message(const QString &text, Icon icon = Icon::None, const QString &title = QString()) = 0;
+    // The same over a given window (one that is not active, or about to be); the
+    // active window when none is given.
+    virtual void messageOver(QWidget *owner, const QString &text, Icon icon = Icon::None,
+                             const QString &title = QString())
+    {
+        Q_UNUSED(owner);
+        message(text, icon, title);
+    }
     // Yes and No buttons with the question icon; true only for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
     // An input prompt; cancelling gives the empty text.
@@ -52,6 +62,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text, Icon icon, const QString &title) override;
+    void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const Choice &choice) override;

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,11 @@ public:
         QString title;
         QString preset;  // input prompts only
         Icon icon = Icon::None;
+        QPointer<QWidget> owner; // messages shown over a given window
     };
 
     void message(const QString &text, Icon icon, const QString &title) override;
+    void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const ui::Choice &choice) override;
