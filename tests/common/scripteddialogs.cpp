@@ -28,7 +28,7 @@ QString ScriptedDialogs::input(const QString &prompt, const QString &title, cons
 
 int ScriptedDialogs::choose(const ui::Choice &choice)
 {
-    calls.push_back({"choose", choice.note, choice.title, QString(), Icon::None});
+    calls.push_back({"choose", choice.note, choice.title, QString(), Icon::None, nullptr});
     choices.push_back(choice);
     return chooseAnswers.isEmpty() ? -1 : chooseAnswers.dequeue();
 }
