@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "databasemenu.h"
+#include "databaseswitch.h"
 #include "datareport1.h"
 #include "errortrap.h"
 #include "form1.h"
@@ -149,9 +150,14 @@ void Form2::Load()
 template <typename Editor> void Form2::showEditor()
 {
     ui::trap([this] {
+        const bool hadDatabase = Module1::db && Module1::db->isOpen();
         auto *editor = new Editor(this);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->Load();
+        // A load that found no database open opens it itself (a lock at start has gone,
+        // say): the title and the recent databases follow, as for any database opened.
+        if (!hadDatabase && Module1::db && Module1::db->isOpen())
+            app::adoptOpenedDatabase(*this);
         editor->showMaximized();
         setEnabled(false);
     });

@@ -1,6 +1,7 @@
 #include "form4.h"
 
 #include "controls.h"
+#include "credittotal.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
@@ -130,6 +131,17 @@ void Form4::buildGrid()
     m_grid = new ui::GridEditing(MSFlexGrid1, Text2, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
+
+    // Below the grid's left end, clear of every control of the window, on the captions'
+    // colour so that its text (red outside the limits) reads well on the window's.
+    m_creditTotal = new selection::CreditTotalLabel(MSFlexGrid1, {}, this);
+    m_creditTotal->setFont(font());
+    m_creditTotal->setAutoFillBackground(true);
+    ui::setBackground(m_creditTotal, kLabelBackground);
+    const QRect room = ui::twipsRect(276, 6090, 5040, 330);
+    m_creditTotal->move(room.topLeft());
+    m_creditTotal->setMaximumSize(room.size());
+    m_creditTotal->refresh();
 }
 
 void Form4::buildButtons()
@@ -225,6 +237,7 @@ bool Form4::eventFilter(QObject *watched, QEvent *event)
 
 void Form4::loadRecords()
 {
+    m_creditTotal->setLimits(selection::CreditLimits::fromSettings());
     // Nothing of another editor may stay within reach if this load stops early.
     Module1::releaseRecordsets();
     if (!openStudentsAndCourses())

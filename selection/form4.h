@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -14,6 +15,10 @@ class QPushButton;
 namespace store {
 class Recordset;
 } // namespace store
+
+namespace selection {
+class CreditTotalLabel;
+}
 
 namespace ui {
 class EditBoxes;
@@ -52,7 +57,7 @@ private:
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
     void DisplayData_rs1();
-    void WriteRecord_rs1();
+    void WriteRecord_rs1(const QString &studentNo);
     void LookupRecord();
     void headerEntered(int index, bool editing);
     void headerEnter(int index);
@@ -86,10 +91,12 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    bool checkHeader();
+    std::optional<QString> checkHeader();
+    std::optional<QString> storedStudentNo(const QString &typed);
     bool checkCourses();
-    void saveAdd();
-    void saveModify();
+    bool creditsAccepted();
+    void saveAdd(const QString &studentNo);
+    void saveModify(const QString &studentNo);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
@@ -113,5 +120,6 @@ private:
     QLineEdit *Text2 = nullptr;
 
     ui::GridEditing *m_grid = nullptr;
+    selection::CreditTotalLabel *m_creditTotal = nullptr;
     ui::EditBoxes *m_boxes = nullptr;
 };

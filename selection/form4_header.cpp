@@ -3,12 +3,14 @@
 #include "form4.h"
 
 #include "dialogs.h"
+#include "findprompt.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
 #include "storedtext.h"
+#include "studentsearch.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -45,8 +47,9 @@ void Form4::DisplayData_rs1()
 }
 
 // A Modify writes only the boxes changed since the registration was shown, so a
-// stored value its box would alter (a lower-case student number, say) stays as stored.
-void Form4::WriteRecord_rs1()
+// stored value its box would alter stays as stored. `studentNo` is the stored number of
+// the student the save found for the student box.
+void Form4::WriteRecord_rs1(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const auto write = [&](int index, const QString &column, const QString &value) {
@@ -54,7 +57,7 @@ void Form4::WriteRecord_rs1()
             rs1.SetField(column, value);
     };
     write(0, QStringLiteral("register_no"), registerNo());
-    write(1, QStringLiteral("student_no"), Text1[1]->text().toUpper());
+    write(1, QStringLiteral("student_no"), studentNo);
     write(4, QStringLiteral("register_date"), Text1[4]->text());
 }
 
@@ -91,17 +94,26 @@ void Form4::headerEnter(int index)
     ui::queueFocus(Text1[index + 1]);
 }
 
+// A number no student has is sought in the numbers and names: the student chosen (or
+// the only match) puts their own number into the box. A cancelled choice leaves the
+// box as typed, for the user to go on typing.
 bool Form4::lookupStudent()
 {
     store::Recordset &students = selection::opened(Module1::rsStudent);
-    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text());
-    if (students.NoMatch()) {
+    const QString typed = Text1[1]->text();
+    const ui::FindOutcome outcome = ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch());
+    if (outcome == ui::FindOutcome::Cancelled)
+        return false;
+    if (outcome == ui::FindOutcome::NotFound) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No student_no data,please input again"),
                                         ui::Dialogs::Icon::Exclamation);
         Text1[1]->clear();
         return false;
     }
+    const QString found = students.Fields(QStringLiteral("student_no")).toString();
+    if (found != typed)
+        ui::putChosen(Text1[1], found);
     ui::showStored(Text1[2], students.Fields(QStringLiteral("cname")).toString());
     ui::showStored(Text1[3], students.Fields(QStringLiteral("class")).toString());
     return true;

@@ -1,6 +1,7 @@
 // Save and Delete: the two commands that write, each in one transaction.
 #include "form4.h"
 
+#include "credittotal.h"
 #include "dialogs.h"
 #include "flexgrid.h"
 #include "focus.h"
@@ -43,14 +44,15 @@ void Form4::saveClick()
     // What follows the commit is not: the registration is saved by then.
     bool saved = false;
     ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
-        if (!checkHeader() || !mode().editing() || !checkCourses())
+        const std::optional<QString> studentNo = checkHeader();
+        if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
             return;
         const QString shown = shownRegisterNo();
         try {
             if (AddRecord())
-                saveAdd();
+                saveAdd(*studentNo);
             else
-                saveModify();
+                saveModify(*studentNo);
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
@@ -61,24 +63,36 @@ void Form4::saveClick()
         finishSave();
 }
 
-// The header numbers are filled in and the student exists: otherwise a message, the
-// focus in the box to correct, and the edit stays.
-bool Form4::checkHeader()
+// The header numbers are filled in and the student exists: the stored number of that
+// student. Otherwise a message, the focus in the box to correct, and the edit stays.
+std::optional<QString> Form4::checkHeader()
 {
     if (registerNo().isEmpty() || Text1[1]->text().isEmpty()) {
         warn(QStringLiteral(" Register and student number cann't be empty"));
         ui::queueFocus(registerNo().isEmpty() ? Text1[0] : Text1[1]);
-        return false;
+        return std::nullopt;
     }
-    store::Recordset &students = selection::opened(Module1::rsStudent);
-    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text().toUpper());
-    if (students.NoMatch()) {
+    const std::optional<QString> studentNo = storedStudentNo(Text1[1]->text());
+    if (!studentNo) {
         ui::Dialogs::instance().beep();
         warn(QStringLiteral("No student_no data,please input again"));
         ui::queueFocus(Text1[1]);
-        return false;
     }
-    return true;
+    return studentNo;
+}
+
+// The student a typed number stands for: the one with that number as typed (whom the
+// Enter look-up showed), else the one with it in upper case. The registration is saved
+// under that student's own number, so it never names another student or none.
+std::optional<QString> Form4::storedStudentNo(const QString &typed)
+{
+    store::Recordset &students = selection::opened(Module1::rsStudent);
+    for (const QString &number : {typed, typed.toUpper()}) {
+        students.FindFirst(QStringLiteral("student_no"), number);
+        if (!students.NoMatch())
+            return students.Fields(QStringLiteral("student_no")).toString();
+    }
+    return std::nullopt;
 }
 
 // Each course is picked once, and every course to be written is still in the
@@ -108,13 +122,22 @@ bool Form4::checkCourses()
     return true;
 }
 
-void Form4::saveAdd()
+// A credit total outside the limits of the settings is saved only when the user says
+// so; No returns to the edit with everything as it was.
+bool Form4::creditsAccepted()
+{
+    const QString question = m_creditTotal->limits().warning(selection::creditTotal(*MSFlexGrid1));
+    return question.isEmpty()
+           || ui::Dialogs::instance().askYesNo(question, QCoreApplication::translate("Form4", "Credit total"));
+}
+
+void Form4::saveAdd(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
     store::Transaction transaction(Module1::database());
     rs1.AddNew();
-    WriteRecord_rs1();
+    WriteRecord_rs1(studentNo);
     rs1.Update();
     m_grid->addRows(rs2, 0, [this](int row) { WriteRecord_rs2(row); });
     transaction.commit();
@@ -122,13 +145,13 @@ void Form4::saveAdd()
 
 // Grid row i pairs with the i-th row of rs2, as DisplayData_rs2 showed it: only the
 // rows marked changed are rewritten; rows below the stored ones are added.
-void Form4::saveModify()
+void Form4::saveModify(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
     store::Transaction transaction(Module1::database());
     rs1.Edit();
-    WriteRecord_rs1();
+    WriteRecord_rs1(studentNo);
     rs1.Update();
     const int stored = rs2.RecordCount();
     const auto writeRow = [this](int row) { WriteRecord_rs2(row); };

@@ -11,6 +11,7 @@
 #include "refusals.h"
 #include "storedtext.h"
 #include "studentfields.h"
+#include "studentsearch.h"
 #include "units.h"
 
 #include <QGroupBox>
@@ -230,11 +231,14 @@ void Form1::Text1_EnterPressed(int index)
         ui::queueFocus(Text1[index + 1]);
 }
 
+// A number no student has is sought in the numbers and names, the matches offered.
 void Form1::Command1_Click()
 {
-    if (ui::findRecord(rs1(), {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
-                               QStringLiteral("A0800001"), QStringLiteral("student_no"),
-                               QStringLiteral("Sorry,Cann't find data of the student")}))
+    if (ui::findRecord(rs1(),
+                       {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
+                        QStringLiteral("A0800001"), QStringLiteral("student_no"),
+                        QStringLiteral("Sorry,Cann't find data of the student")},
+                       ui::studentSearch()))
         DisplayRecord();
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "choicedialog.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -84,6 +86,13 @@ QString QtDialogs::input(const QString &prompt, const QString &title, const QStr
     dialog.setLabelText(prompt);
     dialog.setTextValue(preset);
     return execOver(dialog, owner) == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+int QtDialogs::choose(const Choice &choice)
+{
+    QWidget *owner = QApplication::activeWindow();
+    ChoiceDialog dialog(choice, owner);
+    return execOver(dialog, owner) == QDialog::Accepted ? dialog.chosenRow() : -1;
 }
 
 void QtDialogs::beep()

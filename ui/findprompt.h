@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace store {
 class Recordset;
@@ -18,10 +19,26 @@ struct FindPrompt {
     QString notFound;
 };
 
-// Find: asks, and makes the first row whose column equals the answer as typed (a
-// value, never part of a statement) the current one. True when a row was found. An
-// empty answer, which cancelling also gives, ends it silently; no match shows
+// What a search beyond the exact value gives (a search by part of a name, say): the
+// value to find instead, nothing that matched, or a choice the user cancelled.
+struct SearchResult {
+    enum class Kind { Found, NoneMatched, Cancelled };
+    Kind kind = Kind::NoneMatched;
+    QString value;
+};
+using Search = std::function<SearchResult(const QString &text)>;
+
+enum class FindOutcome { Found, NotFound, Cancelled };
+
+// Makes the first row whose column equals `text` as typed (a value, never part of a
+// statement) the current one. When no row has it and a search is given, the row of the
+// value the search gives instead. Not found or cancelled: the current row is as it was.
+FindOutcome findOrSearch(store::Recordset &rs, const QString &column, const QString &text,
+                         const Search &search = {});
+
+// Find: asks, then findOrSearch. True when a row was found. An empty answer, which
+// cancelling also gives, ends it silently, as does a cancelled search; no match shows
 // `notFound` and leaves the current row as it was.
-bool findRecord(store::Recordset &rs, const FindPrompt &find);
+bool findRecord(store::Recordset &rs, const FindPrompt &find, const Search &search = {});
 
 } // namespace ui

@@ -17,12 +17,24 @@ void setTypingLimit(QLineEdit *box, int limit)
     box->setMaxLength(std::max(box->property(kLimit).toInt(), int(box->text().size())));
 }
 
-void showStored(QLineEdit *box, const QString &text)
+namespace {
+void setWhole(QLineEdit *box, const QString &text)
 {
     const QVariant limit = box->property(kLimit);
     box->setMaxLength(std::max(limit.isValid() ? limit.toInt() : kNoLimit, int(text.size())));
     box->setText(text);
+}
+} // namespace
+
+void showStored(QLineEdit *box, const QString &text)
+{
+    setWhole(box, text);
     box->setProperty(kShown, text);
+}
+
+void putChosen(QLineEdit *box, const QString &text)
+{
+    setWhole(box, text);
 }
 
 bool changedSinceShown(const QLineEdit *box)

@@ -16,6 +16,9 @@ void setTypingLimit(QLineEdit *box, int limit);
 // Shows a stored value (or, for an empty text, nothing) whole. Typing may then make
 // the text as long as the limit or as this value, whichever is longer.
 void showStored(QLineEdit *box, const QString &text);
+// Puts a value the user chose (from a list, say) into the box whole: it counts as
+// typed, a change since the box last showed a stored value.
+void putChosen(QLineEdit *box, const QString &text);
 // Whether the box's text differs from what showStored last put there.
 bool changedSinceShown(const QLineEdit *box);
 

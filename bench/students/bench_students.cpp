@@ -1,13 +1,18 @@
 // The student editor on the 100,000-student demo database: opening it until the
 // first student is shown (against the store opening the same set alone), Next,
-// Bottom, and Find of the last student. Run with QT_QPA_PLATFORM=offscreen.
+// Bottom, Find of the last student, and Find by part of a number or name (against
+// the search alone and the sqlite3 shell running its statement).
+// Run with QT_QPA_PLATFORM=offscreen.
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "guibench.h"
 #include "module1.h"
+#include "studentsearch.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -20,9 +25,16 @@ public:
     void message(const QString &, Icon, const QString &) override { ++messages; }
     bool askYesNo(const QString &, const QString &) override { return false; }
     QString input(const QString &, const QString &, const QString &) override { return answer; }
+    // The last row listed: the student farthest from the first.
+    int choose(const ui::Choice &choice) override
+    {
+        ++choices;
+        return int(choice.rows.size()) - 1;
+    }
     void beep() override {}
     QString answer;
     int messages = 0;
+    int choices = 0;
 };
 
 BenchDialogs *g_dialogs = nullptr;
@@ -118,11 +130,93 @@ void BM_FindLastStudent(benchmark::State &state)
         state.SkipWithError("the last student was not found");
 }
 
+// Searches by part of a number or name, from a few matches to every student and none.
+struct Search {
+    const char *label;
+    const char *text;
+};
+const Search kSearches[] = {
+    {"two Chinese characters, 19 students", "胡華"},
+    {"one Chinese character, 2,033 students", "秀"},
+    {"part of a number in lower case, 1,000 students", "a0899"},
+    {"a number in lower case, one student", "a0863539"},
+    {"part of every number, 100,000 students", "a08"},
+    {"no student", "zz"},
+};
+
+const Search &searchOf(benchmark::State &state)
+{
+    const Search &search = kSearches[state.range(0)];
+    state.SetLabel(search.label);
+    return search;
+}
+
+// Find with a text no student has as a number, from the first student: the exact
+// look-up, the search, the chooser's answer (the last row listed), the student shown
+// and painted.
+void BM_FindByName(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(searchOf(state).text);
+    OpenEditor editor;
+    g_dialogs->answer = text;
+    g_dialogs->messages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.click(QStringLiteral("Command2_0"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        editor.click(QStringLiteral("Command1"));
+        QCoreApplication::processEvents();
+    }
+    const bool none = QString::fromUtf8(searchOf(state).text) == QLatin1String("zz");
+    if ((g_dialogs->messages > 0) != none || (!none && editor.shown() == QLatin1String("A0800001")))
+        state.SkipWithError("the search did not end as expected");
+}
+
+// The search alone: its statement, the rows listed, the count of a cut list.
+void BM_SearchStudents(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(searchOf(state).text);
+    openDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::searchStudents(*Module1::db, text));
+}
+
+// The sqlite3 shell running the search's statement with the same bound pattern, all
+// its rows read (output discarded); the time is the shell's own timer for the statement.
+void BM_SqliteShellStudentsMatching(benchmark::State &state)
+{
+    const store::Query query = store::statements::studentsMatching(QString::fromUtf8(searchOf(state).text));
+    QString script;
+    for (int i = 0; i < query.values.size(); ++i)
+        script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.values[i].toString().replace(u'\'', QStringLiteral("''")));
+    script += QStringLiteral(".timer on\n.output /dev/null\n") + query.text() + QStringLiteral(";\n");
+    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(QStringLiteral("sqlite3"), {bench::benchDatabase()});
+        shell.write(script.toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+        const QRegularExpressionMatch match = runTime.match(QString::fromUtf8(shell.readAll()));
+        if (!match.hasMatch()) {
+            state.SkipWithError("the shell gave no time");
+            return;
+        }
+        state.SetIterationTime(match.captured(1).toDouble());
+    }
+}
+
 BENCHMARK(BM_StoreOpensStudents)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EditorShowsFirstStudent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Next)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bottom)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindLastStudent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindByName)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchStudents)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SqliteShellStudentsMatching)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

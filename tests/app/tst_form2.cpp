@@ -1,3 +1,4 @@
+#include "appfixture.h"
 #include "editorfixture.h"
 #include "editorwindow.h"
 #include "form2.h"
@@ -55,10 +56,15 @@ private slots:
     void closingOtherwiseIsRefused();
     void commandLineAnswersWithoutDisplay_data();
     void commandLineAnswersWithoutDisplay();
+
+private:
+    // The recent databases an editor's load adds are this user's, never the real one's.
+    std::unique_ptr<TemporaryUser> m_user;
 };
 
 void TestForm2::initTestCase()
 {
+    m_user = std::make_unique<TemporaryUser>();
     ui::installFontSubstitutes();
 }
 

@@ -26,6 +26,13 @@ QString ScriptedDialogs::input(const QString &prompt, const QString &title, cons
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
+int ScriptedDialogs::choose(const ui::Choice &choice)
+{
+    calls.push_back({"choose", choice.note, choice.title, QString(), Icon::None, nullptr});
+    choices.push_back(choice);
+    return chooseAnswers.isEmpty() ? -1 : chooseAnswers.dequeue();
+}
+
 void ScriptedDialogs::beep()
 {
     calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr});
@@ -51,8 +58,10 @@ int ScriptedDialogs::beeps() const
 void ScriptedDialogs::clear()
 {
     calls.clear();
+    choices.clear();
     inputAnswers.clear();
     yesNoAnswers.clear();
+    chooseAnswers.clear();
 }
 
 ScopedScriptedDialogs::ScopedScriptedDialogs()

@@ -1,3 +1,4 @@
+#include "credittotal.h"
 #include "editorfixture.h"
 #include "flexgrid.h"
 #include "form4.h"
@@ -17,8 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -73,6 +76,20 @@ QStringList coursesOf(const TestDb &db, const QString &registerNo)
 
 using Command = ui::Command;
 
+// The credit limits of the settings for the object's lifetime (an empty text: unset).
+class CreditSettings {
+public:
+    CreditSettings(const QString &minimum, const QString &maximum)
+    {
+        QSettings settings;
+        if (!minimum.isEmpty())
+            settings.setValue("registration/minimumCredits", minimum);
+        if (!maximum.isEmpty())
+            settings.setValue("registration/maximumCredits", maximum);
+    }
+    ~CreditSettings() { QSettings().clear(); }
+};
+
 // One editor session: a database with the rows a test needs, then the course selection
 // editor opened over it.
 class Session : public EditorFixture {
@@ -90,6 +107,7 @@ public:
     QLineEdit *text2() const { return child<QLineEdit>("Text2"); }
     QListWidget *list() const { return child<QListWidget>("List1"); }
     ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
+    QLabel *creditTotal() const { return child<QLabel>("creditTotal"); }
 
     QStringList header() const
     {
@@ -127,7 +145,7 @@ public:
     {
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        QTest::keyClicks(focused, text);
+        type(focused, text);
         QTest::keyClick(focused, Qt::Key_Return);
         settle();
     }
@@ -180,6 +198,8 @@ private slots:
     void find();
     void studentLookup_data();
     void studentLookup();
+    void studentLookupByName_data();
+    void studentLookupByName();
     void dateBox();
     void dateShowsWhole_data();
     void dateShowsWhole();
@@ -197,6 +217,8 @@ private slots:
     void longStoredNumbersShowWholeAndStay();
     void saveChecks_data();
     void saveChecks();
+    void savedStudentIsTheOneFound_data();
+    void savedStudentIsTheOneFound();
     void failedSaveKeepsEdit_data();
     void failedSaveKeepsEdit();
     void deleteStyles_data();
@@ -208,11 +230,20 @@ private slots:
     void cancel_data();
     void cancel();
     void gridHoldsEveryCourse();
+    void creditTotalFollowsTheRegistration();
+    void creditLimitsAskOnSave_data();
+    void creditLimitsAskOnSave();
+    void creditTotalOverlapsNoControl();
+
+private:
+    QTemporaryDir m_settings;   // QSettings of this program, none of the user's
 };
 
 void Form4Test::initTestCase()
 {
     ui::installFontSubstitutes();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName("school-office-tests");
 }
 
 // Each caption shows whole and ends before the next one begins.
@@ -484,6 +515,57 @@ void Form4Test::studentLookup()
     QTEST(QApplication::focusWidget()->objectName(), "focusBox");
     QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
              QStringLiteral("A0800001"));
+}
+
+void Form4Test::studentLookupByName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("choice");   // the chooser's answer (-1: Esc)
+    QTest::addColumn<int>("listed");   // rows offered; 0: no chooser
+    QTest::addColumn<QString>("studentBox");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focusBox");
+    QTest::newRow("one name") << QStringLiteral("陳大") << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                              << "Text1_2";
+    QTest::newRow("number in lower case") << "a0800002" << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                                          << "Text1_2";
+    QTest::newRow("two numbers, the second chosen") << "A08" << 1 << 2 << "A0800002" << QStringLiteral("陳大文")
+                                                    << "Text1_2";
+    QTest::newRow("two numbers, cancelled") << "A08" << -1 << 2 << "A08" << QStringLiteral("old") << "Text1_1";
+}
+
+// During a Modify, a student number box whose text no student has exactly looks in the
+// numbers and names; the student taken is the one the save stores.
+void Form4Test::studentLookupByName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, choice);
+    QFETCH(int, listed);
+    QFETCH(QString, studentBox);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.box(2)->setText("old");
+    s.typeInto(1, QString());
+    s.dialogs->clear();
+    s.dialogs->chooseAnswers << choice;
+    s.typeAndEnter(typed);
+
+    QCOMPARE(s.dialogs->choices.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(s.dialogs->choices.first().rows.size(), listed);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.dialogs->beeps(), 0);
+    QTEST(s.box(1)->text(), "studentBox");
+    QTEST(s.box(2)->text(), "name");
+    QTEST(QApplication::focusWidget()->objectName(), "focusBox");
+    if (choice < 0)
+        return;
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
+             studentBox);
 }
 
 // During an Add the date box takes today's date each time it is entered; during a
@@ -841,6 +923,58 @@ void Form4Test::saveChecks()
     }
 }
 
+void Form4Test::savedStudentIsTheOneFound_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nameShown");
+    QTest::addColumn<QString>("stored");
+    const QString lin = QStringLiteral("林美玲");
+    const QString zhang = QStringLiteral("張志明");
+    // A student entered in lower case (the student editor stores the number as typed).
+    QTest::newRow("lower-case student, typed as stored")
+        << QStringList{"b0800001", lin} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("lower and upper case students, the lower one typed")
+        << QStringList{"b0800001", lin, "B0800001", zhang} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("upper-case student, typed in lower case")
+        << QStringList{"B0800001", zhang} << false << "b0800001" << zhang << "B0800001";
+    QTest::newRow("modify of a lower-case student's registration")
+        << QStringList{"b0800001", lin} << true << QString() << lin << "b0800001";
+}
+
+// The registration is stored under the number of the student its look-up found (the
+// name shown), never under a number that matches no student or another student.
+void Form4Test::savedStudentIsTheOneFound()
+{
+    QFETCH(QStringList, students);
+    QFETCH(bool, modify);
+    QFETCH(QString, typed);
+    Session s;
+    for (int i = 0; i < students.size(); i += 2)
+        s.db.addStudent(students[i], students[i + 1], "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, students.first(), "2001/3/1", {"M101"});
+    s.open();
+    if (modify) {
+        s.press(Command::Modify);
+        s.typeInto(4, "2001/4/1");
+    } else {
+        s.press(Command::Add);
+        s.typeInto(0, "200103020001");
+        s.typeInto(1, QString());
+        s.typeAndEnter(typed);
+        s.pickInto(1, "M101");
+    }
+    QTEST(s.box(2)->text(), "nameShown");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QTEST(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?",
+                      {modify ? kFirst : QStringLiteral("200103020001")}).toString(), "stored");
+    QTEST(s.box(2)->text(), "nameShown");
+}
+
 void Form4Test::failedSaveKeepsEdit_data()
 {
     QTest::addColumn<QString>("registerNo");
@@ -1086,6 +1220,153 @@ void Form4Test::gridHoldsEveryCourse()
     s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 161);
+}
+
+// The total beside the grid follows the registration shown and the edit: the moves and
+// Find, an Add and its picks (a credit that is not a digit counting 0), Cancel, a
+// Modify replacing a course, its Save, and a delete of course rows.
+void Form4Test::creditTotalFollowsTheRegistration()
+{
+    Session s;
+    standardRows(s.db);
+    s.db.addCourse("X001", "Seminar", "x");
+    s.open();
+    const auto total = [&s] {
+        settle();
+        return s.creditTotal()->text();
+    };
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+    QCOMPARE(s.creditTotal()->accessibleName(), QStringLiteral("Total credits: 9"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.dialogs->inputAnswers << kFirst;
+    s.press(Command::Find);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.addWithNumbers("200103020001", "A0800002");
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.pickInto(1, "M103");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(2, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+    s.press(Command::Cancel);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.press(Command::Modify);
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.pickInto(4, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+
+    s.dragRows(2, 3);   // M102 (2) and M103 (4)
+    s.dialogs->yesNoAnswers << true;
+    s.dialogs->inputAnswers << "1";
+    s.press(Command::Delete);
+    QCOMPARE(s.gridCourses(), QStringList({"E201", "X001"}));
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+}
+
+void Form4Test::creditLimitsAskOnSave_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("question");   // empty: none asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("corrected");   // after No: the picks that fit, by row
+    const QString fewer = "This registration has 3 credits, fewer than the 5 a registration should have at least.\n"
+                          "Save it anyway?";
+    const QString more = "This registration has 7 credits, more than the 6 a registration should have at most.\n"
+                         "Save it anyway?";
+    const QStringList none;
+    QTest::newRow("no limits") << "" << "" << QStringList{"M101"} << "Total credits: 3" << "" << false << none;
+    QTest::newRow("within") << "2" << "6" << QStringList{"M101"} << "Total credits: 3 (limits 2 to 6)" << ""
+                            << false << none;
+    QTest::newRow("fewer, Yes") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
+                                << true << none;
+    QTest::newRow("fewer, No") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
+                               << false << QStringList{"M101", "M102"};
+    QTest::newRow("more, No") << "" << "6" << QStringList{"M101", "M103"} << "Total credits: 7 (at most 6)" << more
+                              << false << QStringList{"M101", "E201"};
+    QTest::newRow("settings not numbers") << "five" << "-1" << QStringList{"M101"} << "Total credits: 3" << ""
+                                          << false << none;
+}
+
+// Save asks when the total is outside the limits: Yes saves, No returns to the edit
+// with the input in place, from where a corrected edit saves without asking.
+void Form4Test::creditLimitsAskOnSave()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    CreditSettings limits(minimum, maximum);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (int i = 0; i < picks.size(); ++i)
+        s.pickInto(i + 1, picks[i]);
+    settle();
+    QTEST(s.creditTotal()->text(), "label");
+    const bool outside = !question.isEmpty();
+    QCOMPARE(s.creditTotal()->palette().color(QPalette::WindowText) == QColor(192, 0, 0), outside);
+    QCOMPARE(s.creditTotal()->font().bold(), outside);
+    s.dialogs->clear();
+    s.dialogs->yesNoAnswers << yes;
+    s.press(Command::Save);
+
+    QStringList asked;
+    for (const ScriptedDialogs::Call &call : s.dialogs->calls)
+        if (call.kind == "askYesNo")
+            asked << call.text + "|" + call.title;
+    QCOMPARE(asked, outside ? QStringList{question + "|Credit total"} : QStringList());
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    const bool saved = !outside || yes;
+    QCOMPARE(coursesOf(s.db, "200103020001"), saved ? picks : QStringList());
+    QCOMPARE(s.enabled(), saved ? states::browsing : states::editing);
+    if (saved)
+        return;
+    QCOMPARE(s.header().mid(0, 2), QStringList({"200103020001", "A0800002"}));
+    QCOMPARE(s.gridCourses(), picks);
+    // Corrected into the limits: saved without a question.
+    QFETCH(QStringList, corrected);
+    for (int i = 0; i < corrected.size(); ++i)
+        if (i >= picks.size() || picks[i] != corrected[i])
+            s.pickInto(i + 1, corrected[i]);
+    s.dialogs->clear();
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->calls.size(), 0);
+    corrected.sort();
+    QCOMPARE(coursesOf(s.db, "200103020001"), corrected);
+}
+
+// The total is beyond the design: it stands where it covers no control of the window,
+// the in-cell box's and the pick list's design places included, and its longest text fits.
+void Form4Test::creditTotalOverlapsNoControl()
+{
+    CreditSettings limits("100", "120");
+    Form4 form(nullptr);
+    auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
+    total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
+    total->setText(total->text().replace("0 (", "999 ("));
+    QCOMPARE(total->text(), QStringLiteral("Total credits: 999 (limits 100 to 120)"));
+    total->adjustSize();
+    QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width());
+    const QRect room(total->pos(), total->maximumSize());
+    for (QWidget *control : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != total && !control->isWindow())
+            QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(Form4Test)

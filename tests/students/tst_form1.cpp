@@ -148,6 +148,8 @@ private slots:
     void moves();
     void find_data();
     void find();
+    void findByName_data();
+    void findByName();
     void saveRefusedForEmptyRequiredBox_data();
     void saveRefusedForEmptyRequiredBox();
     void addMakesNewStudentCurrent();
@@ -584,7 +586,7 @@ void TestForm1::find_data()
     QTest::newRow("quote in the number") << "B08'0002" << "B08'0002" << QStringList{};
     QTest::newRow("not found") << "A0899999" << "A0800001" << notFound;
     QTest::newRow("blank-padded") << " A0800003 " << "A0800001" << notFound;
-    QTest::newRow("lone quote") << "'" << "A0800001" << notFound;
+    QTest::newRow("lone quote, in one number") << "'" << "B08'0002" << QStringList{};
     QTest::newRow("empty or cancelled") << "" << "A0800001" << QStringList{};
 }
 
@@ -612,6 +614,50 @@ void TestForm1::find()
     QVERIFY(ed.press(Command::Delete));
     QVERIFY(!studentNumbers(db).contains(current));
     QCOMPARE(studentNumbers(db).size(), 2);
+}
+
+void TestForm1::findByName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("choice");       // the chooser's answer (-1: Esc)
+    QTest::addColumn<int>("listed");       // rows offered; 0: no chooser
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList notFound{QStringLiteral("Sorry,Cann't find data of the student")};
+    QTest::newRow("exact number, no chooser") << "A0800001" << 0 << 0 << "A0800001" << QStringList{};
+    QTest::newRow("one name") << QStringLiteral("大文") << 0 << 0 << "A0800002" << QStringList{};
+    QTest::newRow("number in lower case") << "a0800003" << 0 << 0 << "A0800003" << QStringList{};
+    QTest::newRow("two names, the second chosen") << QStringLiteral("小明") << 1 << 2 << "A0800003" << QStringList{};
+    QTest::newRow("two names, cancelled") << QStringLiteral("小明") << -1 << 2 << "XA0800001" << QStringList{};
+    QTest::newRow("no name") << QStringLiteral("黃") << 0 << 0 << "XA0800001" << notFound;
+}
+
+// A Find answer no student has as a number is sought in the numbers and names, from a
+// student away from those found.
+void TestForm1::findByName()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, choice);
+    QFETCH(int, listed);
+    TestDb db;
+    db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    db.addStudent("A0800002", QStringLiteral("陳大文"), "102");
+    db.addStudent("A0800003", QStringLiteral("林小明"), "103");
+    db.addStudent("XA0800001", QStringLiteral("李"), "104");
+    Editor ed(db);
+    QVERIFY(ed.press(Command::Last));
+    ed.dialogs->clear();
+    ed.dialogs->inputAnswers << answer;
+    ed.dialogs->chooseAnswers << choice;
+    QVERIFY(ed.press(Command::Find));
+
+    QCOMPARE(ed.dialogs->choices.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(ed.dialogs->choices.first().rows.size(), listed);
+    QTEST(ed.dialogs->messages(), "messages");
+    QTEST(ed.shown(0), "current");
+    QTEST(ed.currentStudent(), "current");
+    QCOMPARE(ed.enabled(), states::browsing);
 }
 
 void TestForm1::saveRefusedForEmptyRequiredBox_data()
