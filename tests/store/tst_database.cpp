@@ -5,9 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,30 +27,24 @@ QString failure(Action action)
     return kNoError;
 }
 
-// A connection of the test's own, standing for a second process on the same file.
+// A connection of the test's own, standing for a second process on the same file;
+// opened through the store like every connection, without the check of the tables.
 class OtherConnection {
 public:
-    explicit OtherConnection(const QString &path) : m_name(QStringLiteral("other-%1").arg(++s_count))
+    explicit OtherConnection(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
-        db.open();
-    }
-    ~OtherConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
+        Database::OpenOptions options;
+        options.create = true;
+        options.checkTables = false;
+        m_db = Database::Open(path, options);
     }
     bool exec(const QString &statement)
     {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        return q.exec(statement);
+        return failure([&] { m_db->Execute(statement); }) == kNoError;
     }
 
 private:
-    static inline int s_count = 0;
-    QString m_name;
+    std::shared_ptr<Database> m_db;
 };
 
 } // namespace

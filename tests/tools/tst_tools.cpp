@@ -2,13 +2,12 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "recordset.h"
+#include "statement.h"
 #include "storeerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,17 +30,22 @@ Run schoolDb(const QStringList &arguments)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// A connection of the test's own, without the check of the tables.
+std::shared_ptr<store::Database> open(const QString &path)
+{
+    store::Database::OpenOptions options;
+    options.checkTables = false;
+    return store::Database::Open(path, options);
+}
+
 // The rows of a statement, read through a connection of its own.
 QList<QVariantList> rows(const QString &path, const QString &statement)
 {
-    tools::SqliteConnection connection(path);
-    QSqlQuery query(connection.database());
-    if (!query.exec(statement))
-        qFatal("%s", qPrintable(statement));
+    store::Statement query = open(path)->Read(statement);
     QList<QVariantList> result;
     while (query.next()) {
         QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
+        for (int i = 0; i < query.columnCount(); ++i)
             row << query.value(i);
         result << row;
     }
@@ -176,7 +180,7 @@ void ToolsTest::keysFollowChanges()
     const QString path = m_dir.filePath(QString("keys-%1.db").arg(QTest::currentDataTag()).replace(' ', '-'));
     QCOMPARE(schoolDb({"init", path}).exitCode, 0);
     {
-        tools::SqliteConnection connection(path);
+        const std::shared_ptr<store::Database> db = open(path);
         const QStringList statements = {
                  "INSERT INTO student_data (student_no, cname) VALUES ('A0800001', '陳志明')",
                  "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0001', '國文', '2')",
@@ -186,7 +190,7 @@ void ToolsTest::keysFollowChanges()
                  "INSERT INTO select_son VALUES ('200103010001', '0002', NULL)",
                  change};
         for (const QString &statement : statements)
-            tools::execute(connection.database(), statement);
+            db->Execute(statement);
     }
     QCOMPARE(scalar(path, check).toString(), expected.toString());
 }
@@ -368,11 +372,11 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("missing value") << QStringList{"demo", "@new", "--seed"} << 2 << "needs a value";
     QTest::newRow("not a number") << QStringList{"demo", "@new", "--students", "many"} << 2 << "\"many\"";
     QTest::newRow("negative count") << QStringList{"demo", "@new", "--courses=-1"} << 2 << "\"-1\"";
-    QTest::newRow("too many students") << QStringList{"demo", "@new", "--students", "100001"} << 2 << "0 to 100000";
+    QTest::newRow("too many students") << QStringList{"demo", "@new", "--students", "1000001"} << 2 << "0 to 1000000";
     QTest::newRow("registrations without courses")
         << QStringList{"demo", "@new", "--courses", "0"} << 2 << "at least one student and one course";
     QTest::newRow("seed out of range") << QStringList{"demo", "@new", "--seed", "4294967296"} << 2 << "--seed";
-    QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "unable to open database file";
+    QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "is a folder, not a database file";
     QTest::newRow("demo into a text file") << QStringList{"demo", "@text"} << 1 << "file is not a database";
     QTest::newRow("init in a missing folder") << QStringList{"init", "@dir/missing/School.MDB"} << 1 << "Cannot create";
     QTest::newRow("report without an output") << QStringList{"report", "@text"} << 2 << "exactly one of";
