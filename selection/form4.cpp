@@ -238,7 +238,7 @@ void Form4::Load()
         ClearHead();
         Setgrid();
         Setgrid_Head();
-        if (Module1::rs1->RecordCount() > 0) {
+        if (!Module1::rs1->IsEmpty()) {
             DisplayData_rs1();
             DisplayData_rs2();
         } else {
@@ -276,7 +276,7 @@ bool Form4::openStudentsAndCourses()
 
 void Form4::Initial_Button()
 {
-    const bool any = selection::opened(Module1::rs1).RecordCount() > 0;
+    const bool any = !selection::opened(Module1::rs1).IsEmpty();
     ui::setButtonStates({{Command1, any}, {Command2[0], any}, {Command2[1], any}, {Command2[2], any},
                          {Command2[3], any}, {Command3, true}, {Command4, any}, {Command5, any},
                          {Command6, false}, {Command7, false}, {Command8, true}});

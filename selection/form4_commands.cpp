@@ -72,7 +72,7 @@ void Form4::modifyClick()
 void Form4::cancelClick()
 {
     ui::trap([this] {
-        if (selection::opened(Module1::rs1).RecordCount() > 0) {
+        if (!selection::opened(Module1::rs1).IsEmpty()) {
             showCurrent();
         } else {
             ClearHead();

@@ -474,6 +474,11 @@ int Recordset::RecordCount() const
     return int(*d->count);
 }
 
+bool Recordset::IsEmpty() const
+{
+    return d->count ? *d->count == 0 : d->empty();
+}
+
 bool Recordset::BOF() const
 {
     return d->at == Impl::At::BeforeFirst || (d->at != Impl::At::Row && d->empty());

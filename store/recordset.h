@@ -23,7 +23,8 @@ class Database;
 // connection adds or deletes show as the set reads on: a pass meets each row at
 // most once and in order. RecordCount and AbsolutePosition are exact; each is
 // asked of the engine (a count) the first time it is needed after opening or
-// Requery, unless the set has read all its rows anyway.
+// Requery, unless the set has read all its rows anyway: a count reads every row
+// of a large joined set, so a test for rows is IsEmpty(), which reads one.
 class Recordset {
 public:
     Recordset(std::shared_ptr<Database> db, Query query);
@@ -32,6 +33,7 @@ public:
     Recordset &operator=(const Recordset &) = delete;
 
     int RecordCount() const;
+    bool IsEmpty() const;           // no rows: RecordCount() == 0, without counting
     bool BOF() const;
     bool EOF_() const;
     bool NoMatch() const;
