@@ -1,6 +1,7 @@
-// The student editor on the 100,000-student demo database: opening it until the
-// first student is shown (against the store opening the same set alone), Next,
-// Bottom, and Find of the last student. Run with QT_QPA_PLATFORM=offscreen.
+// The student editor on the demo databases (10,000 to 1,000,000 students): opened
+// until its first student is painted, against the store opening the same set
+// alone; Next, Previous, Bottom; and Find of a student far from the one shown, on
+// an editor just opened. Run with QT_QPA_PLATFORM=offscreen (the default here).
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "form1.h"
@@ -27,21 +28,19 @@ public:
 
 BenchDialogs *g_dialogs = nullptr;
 
-void openDatabase()
+int students(const benchmark::State &state)
 {
-    if (!Module1::db)
-        Module1::db = store::Database::OpenDatabase(bench::benchDatabase());
+    return int(state.range(0));
 }
 
-// An editor opened and loaded the way the main window opens it.
+// An editor opened, loaded and painted the way the main window opens it.
 struct OpenEditor {
-    OpenEditor()
+    explicit OpenEditor(int students)
     {
-        openDatabase();
+        bench::openInModule1(bench::demoDatabase(students));
         form = new Form1(&mainWindow);
         form->Load();
-        form->show();
-        QCoreApplication::processEvents();
+        bench::showPainted(form);
     }
     ~OpenEditor() { delete form; }
     void click(const QString &name) { form->findChild<QPushButton *>(name)->click(); }
@@ -53,47 +52,55 @@ struct OpenEditor {
 
 void BM_StoreOpensStudents(benchmark::State &state)
 {
-    openDatabase();
+    bench::openInModule1(bench::demoDatabase(students(state)));
     for (auto _ : state) {
         auto rs = Module1::db->OpenRecordset(store::statements::students());
         benchmark::DoNotOptimize(rs->Fields(0));
     }
 }
 
-void BM_EditorShowsFirstStudent(benchmark::State &state)
+void BM_EditorShown(benchmark::State &state)
 {
-    openDatabase();
+    bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form1(&mainWindow);
         form->Load();
-        form->show();
-        QCoreApplication::processEvents();
+        bench::showPainted(form);
         state.PauseTiming();
         if (form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text().isEmpty())
             state.SkipWithError("no student shown");
         delete form;
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
 
+// Next over the whole set, back to the top when at its end.
 void BM_Next(benchmark::State &state)
 {
-    OpenEditor editor;
-    const int last = Module1::rs1->RecordCount() - 1;
+    OpenEditor editor(students(state));
     for (auto _ : state) {
-        if (Module1::rs1->AbsolutePosition() == last) {
+        editor.click(QStringLiteral("Command2_2"));
+        if (Module1::rs1->EOF_() || editor.shown().isEmpty()) {
             state.PauseTiming();
             editor.click(QStringLiteral("Command2_0"));
             state.ResumeTiming();
         }
-        editor.click(QStringLiteral("Command2_2"));
     }
+}
+
+void BM_Previous(benchmark::State &state)
+{
+    OpenEditor editor(students(state));
+    editor.click(QStringLiteral("Command2_3"));
+    for (auto _ : state)
+        editor.click(QStringLiteral("Command2_1"));
 }
 
 void BM_Bottom(benchmark::State &state)
 {
-    OpenEditor editor;
+    OpenEditor editor(students(state));
     for (auto _ : state) {
         state.PauseTiming();
         editor.click(QStringLiteral("Command2_0"));
@@ -102,34 +109,38 @@ void BM_Bottom(benchmark::State &state)
     }
 }
 
-void BM_FindLastStudent(benchmark::State &state)
+// A student three quarters down, found on an editor just opened (on its first student).
+void BM_FindOnFreshEditor(benchmark::State &state)
 {
-    OpenEditor editor;
-    editor.click(QStringLiteral("Command2_3"));
-    g_dialogs->answer = editor.shown();
+    const QString target = QStringLiteral("A%1%2")
+                               .arg(8 + students(state) * 3 / 4 / 100000, 2, 10, QLatin1Char('0'))
+                               .arg((students(state) * 3 / 4 + 1) % 100000, 5, 10, QLatin1Char('0'));
+    g_dialogs->answer = target;
     g_dialogs->messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.click(QStringLiteral("Command2_0"));
+        auto editor = std::make_unique<OpenEditor>(students(state));
         state.ResumeTiming();
-        editor.click(QStringLiteral("Command1"));
+        editor->click(QStringLiteral("Command1"));
+        state.PauseTiming();
+        if (g_dialogs->messages > 0 || editor->shown() != target)
+            state.SkipWithError("the student was not found");
+        editor.reset();
+        state.ResumeTiming();
     }
-    if (g_dialogs->messages > 0 || editor.shown() != g_dialogs->answer)
-        state.SkipWithError("the last student was not found");
 }
-
-BENCHMARK(BM_StoreOpensStudents)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EditorShowsFirstStudent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Next)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Bottom)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindLastStudent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
+BENCHMARK(BM_StoreOpensStudents)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Previous)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bottom)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 int main(int argc, char **argv)
 {
-    // Made before the timings start.
-    bench::benchDatabase();
     auto dialogs = std::make_unique<BenchDialogs>();
     g_dialogs = dialogs.get();
     ui::Dialogs::install(std::move(dialogs));
