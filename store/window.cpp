@@ -11,7 +11,7 @@ Window::Window(int fields) : m_fields(fields) {}
 
 void Window::reserve(int rows, qsizetype bytes)
 {
-    m_text.reserve(bytes);
+    m_text.reserve(size_t(bytes));
     m_cells.reserve(size_t(rows) * size_t(m_fields + 1));
     m_ids.reserve(size_t(rows));
     m_states.reserve(size_t(rows));
@@ -22,7 +22,7 @@ Window::Cell Window::copy(QByteArrayView value)
     if (value.isNull())
         return {0, -1};
     const Cell cell{qint32(m_text.size()), qint32(value.size())};
-    m_text.append(value.data(), value.size());
+    m_text.append(value.data(), size_t(value.size()));
     return cell;
 }
 
@@ -59,7 +59,7 @@ QByteArrayView Window::cell(int row, int field) const
     if (cell.size < 0)
         return {};
     // An empty text still has an address, so it is told apart from a null.
-    return QByteArrayView(m_text.constData() + cell.offset, cell.size);
+    return QByteArrayView(m_text.data() + cell.offset, cell.size);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
+#include <string>
 #include <vector>
 
 namespace store {
@@ -35,7 +35,7 @@ public:
     void reserve(int rows, qsizetype bytes);
 
     int rows() const { return int(m_ids.size()); }
-    qsizetype bytes() const { return m_text.size(); }
+    qsizetype bytes() const { return qsizetype(m_text.size()); }
     qint64 id(int row) const { return m_ids[size_t(row)]; }
     QByteArrayView key(int row) const { return cell(row, m_fields); }
     QByteArrayView value(int row, int field) const { return cell(row, field); }
@@ -56,7 +56,7 @@ private:
     Cell copy(QByteArrayView value);
 
     int m_fields;   // values per row; the order key follows them
-    QByteArray m_text;
+    std::string m_text;
     std::vector<Cell> m_cells;   // rows() * (m_fields + 1)
     std::vector<qint64> m_ids;
     std::vector<RowState> m_states;
