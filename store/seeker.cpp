@@ -120,6 +120,14 @@ QString Seeker::text(Kind kind) const
     return QString();
 }
 
+QStringList Seeker::readingStatements() const
+{
+    QStringList texts;
+    for (Kind kind : {FirstNulls, FirstKeys, After, AfterNull, Before, BeforeNull, LastKeys, LastNulls, ById})
+        texts << text(kind);
+    return texts;
+}
+
 Statement &Seeker::statement(Kind kind)
 {
     std::optional<Statement> &slot = m_statements[size_t(kind)];

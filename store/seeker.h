@@ -46,6 +46,9 @@ public:
     qint64 count();
     qint64 countBefore(const Anchor &anchor);
 
+    // The statements that read windows and rows, for checking the engine's plans.
+    QStringList readingStatements() const;
+
 private:
     enum Kind {
         FirstNulls, FirstKeys, After, AfterNull,
