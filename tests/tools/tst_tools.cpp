@@ -1,6 +1,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "demorows.h"
 #include "recordset.h"
 #include "statement.h"
 #include "storeerror.h"
@@ -98,6 +99,9 @@ private slots:
     void demoRowsKeepWidthsAndFormats();
     void demoFillsOnlyAnEmptyDatabase();
     void demoDatabaseOpensInTheStore();
+    void studentNumbersStayUniqueToAMillion_data();
+    void studentNumbersStayUniqueToAMillion();
+    void demoTellsItsProgress();
 
     void ensureDemoDatabaseMakesAMissingFile();
     void ensureDemoDatabaseLeavesAnExistingFile();
@@ -298,6 +302,48 @@ void ToolsTest::demoDatabaseOpensInTheStore()
         db->OpenRecordset(store::statements::selectionsOf("200103010001"));
     QVERIFY(selections->RecordCount() >= 1);
     QVERIFY(!selections->Fields("sub_name").toString().isEmpty());
+}
+
+void ToolsTest::studentNumbersStayUniqueToAMillion_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("first") << 0 << "A0800001";
+    QTest::newRow("last of the first hundred thousand") << 99998 << "A0899999";
+    QTest::newRow("hundred thousandth") << 99999 << "A0800000";
+    QTest::newRow("next year") << 100000 << "A0900001";
+    QTest::newRow("millionth") << 999999 << "A1700000";
+}
+
+// Today's numbers stay as they were up to 100,000 students; beyond, each hundred
+// thousand takes the next year's two digits, eight characters still.
+void ToolsTest::studentNumbersStayUniqueToAMillion()
+{
+    QFETCH(int, index);
+    QFETCH(QString, number);
+    QCOMPARE(QString::fromLatin1(tools::DemoRows::studentNo(index)), number);
+    if (index != 0)
+        return;
+    QSet<QByteArray> numbers;
+    numbers.reserve(tools::DemoRows::maxStudents);
+    for (int i = 0; i < tools::DemoRows::maxStudents; ++i) {
+        const QByteArray studentNo = tools::DemoRows::studentNo(i);
+        QCOMPARE(studentNo.size(), 8);
+        numbers.insert(studentNo);
+    }
+    QCOMPARE(numbers.size(), tools::DemoRows::maxStudents);
+}
+
+// A long fill tells how far it has come on standard error; short tables say nothing.
+void ToolsTest::demoTellsItsProgress()
+{
+    const QString path = m_dir.filePath("progress.db");
+    const Run run = schoolDb({"demo", path, "--students", "20000", "--courses", "30", "--registrations", "10"});
+    QCOMPARE(run.exitCode, 0);
+    for (const char *line : {"students 0% (0 of 20000 rows)", "students 50% (10000 of 20000 rows)",
+                             "students 100% (20000 of 20000 rows)"})
+        QVERIFY2(run.err.contains(line), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("courses") && !run.err.contains("registrations"), qPrintable(run.err));
 }
 
 void ToolsTest::ensureDemoDatabaseMakesAMissingFile()
