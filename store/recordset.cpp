@@ -2,11 +2,11 @@
 
 #include "database.h"
 #include "dialect.h"
+#include "rowrun.h"
 #include "seeker.h"
 #include "window.h"
 
 #include <QVector>
-#include <deque>
 #include <optional>
 
 namespace store {
@@ -14,13 +14,6 @@ namespace store {
 namespace {
 
 using Row = QVector<QVariant>;
-
-// A read after opening, a find or a jump to either end is small, so the row asked
-// for shows at once; reads that carry on in one direction double up to the largest.
-constexpr int kFirstWindow = 32;
-constexpr int kLargestWindow = 1024;
-// Windows held at most: the one in use and those next to it.
-constexpr size_t kMaxWindows = 4;
 
 StoreError noCurrentRecord()
 {
@@ -45,24 +38,13 @@ struct Buffer {
 
 struct Recordset::Impl {
     enum class At { Row, BeforeFirst, AfterLast, Deleted };
-    // A row of the run: windows are numbered, so a place stays true when the run
-    // grows or shrinks at either end.
-    struct Pos {
-        qint64 window = 0;
-        int row = 0;
-    };
+    using Pos = RowRun::Pos;
 
     std::shared_ptr<Database> db;
     Query query;
     Seeker seeker;
     const Columns &columns;
-
-    std::deque<Window> run;   // rows in the set's order, read around the current row; no window is empty
-    qint64 firstWindow = 0;   // the number of run.front()
-    bool atStart = false;     // the run begins with the set's first row
-    bool atEnd = false;       // the run ends with the set's last row
-    std::optional<qint64> firstPlace;   // the set's place of the run's first row
-    int nextWindow = kFirstWindow;
+    RowRun run;
 
     At at = At::BeforeFirst;
     Pos pos;                  // the current row, or the one deleted (At::Deleted)
@@ -71,232 +53,82 @@ struct Recordset::Impl {
     Buffer buffer;
 
     Impl(std::shared_ptr<Database> database, Query q)
-        : db(std::move(database)), query(std::move(q)), seeker(*db, query), columns(seeker.columns())
+        : db(std::move(database)), query(std::move(q)), seeker(*db, query), columns(seeker.columns()), run(seeker)
     {
         load();
     }
 
-    Window &window(Pos p) { return run[size_t(p.window - firstWindow)]; }
-    qint64 lastWindow() const { return firstWindow + qint64(run.size()) - 1; }
-    Pos lastRow() const { return {lastWindow(), run.back().rows() - 1}; }
-    bool inSet(Pos p) { return window(p).state(p.row) != Window::RowState::Deleted; }
-    Anchor anchor(Pos p) { return {window(p).key(p.row), window(p).id(p.row)}; }
+    Window &window() { return run.window(pos); }
 
-    void startRun(Window first, bool start, bool end)
+    // Stands on `row`, or off the rows on the `otherwise` side.
+    void standOn(const std::optional<Pos> &row, At otherwise)
     {
-        run.clear();
-        firstWindow = 0;
-        atStart = start;
-        atEnd = end;
-        firstPlace.reset();
-        if (start)
-            firstPlace = 0;
-        nextWindow = kFirstWindow;
-        if (first.rows() > 0)
-            run.push_back(std::move(first));
-    }
-
-    void readFirstRows()
-    {
-        Window first = seeker.readForward(std::nullopt, kFirstWindow);
-        const bool all = first.rows() < kFirstWindow;
-        startRun(std::move(first), true, all);
-    }
-
-    void readLastRows()
-    {
-        Window last = seeker.readBackward(std::nullopt, kFirstWindow);
-        const bool all = last.rows() < kFirstWindow;
-        startRun(std::move(last), all, true);
+        if (row) {
+            pos = *row;
+            at = At::Row;
+        } else {
+            at = otherwise;
+        }
     }
 
     void load()
     {
         buffer = Buffer();
         count.reset();
-        readFirstRows();
-        at = run.empty() ? At::BeforeFirst : At::Row;
-        pos = {firstWindow, 0};
-    }
-
-    int grow()
-    {
-        nextWindow = std::min(nextWindow * 2, kLargestWindow);
-        return nextWindow;
-    }
-
-    // Reads the rows after the run; false when there are none.
-    bool readOn()
-    {
-        if (atEnd || run.empty())
-            return false;
-        const int limit = grow();
-        Window next = seeker.readForward(anchor(lastRow()), limit);
-        atEnd = next.rows() < limit;
-        if (next.rows() == 0)
-            return false;
-        run.push_back(std::move(next));
-        return true;
-    }
-
-    // Reads the rows before the run; false when there are none.
-    bool readBack()
-    {
-        if (atStart || run.empty())
-            return false;
-        const int limit = grow();
-        Window previous = seeker.readBackward(anchor({firstWindow, 0}), limit);
-        atStart = previous.rows() < limit;
-        if (atStart)
-            firstPlace = 0;
-        else if (firstPlace)
-            firstPlace = std::max<qint64>(0, *firstPlace - previous.rows());
-        if (previous.rows() == 0)
-            return false;
-        run.push_front(std::move(previous));
-        --firstWindow;
-        return true;
-    }
-
-    // The row of the set after `p`, reading on at the run's end; false past the last.
-    bool forward(Pos &p)
-    {
-        Pos q = p;
-        for (;;) {
-            if (q.row + 1 < window(q).rows()) {
-                ++q.row;
-            } else if (q.window < lastWindow() || readOn()) {
-                ++q.window;
-                q.row = 0;
-            } else {
-                return false;
-            }
-            if (inSet(q)) {
-                p = q;
-                return true;
-            }
-        }
-    }
-
-    bool backward(Pos &p)
-    {
-        Pos q = p;
-        for (;;) {
-            if (q.row > 0) {
-                --q.row;
-            } else if (q.window > firstWindow || readBack()) {
-                --q.window;
-                q.row = window(q).rows() - 1;
-            } else {
-                return false;
-            }
-            if (inSet(q)) {
-                p = q;
-                return true;
-            }
-        }
-    }
-
-    // Drops the windows farthest from the current row, so memory stays flat.
-    void trim()
-    {
-        while (run.size() > kMaxWindows) {
-            qint64 current = pos.window;
-            if (at == At::BeforeFirst)
-                current = firstWindow;
-            else if (at == At::AfterLast)
-                current = lastWindow();
-            if (current - firstWindow > lastWindow() - current) {
-                if (firstPlace)
-                    *firstPlace += run.front().rowsInSet();
-                run.pop_front();
-                ++firstWindow;
-                atStart = false;
-            } else {
-                run.pop_back();
-                atEnd = false;
-            }
-        }
+        run.readFirst();
+        standOn(run.first(), At::BeforeFirst);
     }
 
     void moveFirst()
     {
-        if (!atStart || run.empty())
-            readFirstRows();
-        Pos p{firstWindow, 0};
-        if (!run.empty() && (inSet(p) || forward(p))) {
-            pos = p;
-            at = At::Row;
-        } else {
-            at = At::BeforeFirst;
-        }
+        if (!run.atStart() || run.isEmpty())
+            run.readFirst();
+        standOn(run.first(), At::BeforeFirst);
     }
 
     void moveLast()
     {
-        if (!atEnd || run.empty())
-            readLastRows();
-        Pos p = run.empty() ? Pos() : lastRow();
-        if (!run.empty() && (inSet(p) || backward(p))) {
-            pos = p;
-            at = At::Row;
-        } else {
-            at = At::BeforeFirst;
-        }
+        if (!run.atEnd() || run.isEmpty())
+            run.readLast();
+        standOn(run.last(), At::BeforeFirst);
     }
 
     void moveNext()
     {
-        switch (at) {
-        case At::BeforeFirst:
+        if (at == At::BeforeFirst) {
             moveFirst();
-            break;
-        case At::AfterLast:
-            break;
-        case At::Row:
-        case At::Deleted: {
+        } else if (at != At::AfterLast) {
             Pos p = pos;
-            if (forward(p)) {
-                pos = p;
-                at = At::Row;
-            } else {
-                at = At::AfterLast;
-            }
-            break;
-        }
+            standOn(run.forward(p) ? std::optional<Pos>(p) : std::nullopt, At::AfterLast);
         }
     }
 
     void movePrevious()
     {
-        switch (at) {
-        case At::AfterLast:
+        if (at == At::AfterLast) {
             moveLast();
-            break;
-        case At::BeforeFirst:
-            break;
-        case At::Row:
-        case At::Deleted: {
+        } else if (at != At::BeforeFirst) {
             Pos p = pos;
-            if (backward(p)) {
-                pos = p;
-                at = At::Row;
-            } else {
-                at = At::BeforeFirst;
-            }
-            break;
+            standOn(run.backward(p) ? std::optional<Pos>(p) : std::nullopt, At::BeforeFirst);
         }
-        }
+    }
+
+    // Memory stays flat: the windows far from where the set stands go.
+    void trim()
+    {
+        if (at == At::BeforeFirst)
+            run.trim(run.firstWindow());
+        else if (at == At::AfterLast)
+            run.trim(run.lastWindow());
+        else
+            run.trim(pos.window);
     }
 
     bool empty()
     {
-        if (at == At::Row)
+        if (at == At::Row || run.rowsInSet() > 0)
             return false;
-        for (const Window &w : run)
-            if (w.rowsInSet() > 0)
-                return false;
-        if (atStart && atEnd)
+        if (run.atStart() && run.atEnd())
             return true;
         return seeker.readForward(std::nullopt, 1).rows() == 0;
     }
@@ -304,36 +136,7 @@ struct Recordset::Impl {
     bool hasFollowing()
     {
         Pos p = pos;
-        return forward(p);
-    }
-
-    qint64 rowsInRun() const
-    {
-        qint64 rows = 0;
-        for (const Window &w : run)
-            rows += w.rowsInSet();
-        return rows;
-    }
-
-    qint64 place()
-    {
-        if (!firstPlace)
-            firstPlace = seeker.countBefore(anchor({firstWindow, 0}));
-        qint64 place = *firstPlace;
-        for (qint64 w = firstWindow; w < pos.window; ++w)
-            place += run[size_t(w - firstWindow)].rowsInSet();
-        return place + window(pos).rowsInSetBefore(pos.row);
-    }
-
-    std::optional<Pos> locate(qint64 id)
-    {
-        for (qint64 w = firstWindow; w <= lastWindow(); ++w) {
-            const Window &rows = run[size_t(w - firstWindow)];
-            for (int r = 0; r < rows.rows(); ++r)
-                if (rows.id(r) == id && rows.state(r) != Window::RowState::Deleted)
-                    return Pos{w, r};
-        }
-        return std::nullopt;
+        return run.forward(p);
     }
 
     void findFirst(int position, const QVariant &value)
@@ -344,13 +147,12 @@ struct Recordset::Impl {
         if (noMatch)
             return;
         // Found among the rows held: the run stays as it is.
-        if (const std::optional<Pos> held = locate(found.id(0))) {
-            pos = *held;
-        } else {
-            startRun(std::move(found), false, false);
-            pos = {firstWindow, 0};
+        std::optional<Pos> held = run.locate(found.id(0));
+        if (!held) {
+            run.hold(std::move(found));
+            held = run.first();
         }
-        at = At::Row;
+        standOn(held, At::BeforeFirst);
     }
 
     Pos current()
@@ -359,7 +161,7 @@ struct Recordset::Impl {
             throw deletedRow();
         if (at != At::Row)
             throw noCurrentRecord();
-        if (window(pos).state(pos.row) == Window::RowState::Gone)
+        if (window().state(pos.row) == Window::RowState::Gone)
             throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
         return pos;
     }
@@ -369,7 +171,7 @@ struct Recordset::Impl {
         if (buffer.mode != Buffer::None)
             return buffer.values.at(position);
         const Pos p = current();
-        return textValue(window(p).value(p.row, position));
+        return textValue(run.window(p).value(p.row, position));
     }
 
     void setField(int position, const QVariant &value)
@@ -394,8 +196,8 @@ struct Recordset::Impl {
         Row values;
         values.reserve(columns.count());
         for (int c = 0; c < columns.count(); ++c)
-            values << textValue(window(p).value(p.row, c));
-        openBuffer(Buffer::Editing, std::move(values), window(p).id(p.row));
+            values << textValue(run.window(p).value(p.row, c));
+        openBuffer(Buffer::Editing, std::move(values), run.window(p).id(p.row));
     }
 
     QString base() const { return db->dialect().quote(query.baseTable); }
@@ -439,8 +241,8 @@ struct Recordset::Impl {
         if (write(text, values) == 0)
             throw StoreError(QStringLiteral("The row to update no longer exists in the database."));
         // The row keeps its place; its values are read again as stored.
-        if (!seeker.reread(window(pos), pos.row))
-            window(pos).setState(pos.row, Window::RowState::Gone);
+        if (!seeker.reread(window(), pos.row))
+            window().setState(pos.row, Window::RowState::Gone);
     }
 
     void deleteCurrent()
@@ -450,10 +252,10 @@ struct Recordset::Impl {
         if (at != At::Row)
             throw noCurrentRecord();
         buffer = Buffer();
-        if (write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base()), {window(pos).id(pos.row)}) == 0)
+        if (write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base()), {window().id(pos.row)}) == 0)
             throw StoreError(QStringLiteral("The row to delete no longer exists in the database."));
         // The row stays in the run, passed over: the moves go on from its place.
-        window(pos).setState(pos.row, Window::RowState::Deleted);
+        window().setState(pos.row, Window::RowState::Deleted);
         at = At::Deleted;
         if (count)
             --*count;
@@ -470,7 +272,7 @@ Recordset::~Recordset() = default;
 int Recordset::RecordCount() const
 {
     if (!d->count)
-        d->count = d->atStart && d->atEnd ? d->rowsInRun() : d->seeker.count();
+        d->count = d->run.atStart() && d->run.atEnd() ? d->run.rowsInSet() : d->seeker.count();
     return int(*d->count);
 }
 
@@ -500,7 +302,7 @@ bool Recordset::NoMatch() const
 
 int Recordset::AbsolutePosition() const
 {
-    return d->at == Impl::At::Row ? int(d->place()) : -1;
+    return d->at == Impl::At::Row ? int(d->run.place(d->pos)) : -1;
 }
 
 void Recordset::MoveFirst()
@@ -545,7 +347,7 @@ QByteArrayView Recordset::FieldUtf8(int position) const
 {
     const int checked = d->columns.position(position);
     const Impl::Pos p = d->current();
-    return d->window(p).value(p.row, checked);
+    return d->run.window(p).value(p.row, checked);
 }
 
 void Recordset::SetField(int position, const QVariant &value)

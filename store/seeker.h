@@ -25,7 +25,8 @@ struct Anchor {
 // at a time by seeking on the order key and the row identity from a row it holds,
 // so a read costs the same wherever it starts and however many rows there are. The
 // set's order is the statement's ORDER BY column (bytes of UTF-8, nulls first), then
-// the base table's identity. Internal to the store.
+// the base table's identity, which names a row of the set once: the statements'
+// joins reach unique keys. Internal to the store.
 class Seeker {
 public:
     // Throws StoreError, also for an ORDER BY other than one plain column.
