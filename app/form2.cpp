@@ -1,17 +1,18 @@
 #include "form2.h"
 
+#include "databasemenu.h"
 #include "datareport1.h"
 #include "errortrap.h"
 #include "form1.h"
 #include "form3.h"
 #include "form4.h"
+#include "helpmenu.h"
 #include "module1.h"
 #include "units.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -45,20 +46,16 @@ void fitToWidth(QLabel *label, int widthPx)
 
 Form2::Form2(QString databasePath, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowMinMaxButtonsHint),
-      m_databasePath(std::move(databasePath))
+                              Qt::WindowMinMaxButtonsHint)
 {
     Q_INIT_RESOURCE(app);
     setObjectName("Form2");
-    setWindowTitle("Student data and select course System");
-    Module1::databasePath = m_databasePath;
+    setWindowTitle(caption);
+    Module1::databasePath = std::move(databasePath);
     buildWindow();
     buildMenu();
-}
-
-QString Form2::defaultDatabasePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath("School.MDB");
+    app::addDatabaseMenu(*this);
+    app::addHelpMenu(*this);
 }
 
 void Form2::buildWindow()
@@ -142,7 +139,7 @@ void Form2::buildMenu()
 
 void Form2::Load()
 {
-    ui::trap([this] { Module1::db = store::Database::OpenDatabase(m_databasePath); });
+    ui::trap([] { Module1::db = store::Database::OpenDatabase(Module1::databasePath); });
 }
 
 // Shows an editor as an ordinary window, which loads it, and disables the main
@@ -175,7 +172,7 @@ void Form2::Selection1_Click()
 
 void Form2::report1_Click()
 {
-    report::showDataReport1(m_databasePath, this);
+    report::showDataReport1(Module1::databasePath, this);
 }
 
 void Form2::End_Click()

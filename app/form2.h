@@ -11,16 +11,14 @@ class QMenu;
 class Form2 : public QMainWindow {
     Q_OBJECT
 public:
-    // `databasePath` is the file opened at load (School.MDB beside the executable
-    // unless the command line names another).
+    static constexpr char caption[] = "Student data and select course System";
+
+    // `databasePath` is the file opened at load; it becomes Module1::databasePath,
+    // which follows the database chosen later.
     explicit Form2(QString databasePath, QWidget *parent = nullptr);
 
     // The Load handler: opens the database into Module1::db.
     void Load();
-    const QString &databasePath() const { return m_databasePath; }
-
-    // The default database file: School.MDB in the application's folder.
-    static QString defaultDatabasePath();
 
 signals:
     // End was chosen: the database is closed and the application is ending.
@@ -41,6 +39,5 @@ private:
     void report1_Click();
     void End_Click();
 
-    QString m_databasePath;
     bool m_ending = false;
 };

@@ -1,3 +1,5 @@
+#include "databaselocation.h"
+#include "firststart.h"
 #include "form2.h"
 #include "units.h"
 
@@ -16,8 +18,10 @@ const char kUsage[] =
     "course selection report.\n"
     "\n"
     "Options:\n"
-    "  --database FILE  the database file to open (default: School.MDB beside\n"
-    "                   the executable; create one with `school-db init`)\n"
+    "  --database FILE  the database file to open; without it, School.MDB beside\n"
+    "                   the executable if there is one, else the database opened\n"
+    "                   last, else School.MDB in the user's data folder. When the\n"
+    "                   file is missing, a start dialog offers to create it.\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n";
 
@@ -44,9 +48,10 @@ int main(int argc, char **argv)
     if (answeredOnCommandLine(argc, argv))
         return 0;
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("school-office");
+    QApplication application(argc, argv);
+    app::setApplicationNames();
     QApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
+    QApplication::setDesktopFileName(QStringLiteral("school-office"));
     QApplication::setWindowIcon(QIcon(":/school-office.png"));
     ui::installFontSubstitutes();
 
@@ -58,8 +63,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    Form2 form(parser.isSet(database) ? parser.value(database) : Form2::defaultDatabasePath());
+    Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
     form.showMaximized();
-    form.Load();
+    if (!app::openAtStart(form))
+        return 0;
     return QApplication::exec();
 }

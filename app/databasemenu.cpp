@@ -1,0 +1,82 @@
+#include "databasemenu.h"
+
+#include "databaselocation.h"
+#include "databaseswitch.h"
+#include "form2.h"
+#include "menuitems.h"
+#include "module1.h"
+#include "shelldialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace app {
+
+namespace {
+
+// Where the file dialogs start: the open database's folder, else the data folder.
+QString startingFolder()
+{
+    if (!Module1::databasePath.isEmpty())
+        return QFileInfo(Module1::databasePath).absolutePath();
+    return dataFolder();
+}
+
+// The recent databases as numbered items, built each time the submenu opens so it
+// shows what the last start or switch remembered.
+void fillRecent(QMenu *recent, Form2 &form)
+{
+    recent->clear();
+    const QStringList paths = recentDatabases::list();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        // A number as access key for the first nine, as Qt applications do.
+        const QString prefix = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString();
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction *item = recent->addAction(prefix + shown);
+        item->setObjectName(QStringLiteral("recentDatabase_%1").arg(i));
+        QObject::connect(item, &QAction::triggered, &form, [&form, path] { openDatabase(form, path); });
+    }
+    if (paths.isEmpty()) {
+        recent->addAction(QStringLiteral("No recent databases"))->setEnabled(false);
+        return;
+    }
+    recent->addSeparator();
+    QAction *clear = addItem(recent, "clearRecentDatabases", QStringLiteral("C&lear list"));
+    QObject::connect(clear, &QAction::triggered, recent, [] { recentDatabases::clear(); });
+}
+
+} // namespace
+
+void addDatabaseMenu(Form2 &form)
+{
+    QMenu *menu = addMenu(form, "databaseMenu", QStringLiteral("&Database"));
+
+    QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
+    QObject::connect(open, &QAction::triggered, &form, [&form] {
+        const QString path = ShellDialogs::instance().openFileName(startingFolder());
+        if (!path.isEmpty())
+            openDatabase(form, path);
+    });
+
+    QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
+    QObject::connect(create, &QAction::triggered, &form, [&form] {
+        const QString path = ShellDialogs::instance().newFileName(startingFolder());
+        if (!path.isEmpty())
+            createAndOpenDatabase(form, path, NewContents::Empty);
+    });
+
+    QMenu *recent = menu->addMenu(QStringLiteral("&Recent databases"));
+    recent->setObjectName(QStringLiteral("recentDatabases"));
+    recent->setAccessibleName(QStringLiteral("Recent databases"));
+    QObject::connect(recent, &QMenu::aboutToShow, &form, [recent, &form] { fillRecent(recent, form); });
+
+    menu->addSeparator();
+    QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
+    QObject::connect(close, &QAction::triggered, &form, [&form] { closeDatabase(form); });
+}
+
+} // namespace app

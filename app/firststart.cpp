@@ -1,0 +1,98 @@
+#include "firststart.h"
+
+#include "databaselocation.h"
+#include "databaseswitch.h"
+#include "form2.h"
+#include "module1.h"
+#include "shelldialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
+
+namespace app {
+
+namespace {
+
+struct StartAction {
+    StartOption option;
+    // Tries the choice; true once a database is open. Empty for Quit.
+    std::function<bool()> run;
+};
+
+// The choices, for a missing file (`exists` false: new databases are made at its
+// place) or for one that could not be opened (new ones go where the user says,
+// so the file stays as it is).
+QList<StartAction> startActions(Form2 &form, const QString &path, bool exists)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto create = [&form, path, exists, folder](NewContents contents) {
+        return [&form, path, exists, folder, contents] {
+            const QString target = exists ? ShellDialogs::instance().newFileName(folder) : path;
+            return !target.isEmpty() && createAndOpenDatabase(form, target, contents);
+        };
+    };
+    const QString ellipsis = exists ? QStringLiteral("…") : QString();
+    const QString where = exists ? QStringLiteral("In a file you name; the file above stays as it is.")
+                                 : QStringLiteral("At the place above.");
+    return {
+        {{QStringLiteral("createEmpty"), QStringLiteral("Create a new &empty database") + ellipsis,
+          QStringLiteral("For your school's own records. ") + where},
+         create(NewContents::Empty)},
+        {{QStringLiteral("createDemo"), QStringLiteral("Create a database with &demo data") + ellipsis,
+          QStringLiteral("Made-up students, courses and registrations to try the program. ") + where},
+         create(NewContents::Demo)},
+        {{QStringLiteral("openOther"), QStringLiteral("&Open another database file…"),
+          QStringLiteral("A database file you already have.")},
+         [&form, folder] {
+             const QString chosen = ShellDialogs::instance().openFileName(folder);
+             return !chosen.isEmpty() && openDatabase(form, chosen);
+         }},
+        {{QStringLiteral("quit"), QStringLiteral("&Quit"), QStringLiteral("Close the program.")}, {}},
+    };
+}
+
+QString startText(const QString &path, bool exists)
+{
+    const QString shown = QDir::toNativeSeparators(path).toHtmlEscaped();
+    if (exists)
+        return QStringLiteral("<p>The database<br><b>%1</b><br>could not be opened.</p>"
+                              "<p>What would you like to do?</p>")
+            .arg(shown);
+    return QStringLiteral("<p>Welcome to School Office.</p><p>There is no database at<br><b>%1</b></p>"
+                          "<p>What would you like to do?</p>")
+        .arg(shown);
+}
+
+} // namespace
+
+bool openAtStart(Form2 &form)
+{
+    const QString path = Module1::databasePath;
+    const bool exists = QFileInfo::exists(path);
+    if (exists) {
+        form.Load();
+        if (Module1::db) {
+            adoptOpenedDatabase(form);
+            return true;
+        }
+    }
+    const QList<StartAction> actions = startActions(form, path, exists);
+    QList<StartOption> options;
+    for (const StartAction &action : actions)
+        options << action.option;
+    const QString text = startText(path, exists);
+    for (;;) {
+        const QString chosen = ShellDialogs::instance().chooseStart(text, options);
+        const auto action = std::find_if(actions.begin(), actions.end(),
+                                         [&chosen](const StartAction &a) { return a.option.id == chosen; });
+        // Closing the dialog quits as the Quit choice does.
+        if (action == actions.end() || !action->run)
+            return false;
+        if (action->run())
+            return true;
+    }
+}
+
+} // namespace app

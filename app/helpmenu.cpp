@@ -1,0 +1,114 @@
+#include "helpmenu.h"
+
+#include "dialogs.h"
+#include "engineinfo.h"
+#include "form2.h"
+#include "menuitems.h"
+#include "module1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+namespace app {
+
+namespace {
+
+struct Key {
+    const char *keys;
+    const char *does;
+};
+
+struct EditorKeys {
+    const char *editor;  // the editor's menu item and window caption
+    QList<Key> keys;
+};
+
+const QList<EditorKeys> &editorKeys()
+{
+    static const QList<EditorKeys> list = {
+        {"Input data (window \"Student_data\")",
+         {{"Alt+F", "Find a student by number"},
+          {"Alt+T, Alt+P, Alt+N, Alt+B", "Top, Previous, Next, Bottom"},
+          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
+          {"Alt+S, Alt+C", "Save, Cancel"},
+          {"Alt+E", "End: close the editor"},
+          {"Enter", "In a box: on to the next box"},
+          {"Tab, Shift+Tab", "Next or previous box or button"}}},
+        {"Course Management (window \"Course Input\")",
+         {{"Alt+F", "Find a course by number"},
+          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
+          {"Alt+S, Alt+C", "Save, Cancel"},
+          {"Alt+E", "End: close the editor"},
+          {"Arrow keys", "Move through the grid's cells"},
+          {"Enter, Space", "On a grid cell: open the yellow box there"},
+          {"Enter", "In the yellow box: on to the next cell, then the next row"}}},
+        {"Select course Management (window \"Course management\")",
+         {{"Alt+F", "Find a registration by number"},
+          {"Alt+B, Alt+P, Alt+N, Alt+L", "First, Previous, Next, Last"},
+          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
+          {"Alt+S, Alt+C", "Save, Cancel"},
+          {"Alt+E", "End: close the editor"},
+          {"Enter", "In a header box: on to the next box; in the student number box it looks "
+                    "the student up; in the date box it goes to the first course cell"},
+          {"Arrow keys", "Move through the grid's cells"},
+          {"Enter, Space", "On a grid cell: open the yellow box there; on a course cell during "
+                           "Add or Modify the course list opens"},
+          {"Up, Down, Enter", "In the course list: choose a course and take it into the row"}}},
+    };
+    return list;
+}
+
+QString escaped(const char *text)
+{
+    return QString::fromUtf8(text).toHtmlEscaped();
+}
+
+void showHelp(const QString &text, const QString &title)
+{
+    ui::Dialogs::instance().message(text, ui::Dialogs::Icon::Information, title);
+}
+
+} // namespace
+
+QString keyboardKeysText()
+{
+    QString html = QStringLiteral("<p>Keys of the editors. An underlined letter on a button is "
+                                  "its key with Alt.</p>");
+    for (const EditorKeys &editor : editorKeys()) {
+        html += QStringLiteral("<h3>%1</h3><table cellspacing=\"2\">").arg(escaped(editor.editor));
+        for (const Key &key : editor.keys)
+            html += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
+                        .arg(escaped(key.keys), escaped(key.does));
+        html += QStringLiteral("</table>");
+    }
+    return html;
+}
+
+QString aboutText()
+{
+    const bool open = Module1::db && Module1::db->isOpen();
+    return QStringLiteral("School Office %1\n"
+                          "Student records, courses, course registrations and the course selection report.\n"
+                          "\n"
+                          "Database: %2\n"
+                          "Engine: %3 %4\n"
+                          "Qt: %5")
+        .arg(QStringLiteral(SCHOOL_OFFICE_VERSION),
+             open ? QDir::toNativeSeparators(Module1::db->path()) : QStringLiteral("none open"),
+             store::engineName(), store::engineVersion(), QString::fromLatin1(qVersion()));
+}
+
+void addHelpMenu(Form2 &form)
+{
+    QMenu *menu = addMenu(form, "helpMenu", QStringLiteral("&Help"));
+    QAction *keys = addItem(menu, "keyboardKeys", QStringLiteral("&Keyboard keys"), QKeySequence::HelpContents);
+    QObject::connect(keys, &QAction::triggered, &form,
+                     [] { showHelp(keyboardKeysText(), QStringLiteral("Keyboard keys")); });
+    menu->addSeparator();
+    QAction *about = addItem(menu, "aboutSchoolOffice", QStringLiteral("&About School Office"));
+    QObject::connect(about, &QAction::triggered, &form,
+                     [] { showHelp(aboutText(), QStringLiteral("About School Office")); });
+}
+
+} // namespace app

@@ -1,0 +1,26 @@
+#include "menuitems.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace app {
+
+QMenu *addMenu(QMainWindow &window, const char *name, const QString &title)
+{
+    QMenu *menu = window.menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    menu->setAccessibleName(QString(title).remove(u'&'));
+    return menu;
+}
+
+QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    return action;
+}
+
+} // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace app {
+
+// A menu added at the end of the window's menu bar; `title` carries its access key.
+QMenu *addMenu(QMainWindow &window, const char *name, const QString &title);
+// An item with an object name, its access key in `caption`, and optional keys.
+QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {});
+
+} // namespace app

@@ -1,0 +1,66 @@
+#include "shelldialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<ShellDialogs> &installed()
+{
+    static std::unique_ptr<ShellDialogs> dialogs = std::make_unique<QtShellDialogs>();
+    return dialogs;
+}
+
+const QString kFilter = QStringLiteral("School databases (*.MDB *.mdb);;All files (*)");
+
+// Runs a file dialog and gives back the chosen file, or empty.
+QString chosenFile(QFileDialog &dialog)
+{
+    dialog.setNameFilter(kFilter);
+    dialog.setDefaultSuffix(QStringLiteral("MDB"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+ShellDialogs &ShellDialogs::instance()
+{
+    return *installed();
+}
+
+std::unique_ptr<ShellDialogs> ShellDialogs::install(std::unique_ptr<ShellDialogs> dialogs)
+{
+    std::unique_ptr<ShellDialogs> previous = std::move(installed());
+    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtShellDialogs>();
+    return previous;
+}
+
+QString QtShellDialogs::chooseStart(const QString &text, const QList<StartOption> &options)
+{
+    StartDialog dialog(text, options, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
+}
+
+QString QtShellDialogs::openFileName(const QString &folder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open Database"), folder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return chosenFile(dialog);
+}
+
+QString QtShellDialogs::newFileName(const QString &folder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("New Database"), folder);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // An existing file is refused with a message of its own rather than replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return chosenFile(dialog);
+}
+
+} // namespace app

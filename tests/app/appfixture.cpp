@@ -1,0 +1,75 @@
+#include "appfixture.h"
+
+#include "databaselocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+TemporaryUser::TemporaryUser()
+{
+    const QString home = m_home.path();
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + "/.config");
+    app::setApplicationNames();
+}
+
+void TemporaryUser::reset()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    QDir(app::dataFolder()).removeRecursively();
+}
+
+QString ScriptedShellDialogs::chooseStart(const QString &text, const QList<app::StartOption> &options)
+{
+    StartCall call{text, {}, {}};
+    for (const app::StartOption &option : options) {
+        call.ids << option.id;
+        call.captions << option.caption;
+    }
+    startCalls << call;
+    return startAnswers.isEmpty() ? QString() : startAnswers.dequeue();
+}
+
+QString ScriptedShellDialogs::openFileName(const QString &folder)
+{
+    fileFolders << folder;
+    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+}
+
+QString ScriptedShellDialogs::newFileName(const QString &folder)
+{
+    fileFolders << folder;
+    return newAnswers.isEmpty() ? QString() : newAnswers.dequeue();
+}
+
+ScopedShellDialogs::ScopedShellDialogs()
+{
+    auto dialogs = std::make_unique<ScriptedShellDialogs>();
+    m_dialogs = dialogs.get();
+    m_previous = app::ShellDialogs::install(std::move(dialogs));
+}
+
+ScopedShellDialogs::~ScopedShellDialogs()
+{
+    app::ShellDialogs::install(std::move(m_previous));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}

@@ -1,0 +1,625 @@
+#include "appfixture.h"
+#include "databaselocation.h"
+#include "demodata.h"
+#include "firststart.h"
+#include "form2.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "startdialog.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+const QStringList kStartChoices{"createEmpty", "createDemo", "openOther", "quit"};
+
+QString dataPath()
+{
+    return QDir(app::dataFolder()).filePath("School.MDB");
+}
+
+// Rows of a table, read through a connection of the test's own; -1 when unreadable.
+int rowCount(const QString &path, const QString &table)
+{
+    int count = -1;
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "count");
+        connection.setDatabaseName(path);
+        QSqlQuery query(connection);
+        if (connection.open() && query.exec("SELECT COUNT(*) FROM " + table) && query.next())
+            count = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase("count");
+    return count;
+}
+
+QString openPath()
+{
+    return Module1::db && Module1::db->isOpen() ? Module1::db->path() : QString();
+}
+
+QString titleFor(const QString &path)
+{
+    return QFileInfo(path).fileName() + " - " + Form2::caption;
+}
+
+QAction *action(QWidget &form, const char *name)
+{
+    auto *found = form.findChild<QAction *>(name);
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// Opens the course editor from the menu and ends it again, the way a clerk does;
+// it leaves its record set in Module1::rs1.
+void openAndEndCourseEditor(Form2 &form)
+{
+    action(form, "Subject_1")->trigger();
+    QPointer<QWidget> editor;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == "Form3")
+            editor = window;
+    QVERIFY(editor);
+    QTest::mouseClick(editor->findChild<QPushButton *>("Command7"), Qt::LeftButton);
+    QTRY_VERIFY(!editor);
+}
+
+// The recent databases' items as the submenu shows them when it opens.
+QList<QAction *> recentItems(Form2 &form)
+{
+    auto *menu = form.findChild<QMenu *>("recentDatabases");
+    emit menu->aboutToShow();
+    return menu->actions();
+}
+
+// What a bad-input case of the tests needs at `path`.
+void makeBadFile(const QString &kind, const QString &path)
+{
+    if (kind == "folder") {
+        QDir().mkpath(path);
+    } else if (kind == "text") {
+        writeFile(path, "These are not the records you are looking for.\n");
+    } else if (kind == "no tables") {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "bad");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("CREATE TABLE something_else (x TEXT)"));
+        }
+        QSqlDatabase::removeDatabase("bad");
+    } else if (kind == "unreadable") {
+        writeFile(path, "SQLite format 3");
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+    }
+}
+
+} // namespace
+
+class TestDatabases : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startDialogTakesEachChoiceByClickOrAccessKey_data();
+    void startDialogTakesEachChoiceByClickOrAccessKey();
+    void startLocationFollowsItsOrder_data();
+    void startLocationFollowsItsOrder();
+    void firstStartWithoutAFile_data();
+    void firstStartWithoutAFile();
+    void badChoicesAreExplainedAndOfferedAgain_data();
+    void badChoicesAreExplainedAndOfferedAgain();
+    void damagedFileIsReportedThenTheChoicesFollow_data();
+    void damagedFileIsReportedThenTheChoicesFollow();
+    void settingsRememberedAcrossStarts();
+    void switchingDatabasesReleasesTheOldOne();
+    void failedSwitchKeepsTheOpenDatabase_data();
+    void failedSwitchKeepsTheOpenDatabase();
+    void newDatabaseFromTheMenu_data();
+    void newDatabaseFromTheMenu();
+
+private:
+    std::unique_ptr<TemporaryUser> m_user;
+};
+
+void TestDatabases::initTestCase()
+{
+    m_user = std::make_unique<TemporaryUser>();
+    ui::installFontSubstitutes();
+}
+
+void TestDatabases::init()
+{
+    m_user->reset();
+}
+
+void TestDatabases::cleanup()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!qobject_cast<Form2 *>(window))
+            delete window;
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+}
+
+void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("byKey");
+    for (const QString &id : kStartChoices) {
+        QTest::addRow("%s clicked", qPrintable(id)) << id << false;
+        QTest::addRow("%s by its access key", qPrintable(id)) << id << true;
+    }
+    QTest::newRow("closed with Esc") << "" << true;
+}
+
+void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, byKey);
+    const QList<app::StartOption> options{{"createEmpty", "Create a new &empty database", "For records."},
+                                          {"createDemo", "Create a database with &demo data", "To try."},
+                                          {"openOther", "&Open another database file…", "One you have."},
+                                          {"quit", "&Quit", "Close the program."}};
+    app::StartDialog dialog("<p>There is no database at<br><b>x</b></p>", options);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto buttons = dialog.findChildren<QCommandLinkButton *>();
+    QCOMPARE(buttons.size(), options.size());
+    QCOMPARE(QApplication::focusWidget(), buttons.first());
+    for (int i = 0; i < options.size(); ++i) {
+        QCOMPARE(buttons.at(i)->objectName(), options.at(i).id);
+        QCOMPARE(buttons.at(i)->accessibleName(), QString(options.at(i).caption).remove('&'));
+        QCOMPARE(buttons.at(i)->description(), options.at(i).description);
+    }
+
+    if (id.isEmpty()) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    } else {
+        auto *button = dialog.findChild<QCommandLinkButton *>(id);
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        if (byKey)
+            QTest::keySequence(&dialog, key);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // An access key clicks its button after the button's short pressed look.
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(id.isEmpty() ? QDialog::Rejected : QDialog::Accepted));
+    QCOMPARE(dialog.chosen(), id);
+}
+
+void TestDatabases::startLocationFollowsItsOrder_data()
+{
+    QTest::addColumn<bool>("commandLine");
+    QTest::addColumn<bool>("besideExecutable");
+    QTest::addColumn<bool>("openedBefore");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("command line first") << true << true << true << "command line";
+    QTest::newRow("beside the executable before the last opened") << false << true << true << "beside";
+    QTest::newRow("last opened before the data folder") << false << false << true << "last opened";
+    QTest::newRow("data folder when nothing else") << false << false << false << "data folder";
+}
+
+void TestDatabases::startLocationFollowsItsOrder()
+{
+    QFETCH(bool, commandLine);
+    QFETCH(bool, besideExecutable);
+    QFETCH(bool, openedBefore);
+    QFETCH(QString, expected);
+    QTemporaryDir executableFolder;
+    const QString beside = executableFolder.filePath("School.MDB");
+    if (besideExecutable)
+        writeFile(beside, "");
+    const QString last = m_user->path("elsewhere/Last.MDB");
+    if (openedBefore)
+        app::recentDatabases::add(last);
+
+    const QString path = app::startDatabasePath(commandLine ? "given.MDB" : "", executableFolder.path());
+    const QHash<QString, QString> paths{
+        {"command line", "given.MDB"}, {"beside", beside}, {"last opened", last}, {"data folder", dataPath()}};
+    QCOMPARE(path, paths.value(expected));
+    // Finding the location creates nothing.
+    QVERIFY(!QFileInfo::exists(app::dataFolder()));
+}
+
+void TestDatabases::firstStartWithoutAFile_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("chooseGoodFile");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("students");
+    QTest::newRow("new empty database") << QStringList{"createEmpty"} << false << "data folder" << 0;
+    QTest::newRow("new demo database") << QStringList{"createDemo"} << false << "data folder"
+                                       << tools::DemoOptions().students;
+    QTest::newRow("another file") << QStringList{"openOther"} << true << "good file" << 1;
+    QTest::newRow("another file cancelled, then quit") << QStringList{"openOther", "quit"} << false << "" << -1;
+    QTest::newRow("quit") << QStringList{"quit"} << false << "" << -1;
+    QTest::newRow("start dialog closed") << QStringList{} << false << "" << -1;
+}
+
+void TestDatabases::firstStartWithoutAFile()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, chooseGoodFile);
+    QFETCH(QString, opened);
+    QFETCH(int, students);
+    TestDb good;
+    good.addStudent("A0800001", "王小明", "101");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers.append(answers);
+    shell->openAnswers << (chooseGoodFile ? good.path() : QString());
+
+    Form2 form(dataPath());
+    const bool started = app::openAtStart(form);
+
+    QCOMPARE(started, !opened.isEmpty());
+    QVERIFY(!shell->startCalls.isEmpty());
+    const ScriptedShellDialogs::StartCall &offered = shell->startCalls.first();
+    QCOMPARE(offered.ids, kStartChoices);
+    QVERIFY2(offered.text.contains(QDir::toNativeSeparators(dataPath())), qPrintable(offered.text));
+    for (const QString &caption : offered.captions)
+        QVERIFY2(caption.contains(QRegularExpression("&\\w")), qPrintable(caption));
+    QCOMPARE(shell->startCalls.size(), answers.size() + (started ? 0 : answers.isEmpty() || answers.last() != "quit"));
+    QVERIFY(dialogs->messages().isEmpty());
+
+    const QString path = opened == "data folder" ? dataPath() : opened == "good file" ? good.path() : QString();
+    QCOMPARE(openPath(), path);
+    QCOMPARE(Module1::databasePath, started ? path : dataPath());
+    if (!started) {
+        QCOMPARE(form.windowTitle(), QString(Form2::caption));
+        QVERIFY(app::recentDatabases::list().isEmpty());
+    } else {
+        QCOMPARE(form.windowTitle(), titleFor(path));
+        QCOMPARE(app::recentDatabases::list(), QStringList{path});
+        QCOMPARE(rowCount(path, "student_data"), students);
+    }
+    // Nothing is made where the user did not ask for it.
+    QCOMPARE(QFileInfo::exists(app::dataFolder()), opened == "data folder");
+    if (chooseGoodFile)
+        QCOMPARE(shell->fileFolders, QStringList{app::dataFolder()});
+}
+
+void TestDatabases::badChoicesAreExplainedAndOfferedAgain_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("chosen file is a folder") << "openOther" << "folder" << "is a folder, not a database file";
+    QTest::newRow("chosen file is not a database") << "openOther" << "text" << "file is not a database";
+    QTest::newRow("chosen file lacks the tables") << "openOther" << "no tables" << "no such table";
+    QTest::newRow("chosen file does not exist") << "openOther" << "missing" << "Could not find the database file";
+    QTest::newRow("chosen file cannot be read") << "openOther" << "unreadable" << "cannot be read";
+    QTest::newRow("data folder cannot be created, empty") << "createEmpty" << "blocked folder"
+                                                          << "cannot be created";
+    QTest::newRow("data folder cannot be created, demo") << "createDemo" << "blocked folder"
+                                                         << "cannot be created";
+}
+
+void TestDatabases::badChoicesAreExplainedAndOfferedAgain()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, bad);
+    QFETCH(QString, expected);
+    if (bad == "unreadable" && geteuid() == 0)
+        QSKIP("every file is readable for root");
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("Chosen.MDB");
+    makeBadFile(bad, chosen);
+    const QByteArray before = fileBytes(chosen);
+    // A regular file where the data folder's parent should be: no folder can be made.
+    QString start = dataPath();
+    if (bad == "blocked folder") {
+        writeFile(dir.filePath("blocker"), "a file, not a folder");
+        start = dir.filePath("blocker/data/School.MDB");
+    }
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers << choice << "quit";
+    shell->openAnswers << chosen;
+
+    Form2 form(start);
+    QVERIFY(!app::openAtStart(form));
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
+    QCOMPARE(shell->startCalls.size(), 2);
+    QCOMPARE(shell->startCalls.last().ids, kStartChoices);
+    QVERIFY(!Module1::db);
+    QVERIFY(!QFileInfo::exists(start));
+    QVERIFY(!QFileInfo::exists(app::dataFolder()));
+    QCOMPARE(fileBytes(chosen), before);
+    QVERIFY(app::recentDatabases::list().isEmpty());
+}
+
+void TestDatabases::damagedFileIsReportedThenTheChoicesFollow_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("newFile");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<int>("students");
+    const QString notADatabase = "file is not a database";
+    QTest::newRow("not a database, open another") << "text" << notADatabase << QStringList{"openOther"} << ""
+                                                  << "good file" << 1;
+    QTest::newRow("without the tables, open another") << "no tables" << "no such table"
+                                                      << QStringList{"openOther"} << "" << "good file" << 1;
+    QTest::newRow("a folder, open another") << "folder" << "is a folder, not a database file"
+                                            << QStringList{"openOther"} << "" << "good file" << 1;
+    QTest::newRow("new empty database elsewhere") << "text" << notADatabase << QStringList{"createEmpty"}
+                                                  << "fresh" << "fresh" << 0;
+    QTest::newRow("new demo database elsewhere") << "text" << notADatabase << QStringList{"createDemo"}
+                                                 << "fresh" << "fresh" << tools::DemoOptions().students;
+    QTest::newRow("new database over the damaged one is refused")
+        << "text" << notADatabase << QStringList{"createEmpty", "quit"} << "damaged" << "" << -1;
+    QTest::newRow("new database cancelled, then quit") << "text" << notADatabase
+                                                       << QStringList{"createEmpty", "quit"} << "" << "" << -1;
+    QTest::newRow("quit") << "text" << notADatabase << QStringList{"quit"} << "" << "" << -1;
+}
+
+void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, description);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, newFile);
+    QFETCH(QString, opened);
+    QFETCH(int, students);
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath("School.MDB");
+    makeBadFile(damage, damaged);
+    const QByteArray before = fileBytes(damaged);
+    const QString fresh = dir.filePath("Fresh.MDB");
+    TestDb good;
+    good.addStudent("A0800001", "王小明", "101");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers.append(answers);
+    shell->openAnswers << good.path();
+    shell->newAnswers << (newFile == "fresh" ? fresh : newFile == "damaged" ? damaged : QString());
+
+    Form2 form(damaged);
+    const bool started = app::openAtStart(form);
+
+    // The main window's own message with the engine's description comes first.
+    QVERIFY(!dialogs->messages().isEmpty());
+    QVERIFY2(dialogs->messages().first().contains(description), qPrintable(dialogs->messages().first()));
+    QCOMPARE(dialogs->messages().size(), newFile == "damaged" ? 2 : 1);
+    if (newFile == "damaged")
+        QVERIFY2(dialogs->messages().last().contains("already exists"), qPrintable(dialogs->messages().last()));
+    const ScriptedShellDialogs::StartCall &offered = shell->startCalls.first();
+    QCOMPARE(offered.ids, kStartChoices);
+    QVERIFY(offered.text.contains("could not be opened"));
+    QVERIFY(offered.text.contains(QDir::toNativeSeparators(damaged)));
+    // New databases go where the user says, never over the file that failed.
+    QVERIFY(offered.captions.at(0).endsWith("…") && offered.captions.at(1).endsWith("…"));
+
+    QCOMPARE(started, !opened.isEmpty());
+    const QString path = opened == "good file" ? good.path() : opened == "fresh" ? fresh : QString();
+    QCOMPARE(openPath(), path);
+    if (started) {
+        QCOMPARE(rowCount(path, "student_data"), students);
+        QCOMPARE(form.windowTitle(), titleFor(path));
+        QCOMPARE(app::recentDatabases::list(), QStringList{path});
+    }
+    QCOMPARE(fileBytes(damaged), before);
+    QCOMPARE(QFileInfo(damaged).isDir(), damage == "folder");
+    QVERIFY(!QFileInfo::exists(app::dataFolder()));
+}
+
+void TestDatabases::settingsRememberedAcrossStarts()
+{
+    QTemporaryDir executableFolder;
+    TestDb other;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+
+    // First start: nothing anywhere; the user makes a new database.
+    shell->startAnswers << "createEmpty";
+    {
+        Form2 form(app::startDatabasePath("", executableFolder.path()));
+        QVERIFY(app::openAtStart(form));
+        action(form, "End")->trigger();
+    }
+    QVERIFY(!Module1::db);
+    // Written to the user's settings file, where the next process reads it.
+    QVERIFY(fileBytes(QSettings().fileName()).contains(dataPath().toUtf8()));
+
+    // Second start: straight into it, then another database chosen from the menu.
+    {
+        Form2 form(app::startDatabasePath("", executableFolder.path()));
+        QVERIFY(app::openAtStart(form));
+        QCOMPARE(openPath(), dataPath());
+        shell->openAnswers << other.path();
+        action(form, "openDatabase")->trigger();
+        QCOMPARE(openPath(), other.path());
+        action(form, "End")->trigger();
+    }
+
+    // Third start: the one opened last, and both in the recent list.
+    Form2 form(app::startDatabasePath("", executableFolder.path()));
+    QVERIFY(app::openAtStart(form));
+    QCOMPARE(openPath(), other.path());
+    QCOMPARE(app::recentDatabases::list(), (QStringList{other.path(), dataPath()}));
+    QCOMPARE(shell->startCalls.size(), 1);
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestDatabases::switchingDatabasesReleasesTheOldOne()
+{
+    TestDb first;
+    first.addCourse("0001", "國文", "2");
+    QTemporaryDir otherFolder;
+    const QString second = otherFolder.filePath("Second.MDB");
+    {
+        TestDb made;
+        made.addCourse("0002", "英文", "3");
+        QVERIFY(QFile::copy(made.path(), second));
+    }
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(first.path());
+    QVERIFY(app::openAtStart(form));
+    QCOMPARE(form.windowTitle(), titleFor(first.path()));
+
+    form.show();
+    openAndEndCourseEditor(form);
+    std::weak_ptr<store::Recordset> left = Module1::rs1;
+    std::weak_ptr<store::Database> firstDb = Module1::db;
+    QVERIFY(!left.expired());
+
+    shell->openAnswers << second;
+    action(form, "openDatabase")->trigger();
+    QCOMPARE(shell->fileFolders, QStringList{QFileInfo(first.path()).absolutePath()});
+    QVERIFY(left.expired());
+    QVERIFY(firstDb.expired());
+    QCOMPARE(openPath(), second);
+    QCOMPARE(Module1::databasePath, second);
+    QCOMPARE(form.windowTitle(), QString("Second.MDB - ") + Form2::caption);
+    QCOMPARE(form.windowFilePath(), second);
+    QCOMPARE(app::recentDatabases::list(), (QStringList{second, first.path()}));
+
+    // The editors now work on the other database.
+    openAndEndCourseEditor(form);
+    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
+    Module1::rs1->MoveFirst();
+    QCOMPARE(Module1::rs1->Fields("sub_no").toString(), QString("0002"));
+
+    // Back through the recent list: numbered items, newest first.
+    const QList<QAction *> items = recentItems(form);
+    QCOMPARE(items.at(0)->text(), "&1 " + QDir::toNativeSeparators(second));
+    QCOMPARE(items.at(1)->text(), "&2 " + QDir::toNativeSeparators(first.path()));
+    items.at(1)->trigger();
+    QCOMPARE(openPath(), first.path());
+    QCOMPARE(app::recentDatabases::list(), (QStringList{first.path(), second}));
+
+    // Close leaves no database and nothing to reopen it.
+    std::weak_ptr<store::Database> closed = Module1::db;
+    action(form, "closeDatabase")->trigger();
+    QVERIFY(closed.expired());
+    QVERIFY(!Module1::db && !Module1::rs1);
+    QVERIFY(Module1::databasePath.isEmpty());
+    QCOMPARE(form.windowTitle(), QString(Form2::caption));
+    QVERIFY(dialogs->messages().isEmpty());
+
+    action(form, "clearRecentDatabases")->trigger();
+    QVERIFY(app::recentDatabases::list().isEmpty());
+    QVERIFY(!recentItems(form).first()->isEnabled());
+}
+
+void TestDatabases::failedSwitchKeepsTheOpenDatabase_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a folder") << "folder" << "is a folder, not a database file";
+    QTest::newRow("not a database") << "text" << "file is not a database";
+    QTest::newRow("without the tables") << "no tables" << "no such table";
+    QTest::newRow("recent file gone since") << "gone" << "Could not find the database file";
+}
+
+void TestDatabases::failedSwitchKeepsTheOpenDatabase()
+{
+    QFETCH(QString, bad);
+    QFETCH(QString, expected);
+    TestDb open;
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("Chosen.MDB");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    if (bad == "gone") {
+        QVERIFY(QFile::copy(open.path(), chosen));
+        app::recentDatabases::add(chosen);
+    }
+    Form2 form(open.path());
+    QVERIFY(app::openAtStart(form));
+    const std::shared_ptr<store::Database> before = Module1::db;
+    if (bad == "gone") {
+        QVERIFY(QFile::remove(chosen));
+        recentItems(form).at(1)->trigger();
+    } else {
+        makeBadFile(bad, chosen);
+        shell->openAnswers << chosen;
+        action(form, "openDatabase")->trigger();
+    }
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
+    QCOMPARE(Module1::db, before);
+    QVERIFY(Module1::db->isOpen());
+    QCOMPARE(Module1::databasePath, open.path());
+    QCOMPARE(form.windowTitle(), titleFor(open.path()));
+    // A file that is gone leaves the recent list; the others never entered it.
+    QCOMPARE(app::recentDatabases::list(), QStringList{open.path()});
+}
+
+void TestDatabases::newDatabaseFromTheMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a new name") << "New.MDB" << "";
+    QTest::newRow("in a new folder") << "new folder/New.MDB" << "";
+    QTest::newRow("the open database's own file") << "open" << "already exists";
+    QTest::newRow("a folder that cannot be created") << "blocker/sub/New.MDB" << "cannot be created";
+    QTest::newRow("cancelled") << "" << "";
+}
+
+void TestDatabases::newDatabaseFromTheMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    TestDb open;
+    open.addStudent("A0800001", "王小明", "101");
+    QTemporaryDir dir;
+    writeFile(dir.filePath("blocker"), "a file, not a folder");
+    const QString target = name == "open" ? open.path() : name.isEmpty() ? QString() : dir.filePath(name);
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(open.path());
+    QVERIFY(app::openAtStart(form));
+    const std::shared_ptr<store::Database> before = Module1::db;
+    shell->newAnswers << target;
+
+    action(form, "newDatabase")->trigger();
+
+    const bool created = !target.isEmpty() && expected.isEmpty();
+    if (expected.isEmpty()) {
+        QVERIFY(dialogs->messages().isEmpty());
+    } else {
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
+    }
+    QCOMPARE(openPath(), created ? target : open.path());
+    QCOMPARE(Module1::db == before, !created);
+    if (created) {
+        QCOMPARE(rowCount(target, "student_data"), 0);
+        QCOMPARE(app::recentDatabases::list().first(), target);
+        QCOMPARE(form.windowTitle(), titleFor(target));
+    }
+    // The open database's file is never written over.
+    QCOMPARE(open.scalar("SELECT COUNT(*) FROM student_data").toInt(), 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("blocker/sub")));
+}
+
+QTEST_MAIN(TestDatabases)
+#include "tst_databases.moc"

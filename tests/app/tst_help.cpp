@@ -1,0 +1,182 @@
+#include "appfixture.h"
+#include "firststart.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "helpmenu.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// "objectName:text:shortcut" of each item, "-" for a separator.
+QStringList describe(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *item : menu->actions())
+        items << (item->isSeparator() ? QString("-")
+                                      : item->objectName() + ":" + item->text() + ":" +
+                                            item->shortcut().toString());
+    return items;
+}
+
+// The Alt keys a help section names ("Alt+T, Alt+P" counts both).
+QSet<QString> altKeys(const QString &text)
+{
+    QSet<QString> keys;
+    const QRegularExpression alt("Alt\\+(\\w)");
+    for (auto match = alt.globalMatch(text); match.hasNext();)
+        keys << "Alt+" + match.next().captured(1).toUpper();
+    return keys;
+}
+
+template <typename Editor> std::unique_ptr<QWidget> makeEditor(QWidget *mainWindow)
+{
+    return std::make_unique<Editor>(mainWindow);
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void menusFollowTheDesignedOnes();
+    void aboutNamesVersionDatabaseEngineAndQt_data();
+    void aboutNamesVersionDatabaseEngineAndQt();
+    void keysListEveryButtonKeyOfEachEditor_data();
+    void keysListEveryButtonKeyOfEachEditor();
+
+private:
+    std::unique_ptr<TemporaryUser> m_user;
+};
+
+void TestHelp::initTestCase()
+{
+    m_user = std::make_unique<TemporaryUser>();
+    ui::installFontSubstitutes();
+}
+
+void TestHelp::cleanup()
+{
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+    m_user->reset();
+}
+
+void TestHelp::menusFollowTheDesignedOnes()
+{
+    Form2 form("unused.MDB");
+    const QList<QAction *> menus = form.menuBar()->actions();
+    QCOMPARE(menus.size(), 5);
+    QMenu *database = menus.at(3)->menu();
+    QMenu *help = menus.at(4)->menu();
+    QCOMPARE(database->title(), QString("&Database"));
+    QCOMPARE(help->title(), QString("&Help"));
+    QCOMPARE(database->accessibleName(), QString("Database"));
+    QCOMPARE(help->accessibleName(), QString("Help"));
+    QCOMPARE(describe(database), (QStringList{"openDatabase:&Open…:Ctrl+O", "newDatabase:&New…:Ctrl+N",
+                                              ":&Recent databases:", "-", "closeDatabase:&Close:"}));
+    QCOMPARE(database->actions().at(2)->menu()->objectName(), QString("recentDatabases"));
+    QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", "-",
+                                          "aboutSchoolOffice:&About School Office:"}));
+
+    // Each menu's access keys are its own: none is taken twice in one menu or bar.
+    for (const QWidget *owner : QList<const QWidget *>{form.menuBar(), database, help}) {
+        QSet<QString> seen;
+        for (const QAction *item : owner->actions()) {
+            const QString key = QKeySequence::mnemonic(item->text()).toString();
+            if (item->isSeparator() || key.isEmpty())
+                continue;
+            QVERIFY2(!seen.contains(key), qPrintable(item->text()));
+            seen << key;
+        }
+    }
+}
+
+void TestHelp::aboutNamesVersionDatabaseEngineAndQt_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("a database open") << true;
+    QTest::newRow("none open") << false;
+}
+
+void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
+{
+    QFETCH(bool, open);
+    TestDb testDb;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(open ? testDb.path() : m_user->path("missing.MDB"));
+    QCOMPARE(app::openAtStart(form), open);
+
+    form.findChild<QAction *>("aboutSchoolOffice")->trigger();
+    QCOMPARE(dialogs->calls.size(), 1);
+    const ScriptedDialogs::Call &about = dialogs->calls.first();
+    QCOMPARE(about.title, QString("About School Office"));
+    QCOMPARE(about.icon, ui::Dialogs::Icon::Information);
+    const QStringList lines = about.text.split('\n');
+    QCOMPARE(lines.first(), QString("School Office " SCHOOL_OFFICE_PROJECT_VERSION));
+    QVERIFY(lines.contains("Database: " + (open ? QDir::toNativeSeparators(testDb.path()) : "none open")));
+    // The engine's own answer, through a connection of the test's own.
+    QVERIFY2(lines.contains("Engine: SQLite " + testDb.scalar("SELECT sqlite_version()").toString()),
+             qPrintable(about.text));
+    QVERIFY(lines.contains(QString("Qt: ") + qVersion()));
+}
+
+void TestHelp::keysListEveryButtonKeyOfEachEditor_data()
+{
+    QTest::addColumn<std::function<std::unique_ptr<QWidget>(QWidget *)>>("make");
+    QTest::newRow("students") << std::function(makeEditor<Form1>);
+    QTest::newRow("courses") << std::function(makeEditor<Form3>);
+    QTest::newRow("course selection") << std::function(makeEditor<Form4>);
+}
+
+void TestHelp::keysListEveryButtonKeyOfEachEditor()
+{
+    using Make = std::function<std::unique_ptr<QWidget>(QWidget *)>;
+    QFETCH(Make, make);
+    ScopedScriptedDialogs dialogs;
+    Form2 form("unused.MDB");
+    const std::unique_ptr<QWidget> editor = make(&form);
+
+    form.findChild<QAction *>("keyboardKeys")->trigger();
+    QCOMPARE(dialogs->calls.size(), 1);
+    QCOMPARE(dialogs->calls.first().title, QString("Keyboard keys"));
+    QCOMPARE(dialogs->calls.first().icon, ui::Dialogs::Icon::Information);
+    const QString text = dialogs->calls.first().text;
+    QCOMPARE(text, app::keyboardKeysText());
+
+    // The editor's section is headed with its window caption.
+    QString section;
+    for (const QString &part : text.split("<h3>"))
+        if (part.contains("&quot;" + editor->windowTitle().toHtmlEscaped() + "&quot;"))
+            section = part;
+    QVERIFY2(!section.isEmpty(), qPrintable(editor->windowTitle()));
+
+    // Every button's access key is listed, and no key that no button has.
+    QSet<QString> buttonKeys;
+    for (const QPushButton *button : editor->findChildren<QPushButton *>()) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        if (!key.isEmpty())
+            buttonKeys << key.toString();
+    }
+    QVERIFY(buttonKeys.size() >= 7);
+    QCOMPARE(altKeys(section), buttonKeys);
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
