@@ -21,8 +21,10 @@ void Columns::load(const QStringList &names, const QStringList &baseNames)
         // A name repeated by a joined table is the base table's at its first place only.
         const bool firstPlace = !m_byName.contains(key);
         m_base << (firstPlace && base.contains(key));
-        if (firstPlace)
+        if (firstPlace) {
             m_byName.insert(key, int(m_names.size()) - 1);
+            m_asNamed.insert(name, int(m_names.size()) - 1);
+        }
     }
 }
 
@@ -35,6 +37,9 @@ int Columns::position(int place) const
 
 int Columns::position(const QString &column) const
 {
+    const auto named = m_asNamed.constFind(column);
+    if (named != m_asNamed.constEnd())
+        return named.value();
     const QString key = column.section(QLatin1Char('.'), -1).trimmed().toLower();
     const auto found = m_byName.constFind(key);
     if (found == m_byName.constEnd())

@@ -30,7 +30,8 @@ private:
     QStringList m_names;
     QVector<int> m_sources;
     QVector<bool> m_base;
-    QHash<QString, int> m_byName;
+    QHash<QString, int> m_byName;    // lower-case names
+    QHash<QString, int> m_asNamed;   // names as the statement gives them: the common case, looked up as is
 };
 
 } // namespace store
