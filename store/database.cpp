@@ -30,8 +30,9 @@ QString absoluteLocation(const QString &location)
 
 StoreError notOurDatabase(const QString &location, const QString &problem)
 {
-    return StoreError(QStringLiteral("The file '%1' is not a database of this application: %2.").arg(location, problem),
-                      QString(), StoreError::Kind::NotADatabase);
+    return StoreError(
+        QStringLiteral("The file '%1' is not a database of this application: %2.").arg(location, problem), QString(),
+        StoreError::Kind::NotADatabase);
 }
 
 } // namespace
