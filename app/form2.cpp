@@ -7,6 +7,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "helpmenu.h"
+#include "menubarlock.h"
 #include "module1.h"
 #include "units.h"
 
@@ -56,6 +57,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     buildMenu();
     app::addDatabaseMenu(*this);
     app::addHelpMenu(*this);
+    new ui::MenuBarLock(this);
 }
 
 void Form2::buildWindow()

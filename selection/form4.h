@@ -31,14 +31,12 @@ public:
     explicit Form4(QWidget *mainWindow, QWidget *parent = nullptr);
     ~Form4() override;
 
-    // The window's Load handler: opens the record sets and shows the first registration.
-    void Load();
-
-    bool adding() const { return AddRecord; }
-    bool modifying() const { return ModifyRecord != 0; }
     const ui::GridEditing &gridEditing() const { return *m_grid; }
 
 protected:
+    // The window's Load handler: opens the record sets and shows the first registration.
+    void loadRecords() override;
+    bool hasRows() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -50,9 +48,6 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     bool openStudentsAndCourses();
-    bool editing() const { return AddRecord || ModifyRecord != 0; }
-    void Initial_Button();
-    void SaveCancel();
 
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
@@ -68,7 +63,6 @@ private:
     void Setgrid();
     void Setgrid_Head();
     void Clear_Grid();
-    void emptyGrid();
     void DisplayData_rs2();
     void NextPosition(int row, int col);
     void gridClick();
@@ -96,14 +90,11 @@ private:
     bool checkCourses();
     void saveAdd();
     void saveModify();
-    void addCourseRows(store::Recordset &rs2, int fromRow);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
     void deleteWhole();
     void deleteSelected();
-
-    static constexpr int kRowHeight = 350;   // twips, every grid row
 
     std::array<QLabel *, 5> Label1{};
     std::array<QLineEdit *, 5> Text1{};
@@ -123,7 +114,4 @@ private:
 
     ui::GridEditing *m_grid = nullptr;
     ui::EditBoxes *m_boxes = nullptr;
-
-    bool AddRecord = false;
-    int ModifyRecord = 0;
 };

@@ -2,12 +2,12 @@
 #include "form4.h"
 
 #include "dialogs.h"
-#include "errortrap.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
+#include "refusals.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -39,12 +39,15 @@ void warn(const QString &text)
 
 void Form4::saveClick()
 {
-    ui::trap([this] {
-        if (!checkHeader() || !editing() || !checkCourses())
+    // The checks read the store too: a lock met there is this registration's refusal.
+    // What follows the commit is not: the registration is saved by then.
+    bool saved = false;
+    ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
+        if (!checkHeader() || !mode().editing() || !checkCourses())
             return;
         const QString shown = shownRegisterNo();
         try {
-            if (AddRecord)
+            if (AddRecord())
                 saveAdd();
             else
                 saveModify();
@@ -52,8 +55,10 @@ void Form4::saveClick()
             reloadAfterRollback(shown);
             throw;
         }
-        finishSave();
+        saved = true;
     });
+    if (saved)
+        finishSave();
 }
 
 // The header numbers are filled in and the student exists: otherwise a message, the
@@ -80,7 +85,7 @@ bool Form4::checkHeader()
 // catalogue (the pick list is read once per opening).
 bool Form4::checkCourses()
 {
-    const int storedRows = AddRecord ? 0 : selection::opened(Module1::rs2).RecordCount();
+    const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
     QSet<QString> seen;
     for (int row = 1; row <= m_grid->lastRow(); ++row) {
         const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
@@ -92,7 +97,7 @@ bool Form4::checkCourses()
             return false;
         }
         seen.insert(subNo);
-        const bool written = AddRecord || row > storedRows || m_grid->RowChanged(row) == 1;
+        const bool written = AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1;
         if (written && Module1::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
             warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
                                                       "please pick another course")
@@ -103,18 +108,6 @@ bool Form4::checkCourses()
     return true;
 }
 
-// One new selection per grid row from `fromRow` on that holds a course.
-void Form4::addCourseRows(store::Recordset &rs2, int fromRow)
-{
-    for (int row = fromRow; row <= m_grid->lastRow(); ++row) {
-        if (!m_grid->hasCourseText(row))
-            continue;
-        rs2.AddNew();
-        WriteRecord_rs2(row);
-        rs2.Update();
-    }
-}
-
 void Form4::saveAdd()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
@@ -123,7 +116,7 @@ void Form4::saveAdd()
     rs1.AddNew();
     WriteRecord_rs1();
     rs1.Update();
-    addCourseRows(rs2, 0);
+    m_grid->addRows(rs2, 0, [this](int row) { WriteRecord_rs2(row); });
     transaction.commit();
 }
 
@@ -138,17 +131,9 @@ void Form4::saveModify()
     WriteRecord_rs1();
     rs1.Update();
     const int stored = rs2.RecordCount();
-    if (stored > 0)
-        rs2.MoveFirst();
-    for (int row = 1; row <= stored; ++row) {
-        if (m_grid->hasCourseText(row) && m_grid->RowChanged(row) == 1) {
-            rs2.Edit();
-            WriteRecord_rs2(row);
-            rs2.Update();
-        }
-        rs2.MoveNext();
-    }
-    addCourseRows(rs2, stored + 1);
+    const auto writeRow = [this](int row) { WriteRecord_rs2(row); };
+    m_grid->writeChangedRows(rs2, stored, writeRow);
+    m_grid->addRows(rs2, stored + 1, writeRow);
     transaction.commit();
 }
 
@@ -158,8 +143,7 @@ void Form4::finishSave()
     // rs2 and the grid are reloaded for the saved registration, so a later Modify
     // save pairs each grid row with that registration's own stored row.
     DisplayData_rs2();
-    AddRecord = false;
-    ModifyRecord = 0;
+    setMode(ui::Mode::Browsing);
     Text2->hide();
     List1->hide();
     Initial_Button();
@@ -183,18 +167,16 @@ void Form4::reloadAfterRollback(const QString &shownRegisterNo)
 
 void Form4::deleteClick()
 {
-    ui::trap([this] {
-        if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
-                                               QStringLiteral("Delete record")))
-            return;
-        const QString style = ui::Dialogs::instance().input(
-            QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
-            QStringLiteral("delete style select"));
-        if (style == QLatin1String("0"))
-            deleteWhole();
-        else if (style == QLatin1String("1"))
-            deleteSelected();
-    });
+    if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
+                                           QStringLiteral("Delete record")))
+        return;
+    const QString style = ui::Dialogs::instance().input(
+        QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
+        QStringLiteral("delete style select"));
+    if (style == QLatin1String("0"))
+        deleteWhole();
+    else if (style == QLatin1String("1"))
+        deleteSelected();
 }
 
 // The registration's selected courses go with it (the store cascades the delete).
@@ -203,9 +185,11 @@ void Form4::deleteWhole()
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const QString shown = shownRegisterNo();
     try {
-        store::Transaction transaction(Module1::database());
-        rs1.Delete();
-        transaction.commit();
+        ui::writing({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+            store::Transaction transaction(Module1::database());
+            rs1.Delete();
+            transaction.commit();
+        });
     } catch (...) {
         reloadAfterRollback(shown);
         throw;
@@ -218,7 +202,7 @@ void Form4::deleteWhole()
         return;
     }
     ClearHead();
-    emptyGrid();
+    m_grid->clearGrid();
     Initial_Button();
 }
 
@@ -227,15 +211,9 @@ void Form4::deleteWhole()
 void Form4::deleteSelected()
 {
     const QString shown = shownRegisterNo();
-    m_grid->orderSelection();
-    {
-        store::Database &db = Module1::database();
-        store::Transaction transaction(db);
-        for (int row = m_grid->SelStartRow; row <= m_grid->SelEndRow; ++row) {
-            if (m_grid->hasCourseText(row))
-                db.Execute(store::statements::deleteSelectedCourse(), {shown, m_grid->CellData(row, 0)});
-        }
-        transaction.commit();
-    }
+    store::Database &db = Module1::database();
+    m_grid->deleteDraggedRows(db, [&db, &shown](const QVariant &subNo) {
+        db.Execute(store::statements::deleteSelectedCourse(), {shown, subNo});
+    });
     DisplayData_rs2();
 }

@@ -3,8 +3,8 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "fonts.h"
 #include "reportoutput.h"
-#include "units.h"
 
 #include <QTextStream>
 #include <cstdio>

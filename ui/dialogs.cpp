@@ -31,14 +31,14 @@ QMessageBox::Icon messageBoxIcon(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// Runs the dialog over its owner and gives the owner the activation back if the
-// platform left no window active (some do when a dialog closes), so the focus
-// returns to the widget that had it.
+// Runs the dialog over its owner and hands the owner the activation back: the platform
+// may report the closed dialog as active for a while, or leave no window active at
+// all, and the focus must return to the widget that had it.
 int execOver(QDialog &dialog, QWidget *owner)
 {
     QPointer<QWidget> guardedOwner(owner);
     const int result = dialog.exec();
-    if (guardedOwner && !QApplication::activeWindow())
+    if (guardedOwner && QApplication::activeWindow() != guardedOwner->window())
         guardedOwner->activateWindow();
     return result;
 }
@@ -58,7 +58,13 @@ std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    QWidget *owner = QApplication::activeWindow();
+    messageOver(QApplication::activeWindow(), text, icon, title);
+}
+
+void QtDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    if (!owner)
+        owner = QApplication::activeWindow();
     QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
     execOver(box, owner);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace ui {
 
 // Every message box, yes/no question, input prompt and beep of the application
@@ -15,6 +17,14 @@ public:
     virtual ~Dialogs() = default;
     // A message with only an OK button.
     virtual void message(const QString &text, Icon icon = Icon::None, const QString &title = QString()) = 0;
+    // The same over a given window (one that is not active, or about to be); the
+    // active window when none is given.
+    virtual void messageOver(QWidget *owner, const QString &text, Icon icon = Icon::None,
+                             const QString &title = QString())
+    {
+        Q_UNUSED(owner);
+        message(text, icon, title);
+    }
     // Yes and No buttons with the question icon; true only for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
     // An input prompt; cancelling gives the empty text.
@@ -32,6 +42,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text, Icon icon, const QString &title) override;
+    void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     void beep() override;

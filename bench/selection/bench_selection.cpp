@@ -166,7 +166,7 @@ void BM_AddSaveTenCourses(benchmark::State &state)
         state.ResumeTiming();
         editor.click("Command6");
     }
-    if (editor.form->adding())
+    if (editor.form->AddRecord())
         state.SkipWithError("the save was refused");
 }
 

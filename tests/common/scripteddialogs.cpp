@@ -1,25 +1,34 @@
 #include "scripteddialogs.h"
 
+#include <QWidget>
+
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    calls.push_back({"message", text, title, QString(), icon});
+    messageOver(nullptr, text, icon, title);
+}
+
+void ScriptedDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    calls.push_back({"message", text, title, QString(), icon, owner});
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
 {
-    calls.push_back({"askYesNo", text, title, QString(), Icon::Question});
+    calls.push_back({"askYesNo", text, title, QString(), Icon::Question, nullptr});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    calls.push_back({"input", prompt, title, preset, Icon::None});
+    calls.push_back({"input", prompt, title, preset, Icon::None, nullptr});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
 void ScriptedDialogs::beep()
 {
-    calls.push_back({"beep", QString(), QString(), QString(), Icon::None});
+    calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr});
 }
 
 QStringList ScriptedDialogs::messages() const

@@ -2,10 +2,12 @@
 
 #include "dialogs.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 // A Dialogs service for tests: records every call and answers from queues.
 // An input prompt with no queued answer returns "" (as cancelling would), a
@@ -18,9 +20,11 @@ public:
         QString title;
         QString preset;  // input prompts only
         Icon icon = Icon::None;
+        QPointer<QWidget> owner; // messages shown over a given window
     };
 
     void message(const QString &text, Icon icon, const QString &title) override;
+    void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     void beep() override;
@@ -28,6 +32,9 @@ public:
     QQueue<QString> inputAnswers;
     QQueue<bool> yesNoAnswers;
     QVector<Call> calls;
+    // Runs as each message is shown, for a test to do what a real message box does
+    // around it (take the activation away, say).
+    std::function<void()> whileMessageShows;
 
     QStringList messages() const;   // texts of the message calls, in order
     int beeps() const;

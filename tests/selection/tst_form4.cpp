@@ -1,3 +1,4 @@
+#include "editorfixture.h"
 #include "flexgrid.h"
 #include "form4.h"
 #include "gridediting.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace {
@@ -24,16 +28,10 @@ const QString kSecond = QStringLiteral("200103010002");
 const QString kThird = QStringLiteral("200103010003");
 const QString kWarning = QStringLiteral("Please choice 'Add' or 'Cancel' button");
 const QString kNoStudent = QStringLiteral("No student_no data,please input again");
-const QStringList kBrowsing = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3",
-                               "Command3", "Command4", "Command5", "Command8"};
-const QStringList kEditing = {"Command6", "Command7"};
-const QStringList kAddAndEnd = {"Command3", "Command8"};
-const QStringList kAll = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3", "Command3",
-                          "Command4", "Command5", "Command6", "Command7", "Command8"};
 
 QString today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 // Two students, four courses, three registrations (the last without courses).
@@ -52,8 +50,7 @@ void standardRows(TestDb &db)
 
 void settle()
 {
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
+    EditorFixture::settle();
 }
 
 // Rows of a query as "a|b|c" texts, null shown as "<null>".
@@ -74,60 +71,26 @@ QStringList coursesOf(const TestDb &db, const QString &registerNo)
     return rowsOf(db, "SELECT sub_no FROM select_son WHERE register_no = ? ORDER BY sub_no", {registerNo});
 }
 
-// One editor session: a database with the rows a test needs, scripted dialogs, a
-// stand-in main window (disabled as the real one disables itself) and the form.
-class Session {
+using Command = ui::Command;
+
+// One editor session: a database with the rows a test needs, then the course selection
+// editor opened over it.
+class Session : public EditorFixture {
 public:
     TestDb db;
-    ScopedScriptedDialogs dialogs;
-    QWidget mainWindow;
     QPointer<Form4> form;
-
-    ~Session()
-    {
-        delete form.data();
-        Module1::releaseRecordsets();
-        Module1::db.reset();
-        Module1::pickedLine.clear();
-    }
 
     void open()
     {
-        Module1::db = store::Database::OpenDatabase(db.path());
-        mainWindow.setEnabled(false);
-        form = new Form4(&mainWindow);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->Load();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        settle();
+        useDatabase(db);
+        form = EditorFixture::open<Form4>();
     }
 
-    template <class T> T *child(const QString &name) const
-    {
-        T *widget = form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
     QLineEdit *box(int index) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(index)); }
     QLineEdit *text2() const { return child<QLineEdit>("Text2"); }
     QListWidget *list() const { return child<QListWidget>("List1"); }
     ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
 
-    void click(const QString &button)
-    {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-        settle();
-    }
-    QStringList enabledButtons() const
-    {
-        QStringList names;
-        for (const QString &name : kAll)
-            if (child<QPushButton>(name)->isEnabled())
-                names << name;
-        return names;
-    }
     QStringList header() const
     {
         QStringList texts;
@@ -144,6 +107,13 @@ public:
         return texts;
     }
 
+    // Add, with the registration and student numbers typed into their boxes.
+    void addWithNumbers(const QString &registerNo, const QString &studentNo)
+    {
+        press(Command::Add);
+        typeInto(0, registerNo);
+        typeInto(1, studentNo);
+    }
     // Clicks into a header box and types (replacing its text).
     void typeInto(int index, const QString &text)
     {
@@ -162,29 +132,14 @@ public:
         settle();
     }
 
-    // A point inside cell (row, col), in the grid viewport's coordinates, found
-    // through the grid's own cell offsets.
-    QPoint cellCentre(int row, int col) const
-    {
-        const QPoint inGrid(ui::px(grid()->ColPos(col)) + 12, ui::px(grid()->RowPos(row)) + 8);
-        return grid()->viewport()->mapFrom(grid(), inGrid);
-    }
-    void clickCell(int row, int col)
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col));
-        settle();
-    }
+    void clickCell(int row, int col) { EditorFixture::clickCell(grid(), row, col); }
     // A drag from one row to another; the same row twice is a plain click.
     void dragRows(int fromRow, int toRow)
     {
-        if (fromRow == toRow) {
+        if (fromRow == toRow)
             clickCell(fromRow, 0);
-            return;
-        }
-        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cellCentre(fromRow, 0));
-        QTest::mouseMove(grid()->viewport(), cellCentre(toRow, 0));
-        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cellCentre(toRow, 0));
-        settle();
+        else
+            drag(grid(), fromRow, toRow);
     }
     // Double-clicks the pick-list line of a course.
     void pick(const QString &subNo)
@@ -226,15 +181,20 @@ private slots:
     void studentLookup_data();
     void studentLookup();
     void dateBox();
+    void dateShowsWhole_data();
+    void dateShowsWhole();
     void headerBoxWhileBrowsing();
     void editStartedByAccessKey_data();
     void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
     void pickByKeyboard();
+    void pickListIsYellow();
+    void dateEnterNeverLandsOnAPickedRow();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
     void renumberCarriesCourses();
+    void longStoredNumbersShowWholeAndStay();
     void saveChecks_data();
     void saveChecks();
     void failedSaveKeepsEdit_data();
@@ -276,8 +236,8 @@ void Form4Test::typicalEvent()
     s.open();
     QVERIFY(!s.mainWindow.isEnabled());
 
-    s.click("Command3");
-    QCOMPARE(s.enabledButtons(), kEditing);
+    s.press(Command::Add);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(QApplication::focusWidget(), s.box(0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QVERIFY(s.gridCourses().isEmpty());
@@ -307,16 +267,16 @@ void Form4Test::typicalEvent()
     s.pickInto(2, "E201");
     QCOMPARE(s.gridCourses(), QStringList({"M103", "E201"}));
 
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(rowsOf(s.db, "SELECT register_no, student_no, register_date FROM select_father WHERE register_no = ?",
                     {"200103020001"}),
              QStringList({"200103020001|A0800002|" + today()}));
     QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
     QCOMPARE(s.box(0)->text(), QStringLiteral("200103020001"));
 
-    s.click("Command8");
+    s.press(Command::End);
     QTRY_VERIFY(s.form.isNull());
     QVERIFY(s.mainWindow.isEnabled());
 }
@@ -336,14 +296,14 @@ void Form4Test::load_data()
     const int critical = int(ui::Dialogs::Icon::Critical);
     QTest::newRow("no student") << false << true << true
                                 << QStringList{QStringLiteral("No student_data\uFF0Cyou can not create select_course data")}
-                                << critical << 1 << kAll << "" << QStringList();
+                                << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no course") << true << false << true
                                << QStringList{QStringLiteral("No course_data\uFF0Cyou can not create select_data")}
-                               << critical << 1 << kAll << "" << QStringList();
+                               << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no registration") << true << true << false << QStringList{"No select_course detail"}
-                                     << int(ui::Dialogs::Icon::Exclamation) << 0 << kAddAndEnd << ""
+                                     << int(ui::Dialogs::Icon::Exclamation) << 0 << states::empty << ""
                                      << QStringList();
-    QTest::newRow("registrations") << true << true << true << QStringList() << 0 << 0 << kBrowsing << kFirst
+    QTest::newRow("registrations") << true << true << true << QStringList() << 0 << 0 << states::browsing << kFirst
                                    << QStringList{"M101", "M102", "M103"};
 }
 
@@ -371,7 +331,7 @@ void Form4Test::load()
     if (!s.dialogs->calls.isEmpty())
         QTEST(int(s.dialogs->calls.last().icon), "icon");
     QTEST(s.dialogs->beeps(), "beeps");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QTEST(s.box(0)->text(), "shown");
     QTEST(s.gridCourses(), "courseRows");
     if (students && courses)
@@ -401,13 +361,11 @@ void Form4Test::refusedLoadReachesNoOtherTable()
     s.open();
     s.dialogs->clear();
 
-    s.click("Command3");
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
-    s.click("Command6");
+    s.addWithNumbers("200103020001", "A0800001");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages().size(), 1);
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM student_data").toInt(), students ? 1 : 0);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM course").toInt(), students ? 0 : 1);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 0);
@@ -415,37 +373,37 @@ void Form4Test::refusedLoadReachesNoOtherTable()
 
 void Form4Test::moves_data()
 {
-    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QList<Command>>("buttons");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("courseRows");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("next") << QStringList{"Command2_2"} << kSecond << QStringList{"M103"} << QStringList() << 0;
-    QTest::newRow("last") << QStringList{"Command2_3"} << kThird << QStringList() << QStringList() << 0;
-    QTest::newRow("last, previous") << QStringList{"Command2_3", "Command2_1"} << kSecond << QStringList{"M103"}
+    QTest::newRow("next") << QList<Command>{Command::Next} << kSecond << QStringList{"M103"} << QStringList() << 0;
+    QTest::newRow("last") << QList<Command>{Command::Last} << kThird << QStringList() << QStringList() << 0;
+    QTest::newRow("last, previous") << QList<Command>{Command::Last, Command::Previous} << kSecond << QStringList{"M103"}
                                     << QStringList() << 0;
-    QTest::newRow("last, first") << QStringList{"Command2_3", "Command2_0"} << kFirst
+    QTest::newRow("last, first") << QList<Command>{Command::Last, Command::First} << kFirst
                                  << QStringList{"M101", "M102", "M103"} << QStringList() << 0;
-    QTest::newRow("previous on the first") << QStringList{"Command2_1"} << kFirst
+    QTest::newRow("previous on the first") << QList<Command>{Command::Previous} << kFirst
                                            << QStringList{"M101", "M102", "M103"}
                                            << QStringList{"This is the firsr data"} << 1;
-    QTest::newRow("next on the last") << QStringList{"Command2_3", "Command2_2"} << kThird << QStringList()
+    QTest::newRow("next on the last") << QList<Command>{Command::Last, Command::Next} << kThird << QStringList()
                                       << QStringList{"This is the last data"} << 1;
 }
 
 void Form4Test::moves()
 {
-    QFETCH(QStringList, buttons);
+    QFETCH(QList<Command>, buttons);
     Session s;
     standardRows(s.db);
     s.open();
-    for (const QString &button : buttons)
-        s.click(button);
+    for (const Command role : buttons)
+        s.press(role);
     QTEST(s.box(0)->text(), "shown");
     QTEST(s.gridCourses(), "courseRows");
     QTEST(s.dialogs->messages(), "messages");
     QTEST(s.dialogs->beeps(), "beeps");
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
 }
 
 void Form4Test::find_data()
@@ -471,9 +429,9 @@ void Form4Test::find()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command2_3");
+    s.press(Command::Last);
     s.dialogs->inputAnswers.enqueue(answer);
-    s.click("Command1");
+    s.press(Command::Find);
 
     const ScriptedDialogs::Call prompt = s.dialogs->calls.first();
     QCOMPARE(prompt.text, QStringLiteral("Please input register_no(12 code))"));
@@ -483,7 +441,7 @@ void Form4Test::find()
     QTEST(s.dialogs->messages(), "messages");
     QTEST(s.gridCourses(), "courseRows");
     // The record set is where the display is: Previous goes on from there.
-    s.click("Command2_1");
+    s.press(Command::Previous);
     QTEST(s.box(0)->text(), "previous");
 }
 
@@ -513,7 +471,7 @@ void Form4Test::studentLookup()
     standardRows(s.db);
     s.open();
     if (adding)
-        s.click("Command3");
+        s.press(Command::Add);
     s.box(2)->setText("old");
     s.typeInto(1, QString());
     s.dialogs->clear();
@@ -535,7 +493,7 @@ void Form4Test::dateBox()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     QTest::mouseClick(s.box(4), Qt::LeftButton);
     settle();
     QCOMPARE(s.box(4)->text(), today());
@@ -545,14 +503,53 @@ void Form4Test::dateBox()
     settle();
     QCOMPARE(s.box(4)->text(), today());
 
-    s.click("Command7");
-    s.click("Command4");
+    s.press(Command::Cancel);
+    s.press(Command::Modify);
     QTest::mouseClick(s.box(4), Qt::LeftButton);
     settle();
     QCOMPARE(s.box(4)->text(), QStringLiteral("2001/3/1"));
     QCOMPARE(s.box(4)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
     QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+void Form4Test::dateShowsWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");   // empty: the date Add fills in
+    QTest::newRow("Taiwan") << "zh_TW" << "";
+    QTest::newRow("Britain") << "en_GB" << "";
+    QTest::newRow("Hungary") << "hu_HU" << "";
+    QTest::newRow("typed in words") << "C" << "16 December 2026";
+}
+
+// The date box shows its date whole, today's in the system's short form or one typed,
+// however long: none of it is scrolled out of sight.
+void Form4Test::dateShowsWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Add);
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    if (!typed.isEmpty()) {
+        s.box(4)->selectAll();
+        QTest::keyClicks(s.box(4), typed);
+    }
+    QLineEdit *box = s.box(4);
+    const QString shown = box->text();
+    QLocale::setDefault(before);
+
+    QCOMPARE(shown, typed.isEmpty() ? QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat) : typed);
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(shown) < text.width() - 4, qPrintable(shown));
 }
 
 void Form4Test::headerBoxWhileBrowsing()
@@ -572,16 +569,16 @@ void Form4Test::headerBoxWhileBrowsing()
 
 void Form4Test::editStartedByAccessKey_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("Add") << "Command3";
-    QTest::newRow("Modify") << "Command4";
+    QTest::addColumn<Command>("command");
+    QTest::newRow("Add") << Command::Add;
+    QTest::newRow("Modify") << Command::Modify;
 }
 
 // An access key clicks its button without taking the focus: the register number box,
 // already focused, still turns yellow as the edit starts, with no warning.
 void Form4Test::editStartedByAccessKey()
 {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     Session s;
     standardRows(s.db);
     s.open();
@@ -589,10 +586,10 @@ void Form4Test::editStartedByAccessKey()
     settle();
     s.dialogs->clear();
 
-    s.child<QPushButton>(command)->click();
+    s.button(command)->click();
     settle();
 
-    QCOMPARE(s.enabledButtons(), QStringList({"Command6", "Command7"}));
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(QApplication::focusWidget(), s.box(0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QVERIFY(s.dialogs->calls.isEmpty());
@@ -608,7 +605,7 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     s.clickCell(1, 0);
     QVERIFY(!s.text2()->isVisible());
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.clickCell(2, 1);
     QVERIFY(!s.text2()->isVisible());
     s.clickCell(2, 0);
@@ -624,8 +621,6 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     QVERIFY(!s.list()->isVisible());
 }
 
-// A header box hides the editing box but not the list: a line double-clicked then is
-// reported, kept, and placed into the next course cell the box lands on.
 // Enter on the course cell opens the list, the arrow keys choose a line and Enter
 // picks it: a course row filled without the mouse.
 void Form4Test::pickByKeyboard()
@@ -633,7 +628,7 @@ void Form4Test::pickByKeyboard()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     s.typeInto(4, QString());
     s.typeAndEnter(QString());
     QVERIFY(s.list()->isVisible());
@@ -648,12 +643,55 @@ void Form4Test::pickByKeyboard()
     QVERIFY(s.dialogs->messages().isEmpty());
 }
 
+// The pick list is drawn yellow through and through, not a white list in a yellow frame.
+void Form4Test::pickListIsYellow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.clickCell(1, 0);
+    QVERIFY(s.list()->isVisible());
+    const QImage shown = s.list()->grab().toImage();
+    const QRect area = s.list()->viewport()->geometry();
+    // Below the four lines, and the frame around them.
+    for (const QPoint &at : {area.bottomRight() - QPoint(4, 4), area.bottomLeft() + QPoint(4, -4),
+                             QPoint(1, shown.height() - 2)})
+        QCOMPARE(shown.pixelColor(at), ui::colours::yellow);
+}
+
+// Enter in the date box puts the editing box on row 1; once this edit has picked into
+// row 1 it goes to the first blank row not picked into, so the next pick never
+// replaces the first.
+void Form4Test::dateEnterNeverLandsOnAPickedRow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (const QString &subNo : {QStringLiteral("M101"), QStringLiteral("E201"), QStringLiteral("M103")}) {
+        QTest::mouseClick(s.box(4), Qt::LeftButton);
+        settle();
+        QTest::keyClick(s.box(4), Qt::Key_Return);
+        settle();
+        QCOMPARE(s.text2()->text(), QString());
+        s.pick(subNo);
+    }
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "E201", "M103"}));
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M101", "M103"}));
+}
+
+// A header box hides the editing box but not the list: a line double-clicked then is
+// reported, kept, and placed into the next course cell the box lands on.
 void Form4Test::pickWithHiddenBoxWaitsForNextCell()
 {
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     s.clickCell(1, 0);
     QTest::mouseClick(s.box(3), Qt::LeftButton);
     settle();
@@ -669,7 +707,7 @@ void Form4Test::pickWithHiddenBoxWaitsForNextCell()
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
     QVERIFY(Module1::pickedLine.isEmpty());
     QVERIFY(!s.list()->isVisible());
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
 }
 
 // A pick into an occupied row marks it; Save rewrites the marked rows only and adds
@@ -682,12 +720,12 @@ void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
     s.db.exec("CREATE TRIGGER son_rewritten AFTER UPDATE ON select_son BEGIN"
               " INSERT INTO rewritten VALUES (NEW.sub_no); END");
     s.open();
-    s.click("Command4");
+    s.press(Command::Modify);
     s.typeInto(4, "2001/4/1");
     s.pickInto(2, "E201");
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("English"));
     s.pickInto(4, "M102");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, kFirst), QStringList({"E201", "M101", "M102", "M103"}));
@@ -695,7 +733,7 @@ void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
     QCOMPARE(s.db.scalar("SELECT register_date FROM select_father WHERE register_no = ?", {kFirst}).toString(),
              QStringLiteral("2001/4/1"));
     QCOMPARE(coursesOf(s.db, kSecond), QStringList({"M103"}));
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
 }
 
 // After an Add save the detail set belongs to the new registration, so a Modify save
@@ -705,17 +743,15 @@ void Form4Test::modifyAfterAddSaveWritesOwnRows()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
+    s.addWithNumbers("200103020001", "A0800001");
     s.pickInto(1, "M103");
     s.pickInto(2, "M101");
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M103"}));
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.pickInto(1, "E201");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
@@ -727,14 +763,35 @@ void Form4Test::renumberCarriesCourses()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command4");
+    s.press(Command::Modify);
     s.typeInto(0, "200103019999");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103019999"), QStringList({"M101", "M102", "M103"}));
     QCOMPARE(coursesOf(s.db, kFirst), QStringList());
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+}
+
+// A student number longer than its box's limit (written by another program) shows whole,
+// and a Modify of the date stores it back untouched: the registration keeps its student.
+void Form4Test::longStoredNumbersShowWholeAndStay()
+{
+    Session s;
+    s.db.addStudent("ST00000001", QString("長").repeated(16), "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, "ST00000001", "2001/3/1", {"M101"});
+    s.open();
+    QCOMPARE(s.header(), QStringList({kFirst, "ST00000001", QString("長").repeated(16), "101", "2001/3/1"}));
+
+    s.press(Command::Modify);
+    s.typeInto(4, "2001/4/1");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(rowsOf(s.db, "SELECT student_no, register_date FROM select_father"), QStringList({"ST00000001|2001/4/1"}));
+    s.press(Command::First);
+    QCOMPARE(s.box(1)->text(), QStringLiteral("ST00000001"));
 }
 
 void Form4Test::saveChecks_data()
@@ -762,17 +819,15 @@ void Form4Test::saveChecks()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, registerNo);
-    s.typeInto(1, studentNo);
+    s.addWithNumbers(registerNo, studentNo);
     s.pickInto(1, "M101");
     s.dialogs->clear();
-    s.click("Command6");
+    s.press(Command::Save);
 
     QTEST(s.dialogs->messages(), "messages");
     if (stored.isEmpty()) {
         QTEST(QApplication::focusWidget()->objectName(), "focusBox");
-        QCOMPARE(s.enabledButtons(), kEditing);
+        QCOMPARE(s.enabled(), states::editing);
         QCOMPARE(s.box(1)->text(), studentNo);
         QCOMPARE(s.gridCourses(), QStringList({"M101"}));
     }
@@ -781,7 +836,7 @@ void Form4Test::saveChecks()
     if (!stored.isEmpty()) {
         QCOMPARE(coursesOf(s.db, "20010302"), QStringList({"M101"}));
         // The re-find after the save found the number without its blanks.
-        s.click("Command2_1");
+        s.press(Command::Previous);
         QCOMPARE(s.box(0)->text(), kThird);
     }
 }
@@ -793,12 +848,16 @@ void Form4Test::failedSaveKeepsEdit_data()
     QTest::addColumn<bool>("lock");
     QTest::addColumn<QString>("removedCourse");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "" << "UNIQUE";
+    QTest::newRow("register number taken")
+        << kSecond << QStringList{"M101", "M102"} << false << ""
+        << "The registration number 200103010002 is already used.\nUNIQUE constraint failed: select_father.register_no";
     QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
                                          << "The course M101 is selected twice";
     QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
                                               << "The course M102 is no longer in the course list";
-    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "" << "locked";
+    QTest::newRow("database locked")
+        << "200103020001" << QStringList{"M101", "M102"} << true << ""
+        << "The registration 200103020001 was not saved: another program is using the database.\ndatabase is locked";
 }
 
 // A refused save stores nothing, keeps the mode and the input, and a corrected save
@@ -813,22 +872,20 @@ void Form4Test::failedSaveKeepsEdit()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, registerNo);
-    s.typeInto(1, "A0800002");
+    s.addWithNumbers(registerNo, "A0800002");
     for (int i = 0; i < picks.size(); ++i)
         s.pickInto(i + 1, picks[i]);
     if (!removedCourse.isEmpty())
         s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
     if (lock)
         s.db.exec("BEGIN EXCLUSIVE");
-    s.click("Command6");
+    s.press(Command::Save);
     if (lock)
         s.db.exec("ROLLBACK");
 
     QCOMPARE(s.dialogs->messages().size(), 1);
     QVERIFY2(s.dialogs->messages().first().contains(messagePart), qPrintable(s.dialogs->messages().first()));
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(s.box(0)->text(), registerNo);
     QCOMPARE(s.gridCourses(), picks);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
@@ -837,7 +894,7 @@ void Form4Test::failedSaveKeepsEdit()
     s.typeInto(0, "200103020009");
     s.pickInto(2, "M103");
     s.dialogs->clear();
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
@@ -879,7 +936,7 @@ void Form4Test::deleteStyles()
     s.box(0)->setText(kSecond);
     s.dialogs->yesNoAnswers.enqueue(yes);
     s.dialogs->inputAnswers.enqueue(style);
-    s.click("Command5");
+    s.press(Command::Delete);
 
     QCOMPARE(s.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
     QCOMPARE(s.dialogs->calls.first().title, QStringLiteral("Delete record"));
@@ -901,8 +958,10 @@ void Form4Test::deleteStyles()
 void Form4Test::deleteWhileLockedKeepsEverything_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("whole registration") << "0";
-    QTest::newRow("dragged courses") << "1";
+    QTest::addColumn<QStringList>("messages");
+    const QString locked = "another program is using the database.\ndatabase is locked";
+    QTest::newRow("whole registration") << "0" << QStringList{"The registration 200103010001 was not deleted: " + locked};
+    QTest::newRow("dragged courses") << "1" << QStringList{"The 3 courses were not deleted: " + locked};
 }
 
 // Another program holding the file: the engine's message, nothing deleted, and the
@@ -917,83 +976,82 @@ void Form4Test::deleteWhileLockedKeepsEverything()
     s.dialogs->yesNoAnswers.enqueue(true);
     s.dialogs->inputAnswers.enqueue(style);
     s.db.exec("BEGIN EXCLUSIVE");
-    s.click("Command5");
+    s.press(Command::Delete);
     s.db.exec("ROLLBACK");
 
-    QCOMPARE(s.dialogs->messages().size(), 1);
-    QVERIFY2(s.dialogs->messages().first().contains("locked"), qPrintable(s.dialogs->messages().first()));
+    QTEST(s.dialogs->messages(), "messages");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
     QCOMPARE(s.box(0)->text(), kFirst);
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
-    s.click("Command2_2");
+    s.press(Command::Next);
     QCOMPARE(s.box(0)->text(), kSecond);
 }
 
 void Form4Test::deleteWholeShowsNeighbour_data()
 {
     QTest::addColumn<QStringList>("registrations");
-    QTest::addColumn<QString>("moveTo");
+    QTest::addColumn<Command>("moveTo");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("enabled");
-    QTest::newRow("the last") << QStringList{kFirst, kSecond, kThird} << "Command2_3" << kSecond << kBrowsing;
-    QTest::newRow("the only one") << QStringList{kFirst} << "Command2_0" << "" << kAddAndEnd;
+    QTest::newRow("the last") << QStringList{kFirst, kSecond, kThird} << Command::Last << kSecond << states::browsing;
+    QTest::newRow("the only one") << QStringList{kFirst} << Command::First << "" << states::empty;
 }
 
 void Form4Test::deleteWholeShowsNeighbour()
 {
     QFETCH(QStringList, registrations);
-    QFETCH(QString, moveTo);
+    QFETCH(Command, moveTo);
     Session s;
     s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
     s.db.addCourse("M101", "Algebra", "3");
     for (const QString &registerNo : registrations)
         s.db.addRegistration(registerNo, "A0800001", "2001/3/1", {"M101"});
     s.open();
-    s.click(moveTo);
+    s.press(moveTo);
     s.dialogs->yesNoAnswers.enqueue(true);
     s.dialogs->inputAnswers.enqueue("0");
-    s.click("Command5");
+    s.press(Command::Delete);
 
     QTEST(s.box(0)->text(), "shown");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), registrations.size() - 1);
 }
 
 void Form4Test::cancel_data()
 {
     QTest::addColumn<bool>("registrations");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QStringList>("courseRows");
     QTest::addColumn<QStringList>("enabled");
     const QStringList first{kFirst, "A0800001", QStringLiteral("王小明"), "101", "2001/3/1"};
     const QStringList three{"M101", "M102", "M103"};
-    QTest::newRow("after add") << true << "Command3" << first << three << kBrowsing;
-    QTest::newRow("after modify") << true << "Command4" << first << three << kBrowsing;
-    QTest::newRow("after add, none stored") << false << "Command3" << QStringList{"", "", "", "", ""}
-                                            << QStringList() << kAddAndEnd;
+    QTest::newRow("after add") << true << Command::Add << first << three << states::browsing;
+    QTest::newRow("after modify") << true << Command::Modify << first << three << states::browsing;
+    QTest::newRow("after add, none stored") << false << Command::Add << QStringList{"", "", "", "", ""}
+                                            << QStringList() << states::empty;
 }
 
 void Form4Test::cancel()
 {
     QFETCH(bool, registrations);
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     Session s;
     standardRows(s.db);
     if (!registrations)
         s.db.exec("DELETE FROM select_father");
     s.open();
-    s.click(command);
+    s.press(command);
     s.typeInto(0, "200199999999");
     s.typeInto(1, "A0800002");
     s.pickInto(1, "E201");
     s.clickCell(2, 0);
-    s.click("Command7");
+    s.press(Command::Cancel);
 
     QTEST(s.header(), "header");
     QTEST(s.gridCourses(), "courseRows");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QVERIFY(!s.list()->isVisible());
     QVERIFY(!s.text2()->isVisible());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
@@ -1020,12 +1078,12 @@ void Form4Test::gridHoldsEveryCourse()
     QVERIFY(s.grid()->Rows() >= 162);
     QVERIFY(s.form->gridEditing().lastRow() >= 161);
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.grid()->setTopRow(155);
     settle();
     s.pickInto(161, "Z999");
     QVERIFY(s.grid()->Rows() >= 163);
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 161);
 }

@@ -175,6 +175,8 @@ private slots:
     void unwrittenBufferIsDropped_data();
     void unwrittenBufferIsDropped();
     void editKeepsTheCurrentRow();
+    void updateWritesOnlyTheColumnsSet_data();
+    void updateWritesOnlyTheColumnsSet();
     void cancelUpdateRestoresStoredValues();
     void deleteThenMove_data();
     void deleteThenMove();
@@ -411,6 +413,46 @@ void TestRecordset::editKeepsTheCurrentRow()
     QCOMPARE(fixture.read("SELECT student_no, cname, birthplace FROM student_data ORDER BY student_no"),
              QList<QVariantList>({{"S001", "name3", "Tainan"}, {"S003", "name1", "Tainan"},
                                   {"S999", "renamed", "Tainan"}}));
+}
+
+void TestRecordset::updateWritesOnlyTheColumnsSet_data()
+{
+    QTest::addColumn<QVariantMap>("set");
+    QTest::newRow("one column") << QVariantMap{{"cname", "renamed"}};
+    QTest::newRow("the key and another") << QVariantMap{{"student_no", "S100"}, {"birthplace", "Tainan"}};
+    QTest::newRow("set to the value stored") << QVariantMap{{"cname", "name2"}};
+    QTest::newRow("set to null") << QVariantMap{{"class", QVariant()}};
+    QTest::newRow("nothing set") << QVariantMap{};
+}
+
+// The columns an Edit's Update writes are exactly those set since Edit, whatever their
+// values: a trigger on each column records the columns the statement names.
+void TestRecordset::updateWritesOnlyTheColumnsSet()
+{
+    QFETCH(QVariantMap, set);
+    TestDb fixture;
+    addStudents(fixture, 2);
+    std::shared_ptr<Database> db = Database::OpenDatabase(fixture.path());
+    const QStringList columns = db->OpenRecordset(store::statements::students())->FieldNames();
+    db->Close();
+    fixture.exec("CREATE TABLE written (name TEXT)");
+    for (const QString &column : columns)
+        fixture.exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON student_data"
+                             " BEGIN INSERT INTO written VALUES ('%1'); END").arg(column));
+
+    auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(store::statements::students());
+    rs->Edit();
+    for (auto it = set.cbegin(); it != set.cend(); ++it)
+        rs->SetField(it.key(), it.value());
+    rs->Update();
+
+    QStringList written;
+    for (const QVariantList &row : fixture.read("SELECT name FROM written ORDER BY name"))
+        written << row.first().toString();
+    QCOMPARE(written, QStringList(set.keys()));
+    // The other student is untouched.
+    QCOMPARE(fixture.read("SELECT cname, birthplace IS NULL FROM student_data WHERE student_no = 'S002'"),
+             QList<QVariantList>({{"name1", 1}}));
 }
 
 void TestRecordset::cancelUpdateRestoresStoredValues()

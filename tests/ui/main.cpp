@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     for (auto makeTest : {makeFlexGridTest, makeGridEditingTest, makeErrorTrapTest, makeEditBoxesTest,
-                          makeDialogsTest, makeEditorWindowTest, makeUnitsTest})
+                          makeDialogsTest, makeEditorWindowTest, makeUnitsTest, makeRefusalsTest})
         tests.push_back(makeTest());
 
     if (argc > 1) {

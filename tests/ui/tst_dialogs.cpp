@@ -40,7 +40,7 @@ private slots:
         QString seenTitle = "unset";
         QString seenText;
         int buttons = 0;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             seenIcon = box->icon();
@@ -71,7 +71,7 @@ private slots:
         QFETCH(bool, yes);
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
         QString seenTitle;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             seenIcon = box->icon();
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, answer);
         QString seenPreset;
         QString seenPrompt;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *prompt = qobject_cast<QInputDialog *>(modal);
             QVERIFY(prompt);
             seenPreset = prompt->textValue();
