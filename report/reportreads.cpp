@@ -1,7 +1,6 @@
 #include "reportreads.h"
 
 #include "database.h"
-#include "sqlhelpers.h"
 
 namespace report {
 
@@ -26,21 +25,6 @@ const QString kAllJoined = QStringLiteral(" WHERE f.register_no = s.register_no 
 
 } // namespace
 
-bool TextRows::next()
-{
-    if (m_query.next())
-        return true;
-    if (m_query.lastError().isValid())
-        throw store::engineError(m_query.lastError());
-    return false;
-}
-
-QString TextRows::text(int column) const
-{
-    const QVariant value = m_query.value(column);
-    return value.isNull() ? QString() : value.toString();
-}
-
 ReportReads::ReportReads(const QString &databasePath)
     : m_database(store::Database::OpenDatabase(databasePath, false, true))
 {
@@ -50,11 +34,7 @@ ReportReads::~ReportReads() = default;
 
 TextRows ReportReads::read(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery query = store::prepared(m_database->connection(), statement);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    store::exec(query);
-    return TextRows(std::move(query));
+    return TextRows(m_database->Read(statement, values));
 }
 
 TextRows ReportReads::courses()

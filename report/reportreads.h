@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "statement.h"
+
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -16,14 +17,14 @@ namespace report {
 // the object goes. Throws store::StoreError with the engine's description.
 class TextRows {
 public:
-    bool next();
-    QString text(int column) const;
+    bool next() { return m_rows.next(); }
+    QString text(int column) const { return m_rows.text(column); }
     qint64 number(int column) const { return text(column).toLongLong(); }
 
 private:
     friend class ReportReads;
-    explicit TextRows(QSqlQuery query) : m_query(std::move(query)) {}
-    QSqlQuery m_query;
+    explicit TextRows(store::Statement rows) : m_rows(std::move(rows)) {}
+    store::Statement m_rows;
 };
 
 // Every read the report makes of the database, on a read-only connection of its

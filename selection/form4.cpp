@@ -247,7 +247,7 @@ void Form4::loadRecords()
     ClearHead();
     Setgrid();
     Setgrid_Head();
-    if (Module1::rs1->RecordCount() > 0) {
+    if (!Module1::rs1->IsEmpty()) {
         DisplayData_rs1();
         DisplayData_rs2();
     } else {
@@ -280,5 +280,5 @@ bool Form4::openStudentsAndCourses()
 
 bool Form4::hasRows() const
 {
-    return Module1::rs1 && Module1::rs1->RecordCount() > 0;
+    return Module1::rs1 && !Module1::rs1->IsEmpty();
 }

@@ -28,7 +28,7 @@ store::Query courseNumbered(const QString &subNo)
 QString shownRegisterNo()
 {
     const store::Recordset &rs1 = selection::opened(Module1::rs1);
-    return rs1.RecordCount() > 0 ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
+    return !rs1.IsEmpty() ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
 }
 
 void warn(const QString &text)
@@ -218,7 +218,7 @@ void Form4::deleteWhole()
         throw;
     }
     rs1.MoveNext();
-    if (rs1.RecordCount() > 0) {
+    if (!rs1.IsEmpty()) {
         if (rs1.EOF_())
             rs1.MoveLast();
         showCurrent();

@@ -366,7 +366,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow_data()
                                                   << "good file" << 1;
     QTest::newRow("without the tables, open another") << "no tables" << "no such table"
                                                       << QStringList{"openOther"} << "" << "good file" << 1;
-    QTest::newRow("a folder, open another") << "folder" << "Could not find the database file"
+    QTest::newRow("a folder, open another") << "folder" << "is a folder, not a database file"
                                             << QStringList{"openOther"} << "" << "good file" << 1;
     QTest::newRow("new empty database elsewhere") << "text" << notADatabase << QStringList{"createEmpty"}
                                                   << "fresh" << "fresh" << 0;
