@@ -1,0 +1,47 @@
+#include "serverlogin.h"
+
+#include "database.h"
+#include "dialogs.h"
+#include "location.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+namespace ui {
+
+bool withPassword(const QString &shownLocation, const std::function<void(const QString &password)> &attempt)
+{
+    QString password;
+    for (;;) {
+        try {
+            attempt(password);
+            return true;
+        } catch (const store::StoreError &error) {
+            if (error.kind() != store::StoreError::Kind::PasswordNeeded)
+                throw;
+            // The server's own words first: why it refused (no password came, or a wrong one).
+            const std::optional<QString> answer = Dialogs::instance().password(
+                error.description() + QStringLiteral("\n\nPassword for %1:").arg(shownLocation),
+                QStringLiteral("Password"));
+            if (!answer)
+                return false;
+            password = *answer;
+        }
+    }
+}
+
+std::shared_ptr<store::Database> openAskingPassword(const QString &location)
+{
+    std::shared_ptr<store::Database> opened;
+    const bool done = withPassword(store::Location::parse(location).displayName(), [&](const QString &password) {
+        store::Database::OpenOptions options;
+        options.password = password;
+        // The wait cursor while connecting only, not over the password prompt.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        opened = store::Database::Open(location, options);
+    });
+    return done ? opened : nullptr;
+}
+
+} // namespace ui
