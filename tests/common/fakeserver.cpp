@@ -10,9 +10,7 @@ using State = FakeServer::State;
 
 [[noreturn]] void lost()
 {
-    throw StoreError(QStringLiteral("server closed the connection unexpectedly\n"
-                                    "\tThis probably means the server terminated abnormally\n"
-                                    "\tbefore or while processing the request."),
+    throw StoreError(QStringLiteral("server closed the connection unexpectedly"),
                      QStringLiteral("08006"), StoreError::Kind::ConnectionLost);
 }
 
