@@ -22,12 +22,10 @@ ServerDialog::ServerDialog(const QString &preset, QWidget *parent)
     m_uri->setObjectName(QStringLiteral("serverUri"));
     m_uri->setAccessibleName(QStringLiteral("Connection URI"));
     m_uri->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/dbname"));
-    auto *hint = new QLabel(QStringLiteral("For example postgresql://clerk@db.school.lan/school, or "
-                                           "postgresql:///school?host=/run/postgresql on this computer. "
-                                           "Leave the password out: it is asked for when the server wants "
-                                           "one (~/.pgpass, PGPASSWORD and PGSERVICE serve too)."),
+    auto *hint = new QLabel(QStringLiteral("For example postgresql://clerk@db.school.lan/school, or\n"
+                                           "postgresql:///school?host=/run/postgresql on this computer.\n"
+                                           "Leave the password out: it is asked for when the server wants one."),
                             this);
-    hint->setWordWrap(true);
     m_problem->setObjectName(QStringLiteral("serverUriProblem"));
     m_problem->setWordWrap(true);
     m_problem->hide();
@@ -42,6 +40,8 @@ ServerDialog::ServerDialog(const QString &preset, QWidget *parent)
     layout->addWidget(buttons);
     m_uri->setFocus();
     setMinimumWidth(520);
+    // The dialog grows to show the whole of a wrapped problem.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 QString ServerDialog::uri() const
@@ -67,6 +67,7 @@ void ServerDialog::accept()
     }
     m_problem->setText(problem);
     m_problem->show();
+    adjustSize();
     m_uri->setFocus();
 }
 
