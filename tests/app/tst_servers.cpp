@@ -49,6 +49,13 @@ void verifyNotKept(const TemporaryUser &user, const QString &password)
     }
 }
 
+// The password prompts' answers; "<cancel>" cancels.
+void queuePasswords(ScriptedDialogs &dialogs, const QStringList &answers)
+{
+    for (const QString &answer : answers)
+        dialogs.passwordAnswers << (answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
+}
+
 void verifyNotShown(const ScriptedDialogs &dialogs, const Form2 &form, const QString &password)
 {
     for (const ScriptedDialogs::Call &call : dialogs.calls)
@@ -106,8 +113,7 @@ private slots:
         FakeServer server(db.path());
         server.requirePassword("s3cret");
         ScopedScriptedDialogs dialogs;
-        for (const QString &answer : answers)
-            dialogs->passwordAnswers << (answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
+        queuePasswords(*dialogs, answers);
         ScopedShellDialogs shell;
         shell->startAnswers << "quit";
 
@@ -186,8 +192,7 @@ private slots:
         FakeServer server(shared.path());
         server.requirePassword("s3cret");
         ScopedScriptedDialogs dialogs;
-        for (const QString &answer : answers)
-            dialogs->passwordAnswers << (answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
+        queuePasswords(*dialogs, answers);
         ScopedShellDialogs shell;
         Form2 form(file.path());
         QVERIFY(app::openAtStart(form));
