@@ -32,14 +32,23 @@ bool withPassword(const QString &shownLocation, const std::function<void(const Q
 
 std::shared_ptr<store::Database> openAskingPassword(const QString &location)
 {
+    const QString shown = store::Location::parse(location).displayName();
     std::shared_ptr<store::Database> opened;
-    const bool done = withPassword(store::Location::parse(location).displayName(), [&](const QString &password) {
+    const bool done = withPassword(shown, [&](const QString &password) {
         store::Database::OpenOptions options;
         options.password = password;
         // The wait cursor while connecting only, not over the password prompt.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        opened = store::Database::Open(location, options);
+        try {
+            opened = store::Database::Open(location, options);
+        } catch (const store::StoreError &error) {
+            // A server never reached was not lost: no window has rows of it to read again.
+            if (error.kind() != store::StoreError::Kind::ConnectionLost)
+                throw;
+            throw store::StoreError(QStringLiteral("Cannot connect to %1.\n%2").arg(shown, error.description()),
+                                    error.nativeCode());
+        }
     });
     return done ? opened : nullptr;
 }

@@ -21,7 +21,8 @@ namespace ui {
 bool withPassword(const QString &shownLocation, const std::function<void(const QString &password)> &attempt);
 
 // Opens the database at `location` (a file or a server's URI) under the wait cursor,
-// asking for the server's password when needed; nullptr when the user cancelled.
+// asking for the server's password when needed; nullptr when the user cancelled. A
+// server that cannot be reached is said so, with the driver's words.
 std::shared_ptr<store::Database> openAskingPassword(const QString &location);
 
 } // namespace ui

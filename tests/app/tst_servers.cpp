@@ -224,8 +224,8 @@ private slots:
         QVERIFY(app::openAtStart(form));
         shell->serverAnswers << kServer;
         action(form, "connectToServer")->trigger();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("Connection refused"), qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs->messages(), QStringList{"Cannot connect to " + kShown +
+                                                  ".\nconnection to server failed: Connection refused"});
         QCOMPARE(Module1::db->path(), QFileInfo(file.path()).absoluteFilePath());
         QCOMPARE(server.connections(), 0);
     }
