@@ -281,19 +281,20 @@ void TestEditors::lostConnectionRereadsBeforeTheNextCommand_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("second");   // the number of the row moved to first, if any
     QTest::newRow("students") << Editor::Students << "A0800001"
-                              << "UPDATE student_data SET cname = '李大同'" << "王小明" << "李大同";
+                              << "UPDATE student_data SET cname = '李大同'" << "陳大文" << "李大同" << "A0800002";
     QTest::newRow("courses") << Editor::Courses << "0001" << "UPDATE course SET sub_name = '數學'" << "國文"
-                             << "數學";
+                             << "數學" << QString();
     QTest::newRow("course selection") << Editor::Selection << "200103010001"
-                                      << "UPDATE select_father SET register_date = '2001/03/02'" << "2001/03/01"
-                                      << "2001/03/02";
+                                      << "UPDATE select_father SET register_date = '2001/03/02'" << "2001/03/05"
+                                      << "2001/03/02" << "200103010002";
 }
 
 // A command that meets a lost connection says so in plain words with the driver's; the
-// first command after it reads the rows shown again (what another clerk changed
-// meanwhile shows before a Modify starts from it), and while the server is still away
-// that read fails the same way and the command does not run.
+// first command after it reads the rows shown again, staying on the row shown (what
+// another clerk changed meanwhile shows before a Modify starts from it), and while the
+// server is still away that read fails the same way and the command does not run.
 void TestEditors::lostConnectionRereadsBeforeTheNextCommand()
 {
     QFETCH(Editor, editor);
@@ -301,12 +302,19 @@ void TestEditors::lostConnectionRereadsBeforeTheNextCommand()
     QFETCH(QString, change);
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(QString, second);
     TestDb db;
     addOneOfEach(db);
+    if (editor == Editor::Students)
+        db.addStudent("A0800002", "陳大文", "101");
+    if (editor == Editor::Selection)
+        db.addRegistration("200103010002", "A0800001", "2001/03/05", {"0001"});
     FakeServer server(db.path());
     EditorFixture fixture;
     useServer(db);
     openEditor(fixture, editor);
+    if (!second.isEmpty())
+        QVERIFY(fixture.press(Command::Next));
     QCOMPARE(shownChange(fixture, editor), before);
 
     server.goAway();
@@ -326,6 +334,8 @@ void TestEditors::lostConnectionRereadsBeforeTheNextCommand()
     QCOMPARE(fixture.dialogs->messages(), QStringList());
     QCOMPARE(fixture.mode(), ui::Mode::Modifying);
     QCOMPARE(shownChange(fixture, editor), after);
+    if (!second.isEmpty())
+        QCOMPARE(fixture.child<QLineEdit>("Text1_0")->text(), second);
 }
 
 // A Save that meets a lost connection writes nothing, keeps the edit and what was
