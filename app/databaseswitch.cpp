@@ -82,6 +82,9 @@ bool createAndOpenDatabase(Form2 &form, const QString &path, NewContents content
 void closeDatabase(Form2 &form)
 {
     closeShared();
+    // A server closed by the user asks for its password again when opened again.
+    if (store::Location::isServer(Module1::databasePath))
+        store::sessionPasswords::forget(Module1::databasePath);
     // An empty location: nothing reopens the database the user closed.
     Module1::databasePath.clear();
     showDatabaseInTitle(form);

@@ -21,7 +21,8 @@ bool openDatabase(Form2 &form, const QString &path);
 // Creates a new database at `path` (never over an existing file) and opens it.
 bool createAndOpenDatabase(Form2 &form, const QString &path, NewContents contents);
 
-// Releases the shared record sets and closes the open database, if any.
+// Releases the shared record sets and closes the open database, if any; a server's
+// password given during this run is forgotten.
 void closeDatabase(Form2 &form);
 
 // Takes in the database the main window's Load opened: the recent list and the title.

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -208,6 +209,17 @@ private slots:
         QCOMPARE(form.windowTitle(), switched ? titleOf(kShown) : fileTitle);
         QCOMPARE(app::recentDatabases::list().first(), switched ? kServer : QFileInfo(file.path()).absoluteFilePath());
         verifyNotKept(*m_user, "s3cret");
+        if (!switched)
+            return;
+
+        // Closed by the user, the server asks for its password again.
+        action(form, "closeDatabase")->trigger();
+        QCOMPARE(form.windowTitle(), QString(Form2::caption));
+        dialogs->passwordAnswers << std::nullopt;
+        emit form.findChild<QMenu *>("recentDatabases")->aboutToShow();
+        action(form, "recentDatabase_0")->trigger();
+        QCOMPARE(dialogs->calls.last().kind, QString("password"));
+        QVERIFY(!Module1::db);
     }
 
     // A server that cannot be reached or refuses: the message with the driver's words,
