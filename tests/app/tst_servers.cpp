@@ -159,6 +159,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(app::dataFolder()));
     }
 
+    // A malformed URI at start: what is wrong with it, then the choices; its password
+    // shows nowhere and nothing is made.
+    void malformedUriAtStart()
+    {
+        ScopedScriptedDialogs dialogs;
+        ScopedShellDialogs shell;
+        shell->startAnswers << "quit";
+        QTemporaryDir executableFolder;
+        Form2 form(app::startDatabasePath("postgresql://office:s3cret@db:54x/school?sslmode=require",
+                                          executableFolder.path()));
+        QVERIFY(!app::openAtStart(form));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains("the port '54x' is not a number"),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(shell->startCalls.size(), 1);
+        QVERIFY2(shell->startCalls.first().text.contains("postgresql://db:54x/school"),
+                 qPrintable(shell->startCalls.first().text));
+        QVERIFY(!shell->startCalls.first().text.contains("s3cret"));
+        verifyNotShown(*dialogs, form, "s3cret");
+        verifyNotKept(*m_user, "s3cret");
+        QVERIFY(!QFileInfo::exists(app::dataFolder()));
+    }
+
     // The same URI with a password stands once in the recent list, without it.
     void recentListKeepsServersWithoutPasswords()
     {
