@@ -3,6 +3,7 @@
 #include "databaselocation.h"
 #include "databaseswitch.h"
 #include "form2.h"
+#include "location.h"
 #include "menuitems.h"
 #include "module1.h"
 #include "shelldialogs.h"
@@ -16,10 +17,10 @@ namespace app {
 
 namespace {
 
-// Where the file dialogs start: the open database's folder, else the data folder.
+// Where the file dialogs start: the open database file's folder, else the data folder.
 QString startingFolder()
 {
-    if (!Module1::databasePath.isEmpty())
+    if (!Module1::databasePath.isEmpty() && !store::Location::isServer(Module1::databasePath))
         return QFileInfo(Module1::databasePath).absolutePath();
     return dataFolder();
 }
@@ -77,6 +78,14 @@ void addDatabaseMenu(Form2 &form)
     menu->addSeparator();
     QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
     QObject::connect(close, &QAction::triggered, &form, [&form] { closeDatabase(form); });
+
+    menu->addSeparator();
+    QAction *server = addItem(menu, "connectToServer", QStringLiteral("Connect to &server…"));
+    QObject::connect(server, &QAction::triggered, &form, [&form] {
+        const QString uri = ShellDialogs::instance().serverLocation();
+        if (!uri.isEmpty())
+            openDatabase(form, uri);
+    });
 }
 
 } // namespace app

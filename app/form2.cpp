@@ -10,6 +10,7 @@
 #include "helpmenu.h"
 #include "menubarlock.h"
 #include "module1.h"
+#include "serverlogin.h"
 #include "units.h"
 
 #include <QAction>
@@ -142,7 +143,7 @@ void Form2::buildMenu()
 
 void Form2::Load()
 {
-    ui::trap([] { Module1::db = store::Database::OpenDatabase(Module1::databasePath); });
+    ui::trap([] { Module1::db = ui::openAskingPassword(Module1::databasePath); });
 }
 
 // Shows an editor as an ordinary window, which loads it, and disables the main

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "dialect.h"
+#include "location.h"
 #include "recordset.h"
 #include "schema.h"
 
@@ -23,7 +24,7 @@ QString newConnectionName()
 
 QString absoluteLocation(const QString &location)
 {
-    if (location.contains(QLatin1String("://")))
+    if (Location::isServer(location))
         return location;
     return QFileInfo(location).absoluteFilePath();
 }
@@ -48,8 +49,16 @@ std::shared_ptr<Database> Database::Open(const QString &location, const OpenOpti
     settings.readOnly = options.readOnly;
     settings.exclusive = options.exclusive;
     settings.create = options.create;
-    std::shared_ptr<Database> db(
-        new Database(absoluteLocation(location), engine::connect(location, settings, newConnectionName())));
+    const Location where = Location::parse(location);
+    const QString &safe = where.safeText();
+    settings.password = options.password;
+    if (settings.password.isEmpty())
+        settings.password = where.password();
+    if (settings.password.isEmpty() && where.isServer())
+        settings.password = sessionPasswords::find(safe);
+    std::shared_ptr<Database> db(new Database(absoluteLocation(safe), engine::connect(safe, settings, newConnectionName())));
+    if (where.isServer() && !settings.password.isEmpty())
+        sessionPasswords::remember(safe, settings.password);
     if (options.checkTables)
         db->checkTables();
     return db;

@@ -11,15 +11,30 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
 }
 
+Connector &installed()
+{
+    static Connector connector;
+    return connector;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
                                     const QString &name)
 {
+    if (installed())
+        return installed()(location, settings, name);
     if (isServerLocation(location))
         throw StoreError(QStringLiteral("This program opens database files only, not the server at '%1'.")
                              .arg(location));
     return openSqlite(location, settings, name);
+}
+
+Connector installConnector(Connector connector)
+{
+    Connector previous = std::move(installed());
+    installed() = std::move(connector);
+    return previous;
 }
 
 } // namespace store::engine
