@@ -2,6 +2,7 @@
 
 #include "databasefile.h"
 #include "demodata.h"
+#include "exchangecommands.h"
 #include "reportoutput.h"
 #include "units.h"
 
@@ -114,6 +115,8 @@ const QList<Command> &commands()
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
           {"text", "", "print the report's lines to standard output, one band line a line"}},
          report},
+        importCommand(),
+        exportCommand(),
     };
     return list;
 }
