@@ -1,0 +1,50 @@
+#include "exchangefixture.h"
+
+#include "database.h"
+
+#include <QFile>
+
+ExchangeFixture::ExchangeFixture()
+    : m_database(store::Database::OpenDatabase(db.path())),
+      m_store(std::make_unique<exchange::ExchangeStore>(*m_database))
+{
+}
+
+ExchangeFixture::~ExchangeFixture()
+{
+    m_store.reset();
+    m_database->Close();
+}
+
+QString ExchangeFixture::file(const QString &name, const QByteArray &bytes)
+{
+    QFile out(m_dir.filePath(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(out.fileName()));
+    return out.fileName();
+}
+
+void RecordingListener::started(const exchange::ChosenEncoding &chosen, const QStringList &names)
+{
+    encoding = chosen.describe();
+    columns = names;
+}
+
+void RecordingListener::row(const exchange::RowReport &report)
+{
+    rows << report;
+}
+
+bool RecordingListener::progress(qint64, qint64)
+{
+    return ++progressCalls != cancelAtCall;
+}
+
+QStringList RecordingListener::refusals() const
+{
+    QStringList list;
+    for (const exchange::RowReport &report : rows)
+        for (const exchange::Refusal &refusal : report.refusals)
+            list << QStringLiteral("%1 %2 %3: %4").arg(report.line).arg(refusal.column, refusal.value, refusal.reason);
+    return list;
+}
