@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "databasemenu.h"
+#include "datamenu.h"
 #include "datareport1.h"
 #include "errortrap.h"
 #include "form1.h"
@@ -55,6 +56,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     buildWindow();
     buildMenu();
     app::addDatabaseMenu(*this);
+    app::addDataMenu(*this);
     app::addHelpMenu(*this);
 }
 
