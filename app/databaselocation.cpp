@@ -1,5 +1,7 @@
 #include "databaselocation.h"
 
+#include "module1.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +33,13 @@ void setApplicationNames()
 QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString fileDialogFolder()
+{
+    if (!Module1::databasePath.isEmpty())
+        return QFileInfo(Module1::databasePath).absolutePath();
+    return dataFolder();
 }
 
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder)

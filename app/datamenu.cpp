@@ -23,13 +23,6 @@ namespace app {
 
 namespace {
 
-QString startingFolder()
-{
-    if (!Module1::databasePath.isEmpty())
-        return QFileInfo(Module1::databasePath).absolutePath();
-    return dataFolder();
-}
-
 void tell(const QString &text, ui::Dialogs::Icon icon = ui::Dialogs::Icon::Information)
 {
     ui::Dialogs::instance().message(text, icon, QStringLiteral("Data"));
@@ -86,7 +79,7 @@ void importFile(exchange::ImportKind kind, const QString &path, const exchange::
 
 void importData(exchange::ImportKind kind, const QString &title)
 {
-    const QString path = DataDialogs::instance().importFileName(title, startingFolder());
+    const QString path = DataDialogs::instance().importFileName(title, fileDialogFolder());
     if (path.isEmpty())
         return;
     ImportPreview preview(kind, path, QApplication::activeWindow());
@@ -112,7 +105,7 @@ std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::Exchan
 
 void exportData()
 {
-    const ExportChoice choice = DataDialogs::instance().chooseExport(startingFolder());
+    const ExportChoice choice = DataDialogs::instance().chooseExport(fileDialogFolder());
     if (choice.path.isEmpty())
         return;
     const QString file = QFileInfo(choice.path).fileName();

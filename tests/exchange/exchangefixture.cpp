@@ -1,6 +1,7 @@
 #include "exchangefixture.h"
 
 #include "database.h"
+#include "tables.h"
 
 #include <QFile>
 
@@ -47,4 +48,25 @@ QStringList RecordingListener::refusals() const
         for (const exchange::Refusal &refusal : report.refusals)
             list << QStringLiteral("%1 %2 %3: %4").arg(report.line).arg(refusal.column, refusal.value, refusal.reason);
     return list;
+}
+
+QStringList rows(const TestDb &db, const QString &select)
+{
+    QStringList list;
+    for (const QVariantList &row : db.read(select)) {
+        QStringList values;
+        for (const QVariant &value : row)
+            values << (value.isNull() ? "<null>" : value.toString());
+        list << values.join(u'|');
+    }
+    return list;
+}
+
+QStringList everything(const TestDb &db)
+{
+    QStringList all;
+    for (const exchange::TableRules *table : exchange::allTables())
+        all << table->name
+            << rows(db, "SELECT " + table->columnNames().join(", ") + " FROM " + table->name + " ORDER BY id");
+    return all;
 }

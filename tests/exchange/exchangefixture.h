@@ -34,6 +34,12 @@ private:
     std::unique_ptr<exchange::ExchangeStore> m_store;
 };
 
+// The rows of a statement as "value|value|...", a null as <null>.
+QStringList rows(const TestDb &db, const QString &select);
+// The four tables' visible columns in stored order, each table's name before its
+// rows; row identities left out.
+QStringList everything(const TestDb &db);
+
 // Keeps every row report, and cancels when told to at a given progress call.
 class RecordingListener : public exchange::ImportListener {
 public:

@@ -13,28 +13,6 @@
 
 namespace {
 
-QStringList rows(const TestDb &db, const QString &select)
-{
-    QStringList list;
-    for (const QVariantList &row : db.read(select)) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << (value.isNull() ? "<null>" : value.toString());
-        list << values.join(u'|');
-    }
-    return list;
-}
-
-// The four tables' visible columns, row identities left out.
-QStringList everything(const TestDb &db)
-{
-    QStringList all;
-    for (const exchange::TableRules *table : exchange::allTables())
-        all << table->name
-            << rows(db, "SELECT " + table->columnNames().join(", ") + " FROM " + table->name + " ORDER BY id");
-    return all;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

@@ -13,31 +13,9 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-// The rows of a statement as "value|value|...", a null as <null>.
-QStringList rows(const TestDb &db, const QString &select)
-{
-    QStringList list;
-    for (const QVariantList &row : db.read(select)) {
-        QStringList values;
-        for (const QVariant &value : row)
-            values << (value.isNull() ? "<null>" : value.toString());
-        list << values.join(u'|');
-    }
-    return list;
-}
-
 QStringList tableRows(const TestDb &db, const QString &table)
 {
     return rows(db, "SELECT " + exchange::tableNamed(table)->columnNames().join(", ") + " FROM " + table + " ORDER BY id");
-}
-
-// Every row of the four tables, to show that a refused import changed nothing.
-QStringList everything(const TestDb &db)
-{
-    QStringList all;
-    for (const exchange::TableRules *table : exchange::allTables())
-        all << table->name << tableRows(db, table->name);
-    return all;
 }
 
 void stockDatabase(TestDb &db)
