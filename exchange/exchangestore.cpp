@@ -113,28 +113,29 @@ QSet<QString> ExchangeStore::storedKeys(const QString &table, const QString &col
     return stored;
 }
 
-void ExchangeStore::insert(const QString &table, const QStringList &columns, const QVariantList &values)
+void Writer::run(const QVariantList &values)
 {
-    QSqlQuery &query = prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())));
-    run(query, values);
+    m_store->run(*m_query, values);
 }
 
-void ExchangeStore::update(const QString &table, const QString &keyColumn, const QString &key,
-                           const QStringList &columns, const QVariantList &values)
+Writer ExchangeStore::inserter(const QString &table, const QStringList &columns)
+{
+    return Writer(*this, prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size()))));
+}
+
+Writer ExchangeStore::updater(const QString &table, const QString &keyColumn, const QStringList &columns)
 {
     QStringList sets;
     for (const QString &column : columns)
         sets << column + QStringLiteral(" = ?");
-    QSqlQuery &query = prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                    .arg(table, sets.join(QStringLiteral(", ")), keyColumn));
-    run(query, QVariantList(values) << key);
+    return Writer(*this, prepared(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                      .arg(table, sets.join(QStringLiteral(", ")), keyColumn)));
 }
 
-void ExchangeStore::remove(const QString &table, const QString &keyColumn, const QString &key)
+Writer ExchangeStore::remover(const QString &table, const QString &keyColumn)
 {
-    QSqlQuery &query = prepared(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn));
-    run(query, {key});
+    return Writer(*this, prepared(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn)));
 }
 
 qint64 ExchangeStore::count(const QString &table)

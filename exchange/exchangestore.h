@@ -33,6 +33,20 @@ private:
     int m_columns = 0;
 };
 
+class ExchangeStore;
+
+// A write statement prepared once and run for row after row with its values bound.
+class Writer {
+public:
+    void run(const QVariantList &values);
+
+private:
+    friend class ExchangeStore;
+    Writer(ExchangeStore &store, QSqlQuery &query) : m_store(&store), m_query(&query) {}
+    ExchangeStore *m_store;
+    QSqlQuery *m_query;
+};
+
 // Every database access of import and export, in one place: a write transaction,
 // which keys are stored, insert, update and delete by key with bound values, and
 // rows read forward. Table and column names come from the fixed rules of
@@ -48,11 +62,13 @@ public:
 
     // Which of `keys` are stored in `table`.`column`.
     QSet<QString> storedKeys(const QString &table, const QString &column, const QStringList &keys);
-    void insert(const QString &table, const QStringList &columns, const QVariantList &values);
-    // Sets `columns` of the row whose `keyColumn` is `key`.
-    void update(const QString &table, const QString &keyColumn, const QString &key,
-                const QStringList &columns, const QVariantList &values);
-    void remove(const QString &table, const QString &keyColumn, const QString &key);
+    // Inserts a row: its values are those of `columns`.
+    Writer inserter(const QString &table, const QStringList &columns);
+    // Sets `columns` of the row whose `keyColumn` holds the key: its values are
+    // those of `columns`, then the key.
+    Writer updater(const QString &table, const QString &keyColumn, const QStringList &columns);
+    // Deletes the rows whose `keyColumn` holds the one value given.
+    Writer remover(const QString &table, const QString &keyColumn);
 
     qint64 count(const QString &table);
     // A whole table's columns in stored order (by its row identity).
@@ -62,6 +78,7 @@ public:
     RowCursor readRegistrations();
 
 private:
+    friend class Writer;
     QSqlQuery &prepared(const QString &statement);
     void run(QSqlQuery &query, const QVariantList &values);
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <optional>
 
 namespace exchange {
 
@@ -223,15 +224,21 @@ protected:
         ++(stored ? m_summary.updated : m_summary.added);
         if (!write)
             return;
-        if (stored)
-            m_store.update(m_table.name, m_table.key, key, presentColumns(m_key), presentValues(row, m_key));
-        else
-            m_store.insert(m_table.name, presentColumns(), presentValues(row));
+        if (stored) {
+            if (!m_update)
+                m_update = m_store.updater(m_table.name, m_table.key, presentColumns(m_key));
+            m_update->run(presentValues(row, m_key) << key);
+        } else {
+            if (!m_insert)
+                m_insert = m_store.inserter(m_table.name, presentColumns());
+            m_insert->run(presentValues(row));
+        }
     }
 
 private:
     const TableRules &m_table;
     int m_key;
+    std::optional<Writer> m_insert, m_update;
     QHash<QString, int> m_seen;  // key -> the line it was first on
     QSet<QString> m_stored;
 };
@@ -243,7 +250,15 @@ public:
     RegistrationRun(ExchangeStore &store, const ImportOptions &options, ImportListener &listener)
         : ImportRun(store, ImportKind::Registrations, options, listener),
           m_registerNo(rule("register_no")), m_studentNo(rule("student_no")), m_date(rule("register_date")),
-          m_subNo(rule("sub_no"))
+          m_subNo(rule("sub_no")),
+          m_insertHeader(store.inserter(QStringLiteral("select_father"),
+                                        {QStringLiteral("register_no"), QStringLiteral("student_no"),
+                                         QStringLiteral("register_date")})),
+          m_updateHeader(store.updater(QStringLiteral("select_father"), QStringLiteral("register_no"),
+                                       {QStringLiteral("student_no"), QStringLiteral("register_date")})),
+          m_removeSelections(store.remover(QStringLiteral("select_son"), QStringLiteral("register_no"))),
+          m_insertSelection(store.inserter(QStringLiteral("select_son"),
+                                           {QStringLiteral("register_no"), QStringLiteral("sub_no")}))
     {
     }
 
@@ -321,17 +336,13 @@ protected:
             return;
         const QVariant dateValue = date.isNull() ? QVariant() : QVariant(date);
         if (first && stored) {
-            m_store.update(QStringLiteral("select_father"), QStringLiteral("register_no"), registerNo,
-                           {QStringLiteral("student_no"), QStringLiteral("register_date")}, {studentNo, dateValue});
-            m_store.remove(QStringLiteral("select_son"), QStringLiteral("register_no"), registerNo);
+            m_updateHeader.run({studentNo, dateValue, registerNo});
+            m_removeSelections.run({registerNo});
         } else if (first) {
-            m_store.insert(QStringLiteral("select_father"),
-                           {QStringLiteral("register_no"), QStringLiteral("student_no"), QStringLiteral("register_date")},
-                           {registerNo, studentNo, dateValue});
+            m_insertHeader.run({registerNo, studentNo, dateValue});
         }
         if (!subNo.isNull())
-            m_store.insert(QStringLiteral("select_son"), {QStringLiteral("register_no"), QStringLiteral("sub_no")},
-                           {registerNo, subNo});
+            m_insertSelection.run({registerNo, subNo});
     }
 
 private:
@@ -342,6 +353,7 @@ private:
         bool stored;
     };
     int m_registerNo, m_studentNo, m_date, m_subNo;
+    Writer m_insertHeader, m_updateHeader, m_removeSelections, m_insertSelection;
     QHash<QString, Seen> m_registrations;  // register_no -> its first row
     QHash<QString, int> m_selections;      // register_no, sub_no -> line
     QSet<QString> m_storedRegistrations, m_storedStudents, m_storedCourses;

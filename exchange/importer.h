@@ -64,10 +64,11 @@ public:
 
 // Reads the file as CSV, checks every row as the editors check typed input and,
 // unless it is a dry run, stores them all in one transaction, or none when any
-// row is refused or the import is cancelled. Memory stays flat in the file's
-// size: the file streams through, and only the keys it uses are kept (for
-// duplicates inside the file). Throws ExchangeError for a file that cannot be read
-// as a whole and store::StoreError for the engine's failures; nothing is stored then.
+// row is refused or the import is cancelled. The file streams through; what
+// grows with it is only the index of the keys it used and their lines (about 90
+// bytes a row), which finds a key repeated in the file and names its first line.
+// Throws ExchangeError for a file that cannot be read as a whole and
+// store::StoreError for the engine's failures; nothing is stored then.
 ImportSummary importFile(ExchangeStore &store, ImportKind kind, const QString &path,
                          const ImportOptions &options, ImportListener &listener);
 
