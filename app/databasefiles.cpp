@@ -1,5 +1,6 @@
 #include "databasefiles.h"
 
+#include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "storeerror.h"
@@ -37,9 +38,9 @@ void createDatabase(const QString &path, NewContents contents)
     if (target.exists())
         throw alreadyThere(path);
     makeFolder(target.absolutePath());
-    const auto fill = [contents](QSqlDatabase &connection) {
+    const auto fill = [contents](store::Database &db) {
         if (contents == NewContents::Demo)
-            tools::fillDemo(connection, tools::DemoOptions());
+            tools::fillDemo(db, tools::DemoOptions());
     };
     if (!tools::createDatabaseFile(target.absoluteFilePath(), false, fill))
         throw alreadyThere(path);

@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "databasemenu.h"
+#include "databaseswitch.h"
 #include "datamenu.h"
 #include "datareport1.h"
 #include "errortrap.h"
@@ -8,6 +9,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "helpmenu.h"
+#include "menubarlock.h"
 #include "module1.h"
 #include "units.h"
 
@@ -58,6 +60,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     app::addDatabaseMenu(*this);
     app::addDataMenu(*this);
     app::addHelpMenu(*this);
+    new ui::MenuBarLock(this);
 }
 
 void Form2::buildWindow()
@@ -149,9 +152,14 @@ void Form2::Load()
 template <typename Editor> void Form2::showEditor()
 {
     ui::trap([this] {
+        const bool hadDatabase = Module1::db && Module1::db->isOpen();
         auto *editor = new Editor(this);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->Load();
+        // A load that found no database open opens it itself (a lock at start has gone,
+        // say): the title and the recent databases follow, as for any database opened.
+        if (!hadDatabase && Module1::db && Module1::db->isOpen())
+            app::adoptOpenedDatabase(*this);
         editor->showMaximized();
         setEnabled(false);
     });

@@ -1,10 +1,13 @@
 #include "form3.h"
 
+#include "controls.h"
 #include "dialogs.h"
 #include "errortrap.h"
+#include "findprompt.h"
 #include "flexgrid.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "refusals.h"
 #include "units.h"
 
 #include <QEvent>
@@ -15,12 +18,14 @@
 
 namespace {
 
-constexpr int kRowHeight = 350;
 constexpr int kColumns = 3;
-constexpr int kColWidth[kColumns] = {1600, 5150, 2100};
-// The blanks centre the headings roughly over their columns.
-const char *const kHeading[kColumns] = {"  SUBJECT_NO  ", "                   SUBJECT_NAME ",
-                                        "          CREDIT"};
+const ui::GridDesign kGrid{{1600, 5150, 2100},
+                           // The blanks centre the headings roughly over their columns.
+                           {QStringLiteral("  SUBJECT_NO  "), QStringLiteral("                   SUBJECT_NAME "),
+                            QStringLiteral("          CREDIT")},
+                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
+                           QStringLiteral("course"),
+                           QString()};
 
 using Icon = ui::Dialogs::Icon;
 
@@ -47,13 +52,14 @@ void Form3::buildControls()
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setGeometry(ui::twipsRect(156, 120, 9192, 6072));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("Courses"));
 
     // Made after the grid so that it lies above it.
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(ui::twipsRect(4140, 3150, 1245, 525));
     ui::setBackground(Text1, ui::colours::yellow);
-    Text1->setAccessibleName(QString::fromUtf8(kHeading[0]).trimmed());
+    Text1->setAccessibleName(kGrid.headings[0].trimmed());
     Text1->hide();
     Text1->installEventFilter(this);
 
@@ -65,80 +71,61 @@ void Form3::buildControls()
     Command6 = addButton("Command6", QStringLiteral("Cancel  &C"), 6840);
     Command7 = addButton("Command7", QStringLiteral("End    &E"), 8160);
 
-    m_editing = new ui::GridEditing(MSFlexGrid1, Text1, 150, this);
+    m_editing = new ui::GridEditing(MSFlexGrid1, Text1, kGrid, mode(), this);
+    // Laid out from the start, so the commands find a grid even when the load stops early.
+    Setgrid();
+    Setgrid_Head();
 }
 
 QPushButton *Form3::addButton(const char *name, const QString &caption, int left)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(ui::chineseFont(14.4));
-    button->setGeometry(ui::twipsRect(left, 6240, 1245, 525));
-    return button;
+    return ui::makeButton(this, QLatin1String(name), caption, ui::twipsRect(left, 6240, 1245, 525),
+                          ui::chineseFont(14.4));
 }
 
 void Form3::connectHandlers()
 {
-    connect(MSFlexGrid1, &ui::FlexGrid::Click, this, &Form3::gridClick);
+    connect(MSFlexGrid1, &ui::FlexGrid::Click, this, ui::trapped([this] { gridClick(); }));
     // What was typed stays in the cell; only the box goes.
     connect(MSFlexGrid1, &ui::FlexGrid::Scroll, Text1, &QWidget::hide);
-    connect(Text1, &QLineEdit::textChanged, this, &Form3::text1Change);
+    connect(Text1, &QLineEdit::textChanged, this, ui::trapped([this](const QString &text) { text1Change(text); }));
 
-    const auto command = [this](QPushButton *button, void (Form3::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { ui::trap([this, handler] { (this->*handler)(); }); });
-    };
-    command(Command1, &Form3::Find);
-    command(Command2, &Form3::Add);
-    command(Command3, &Form3::Modify);
-    command(Command4, &Form3::Delete);
-    command(Command5, &Form3::Save);
-    command(Command6, &Form3::Cancel);
-    command(Command7, &Form3::End);
+    using ui::Command;
+    ui::EditorButtons &b = buttons();
+    b.add(Command::Find, Command1, [this] { Find(); });
+    b.add(Command::Add, Command2, [this] { Add(); });
+    b.add(Command::Modify, Command3, [this] { Modify(); });
+    b.add(Command::Delete, Command4, [this] { Delete(); });
+    b.add(Command::Save, Command5, [this] { Save(); });
+    b.add(Command::Cancel, Command6, [this] { Cancel(); });
+    b.add(Command::End, Command7, [this] { End(); });
 }
 
-void Form3::Load()
+void Form3::loadRecords()
 {
-    ui::trap([this] {
-        // Released first, so a load that stops here leaves no other editor's rows in reach.
-        Module1::rs1.reset();
-        Module1::rs1 = Module1::database().OpenRecordset(store::statements::courses());
-        Setgrid();
-        Setgrid_Head();
-        if (rs1().RecordCount() > 0) {
-            DisplayRecord();
-        } else {
-            ui::Dialogs::instance().message(QStringLiteral("No any student_data now"), Icon::Exclamation);
-            ClearDisplay();
-            m_recordCount = 0;
-            rs1().AddNew();
-        }
-        AddRecord = false;
-        ModifyRecord = false;
-        Initial_Button();
-    });
+    // Released first, so a load that stops here leaves no other editor's rows in reach.
+    m_recordCount = 0;
+    Module1::rs1.reset();
+    Module1::rs1 = Module1::database().OpenRecordset(store::statements::courses());
+    Setgrid();
+    Setgrid_Head();
+    if (rs1().RecordCount() > 0) {
+        DisplayRecord();
+    } else {
+        ui::Dialogs::instance().message(QStringLiteral("No any student_data now"), Icon::Exclamation);
+        ClearDisplay();
+        rs1().AddNew();
+    }
 }
 
 void Form3::Setgrid()
 {
-    ui::trap([this] {
-        MSFlexGrid1->setScrollBars(2);
-        MSFlexGrid1->setFixedCols(0);
-        MSFlexGrid1->setCols(kColumns);
-        m_editing->setDataRows(Module1::rs1 ? Module1::rs1->RecordCount() : 0, kRowHeight);
-        for (int c = 0; c < kColumns; ++c)
-            MSFlexGrid1->setColWidth(c, kColWidth[c]);
-    });
+    m_editing->Setgrid();
 }
 
 void Form3::Setgrid_Head()
 {
-    ui::trap([this] {
-        MSFlexGrid1->setRow(0);
-        for (int c = 0; c < kColumns; ++c) {
-            MSFlexGrid1->setCol(c);
-            MSFlexGrid1->setText(QString::fromUtf8(kHeading[c]));
-        }
-    });
+    m_editing->Setgrid_Head();
 }
 
 void Form3::ClearDisplay()
@@ -148,36 +135,13 @@ void Form3::ClearDisplay()
 
 void Form3::DisplayRecord()
 {
-    ui::trap([this] {
-        store::Recordset &rs = rs1();
-        m_recordCount = 0;
-        // Every course gets its row, with a blank row after the last for Add.
-        m_editing->setDataRows(rs.RecordCount(), kRowHeight);
-        ClearDisplay();
-        MSFlexGrid1->Clear();
-        Setgrid_Head();
-        int k = 0;
-        while (!rs.EOF_()) {
-            ++k;
-            MSFlexGrid1->setRow(k);
-            for (int c = 0; c < kColumns; ++c) {
-                MSFlexGrid1->setCol(c);
-                const QVariant value = rs.Fields(c);
-                MSFlexGrid1->setText(value.isNull() ? QString() : value.toString());
-                m_editing->setCellData(k, c, value);
-            }
-            m_recordCount = k;
-            rs.MoveNext();
-        }
-    });
+    m_recordCount = m_editing->fill(rs1());
 }
 
 void Form3::NextPosition(int row, int col)
 {
-    ui::trap([this, row, col] {
-        m_editing->NextPosition(row, col);
-        Text1->setAccessibleName(QString::fromUtf8(kHeading[col]).trimmed());
-    });
+    m_editing->NextPosition(row, col);
+    Text1->setAccessibleName(kGrid.headings[col].trimmed());
 }
 
 void Form3::WriteRecord(int row)
@@ -191,61 +155,30 @@ void Form3::WriteRecord(int row)
     }
 }
 
-void Form3::Initial_Button()
-{
-    ui::trap([this] {
-        const bool any = m_recordCount > 0;
-        ui::setButtonStates({{Command1, any},
-                             {Command2, true},
-                             {Command3, any},
-                             {Command4, any},
-                             {Command5, false},
-                             {Command6, false},
-                             {Command7, true}});
-    });
-}
-
-void Form3::SaveCancel()
-{
-    ui::trap([this] {
-        ui::setButtonStates({{Command1, false},
-                             {Command2, false},
-                             {Command3, false},
-                             {Command4, false},
-                             {Command5, true},
-                             {Command6, true},
-                             {Command7, false}});
-    });
-}
-
 void Form3::gridClick()
 {
-    ui::trap([this] {
-        const int row = MSFlexGrid1->Row();
-        auto &dialogs = ui::Dialogs::instance();
-        if (AddRecord && row <= m_recordCount) {
-            dialogs.beep();
-            dialogs.message(QStringLiteral(" On add function\uFF0Ccann't select old data"), Icon::Exclamation);
-            Text1->hide();
-        } else if (ModifyRecord && row > m_recordCount) {
-            dialogs.beep();
-            dialogs.message(QStringLiteral("On modify function\uFF0Ccann't select new data"), Icon::Exclamation);
-            Text1->hide();
-        } else if (AddRecord || ModifyRecord) {
-            NextPosition(row, MSFlexGrid1->Col());
-        }
-    });
+    const int row = MSFlexGrid1->Row();
+    auto &dialogs = ui::Dialogs::instance();
+    if (AddRecord() && row <= m_recordCount) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral(" On add function\uFF0Ccann't select old data"), Icon::Exclamation);
+        Text1->hide();
+    } else if (ModifyRecord() && row > m_recordCount) {
+        dialogs.beep();
+        dialogs.message(QStringLiteral("On modify function\uFF0Ccann't select new data"), Icon::Exclamation);
+        Text1->hide();
+    } else if (mode().editing()) {
+        NextPosition(row, MSFlexGrid1->Col());
+    }
 }
 
 void Form3::text1Change(const QString &text)
 {
-    ui::trap([this, &text] {
-        const int row = MSFlexGrid1->Row();
-        MSFlexGrid1->setText(text);
-        m_editing->setCellData(row, MSFlexGrid1->Col(), text);
-        if (ModifyRecord)
-            m_editing->setRowChanged(row, 1);
-    });
+    const int row = MSFlexGrid1->Row();
+    MSFlexGrid1->setText(text);
+    m_editing->setCellData(row, MSFlexGrid1->Col(), text);
+    if (ModifyRecord())
+        m_editing->setRowChanged(row, 1);
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event)
@@ -260,12 +193,12 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     return ui::EditorWindow::eventFilter(watched, event);
 }
 
-int Form3::firstBlankRowOnTop()
+int Form3::blankRowOnTop()
 {
-    MSFlexGrid1->setTopRow(m_recordCount + 1);
-    // Near the grid's end the grid cannot scroll the blank row to the top; the box
-    // still goes on it, never on a course's row.
-    return std::max(MSFlexGrid1->TopRow(), m_recordCount + 1);
+    const int row = m_editing->untypedBlankRow(m_recordCount + 1);
+    // Near the grid's end the grid cannot scroll the row to the top; the box still goes on it.
+    MSFlexGrid1->setTopRow(row);
+    return row;
 }
 
 void Form3::text1Enter()
@@ -276,11 +209,11 @@ void Form3::text1Enter()
         ++col;
     } else {
         const int lastRow = m_editing->lastRow();
-        if ((AddRecord && row < lastRow) || (ModifyRecord && row < m_recordCount)) {
+        if ((AddRecord() && row < lastRow) || (ModifyRecord() && row < m_recordCount)) {
             ++row;
-        } else if (AddRecord && row == lastRow) {
-            row = firstBlankRowOnTop();
-        } else if (ModifyRecord && row == m_recordCount) {
+        } else if (AddRecord() && row == lastRow) {
+            row = blankRowOnTop();
+        } else if (ModifyRecord() && row == m_recordCount) {
             MSFlexGrid1->setTopRow(1);
             row = MSFlexGrid1->TopRow();
         }
@@ -293,25 +226,18 @@ void Form3::text1Enter()
 
 void Form3::Find()
 {
-    auto &dialogs = ui::Dialogs::instance();
-    const QString answer = dialogs.input(QStringLiteral("Please input subject_no(4 code)"),
-                                         QStringLiteral("Search sub_no"), QStringLiteral("0001"));
-    if (answer.isEmpty())
-        return;
     store::Recordset &rs = rs1();
-    rs.FindFirst(QStringLiteral("sub_no"), answer);
-    if (!rs.NoMatch())
+    if (ui::findRecord(rs, {QStringLiteral("Please input subject_no(4 code)"), QStringLiteral("Search sub_no"),
+                            QStringLiteral("0001"), QStringLiteral("sub_no"), QStringLiteral("no the subject number")}))
         MSFlexGrid1->setTopRow(rs.AbsolutePosition() + 1);
-    else
-        dialogs.message(QStringLiteral("no the subject number"), Icon::Exclamation);
 }
 
 void Form3::Add()
 {
-    AddRecord = true;
+    setMode(ui::Mode::Adding);
     SaveCancel();
     OldTopRow = MSFlexGrid1->TopRow();
-    const int row = firstBlankRowOnTop();
+    const int row = blankRowOnTop();
     MSFlexGrid1->setCol(0);
     MSFlexGrid1->setRow(row);
     NextPosition(row, 0);
@@ -320,7 +246,7 @@ void Form3::Add()
 void Form3::Modify()
 {
     m_editing->clearRowChanged(1, m_recordCount);
-    ModifyRecord = true;
+    setMode(ui::Mode::Modifying);
     SaveCancel();
 }
 
@@ -329,20 +255,11 @@ void Form3::Delete()
     if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
                                           QStringLiteral("Delete record")))
         return;
-    m_editing->orderSelection();
     store::Database &db = Module1::database();
-    {
-        store::Transaction transaction(db);
-        // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
-        const int last = std::min(m_editing->SelEndRow, m_editing->lastRow());
-        for (int r = m_editing->SelStartRow; r <= last; ++r) {
-            if (m_editing->hasCourseText(r))
-                db.Execute(store::statements::deleteCourse(), {m_editing->CellData(r, 0).toString()});
-        }
-        transaction.commit();
-    }
-    store::Recordset &rs = rs1();
-    rs.Requery();
+    m_editing->deleteDraggedRows(db, [&db](const QVariant &subNo) {
+        db.Execute(store::statements::deleteCourse(), {subNo.toString()});
+    });
+    rs1().Requery();
     DisplayRecord();
     Initial_Button();
 }
@@ -350,62 +267,39 @@ void Form3::Delete()
 void Form3::Save()
 {
     Text1->hide();
-    if (AddRecord) {
+    if (mode().editing()) {
         store::Recordset &rs = rs1();
-        {
+        const auto writeRow = [this](int row) { WriteRecord(row); };
+        ui::writing({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
             store::Transaction transaction(Module1::database());
-            for (int r = m_recordCount + 1; r <= m_editing->lastRow(); ++r) {
-                if (!m_editing->hasCourseText(r))
-                    continue;
-                rs.AddNew();
-                WriteRecord(r);
-                rs.Update();
-            }
+            if (AddRecord())
+                m_editing->addRows(rs, m_recordCount + 1, writeRow);
+            else
+                m_editing->writeChangedRows(rs, m_recordCount, writeRow);
             transaction.commit();
-        }
+        });
         rs.Requery();
         DisplayRecord();
-        AddRecord = false;
-    } else if (ModifyRecord) {
-        store::Recordset &rs = rs1();
-        rs.MoveFirst();
-        {
-            store::Transaction transaction(Module1::database());
-            const int n = m_recordCount;
-            for (int r = 1; r <= n; ++r) {
-                if (m_editing->RowChanged(r) == 1 && m_editing->hasCourseText(r)) {
-                    rs.Edit();
-                    WriteRecord(r);
-                    rs.Update();
-                }
-                // The current record keeps step with the grid row.
-                rs.MoveNext();
-            }
-            transaction.commit();
-        }
-        rs.Requery();
-        DisplayRecord();
-        ModifyRecord = false;
+        setMode(ui::Mode::Browsing);
     }
     Initial_Button();
 }
 
 void Form3::Cancel()
 {
-    Text1->hide();
-    if (m_recordCount > 0) {
-        rs1().MoveFirst();
-        DisplayRecord();
-    } else {
-        MSFlexGrid1->Clear();
-        Setgrid_Head();
-        ClearDisplay();
-    }
-    if (AddRecord)
-        MSFlexGrid1->setTopRow(OldTopRow);
-    AddRecord = false;
-    ModifyRecord = false;
-    Initial_Button();
+    const bool adding = AddRecord();
+    cancelEdit([this, adding] {
+        Text1->hide();
+        if (m_recordCount > 0) {
+            rs1().MoveFirst();
+            DisplayRecord();
+        } else {
+            m_editing->clearGrid();
+            ClearDisplay();
+        }
+        if (adding)
+            MSFlexGrid1->setTopRow(OldTopRow);
+    });
 }
 
 void Form3::End()

@@ -20,7 +20,9 @@ class Form3 : public ui::EditorWindow {
 public:
     explicit Form3(QWidget *mainWindow, QWidget *parent = nullptr);
 
-    void Load();
+    const ui::GridEditing &gridEditing() const { return *m_editing; }
+    // The number of courses the grid shows (rows 1 .. RecordCount()).
+    int RecordCount() const { return m_recordCount; }
 
     // Grid set-up and display.
     void Setgrid();
@@ -29,8 +31,6 @@ public:
     void DisplayRecord();
     void NextPosition(int row, int col);
     void WriteRecord(int row);
-    void Initial_Button();
-    void SaveCancel();
 
     // The commands (Command1 .. Command7).
     void Find();
@@ -41,15 +41,9 @@ public:
     void Cancel();
     void End();
 
-    bool AddRecord = false;
-    bool ModifyRecord = false;
-    int OldTopRow = 0;
-
-    ui::GridEditing &editing() const { return *m_editing; }
-    // The number of courses the grid shows (rows 1 .. RecordCount()).
-    int RecordCount() const { return m_recordCount; }
-
 protected:
+    void loadRecords() override;
+    bool hasRows() const override { return m_recordCount > 0; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,7 +54,7 @@ private:
     void gridClick();
     void text1Change(const QString &text);
     void text1Enter();
-    int firstBlankRowOnTop();
+    int blankRowOnTop();
 
     ui::FlexGrid *MSFlexGrid1 = nullptr;
     QLineEdit *Text1 = nullptr;
@@ -73,4 +67,5 @@ private:
     QPushButton *Command7 = nullptr;
     ui::GridEditing *m_editing = nullptr;
     int m_recordCount = 0;
+    int OldTopRow = 0;
 };

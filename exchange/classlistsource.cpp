@@ -6,21 +6,19 @@ namespace exchange {
 
 namespace {
 
-// Selections are read this many at a time.
-constexpr int kTake = 1000;
-
-QByteArray text(const QVariant &value)
+QByteArray text(const QString &value)
 {
-    return value.isNull() ? QByteArray() : value.toString().toUtf8();
+    return value.isNull() ? QByteArray() : value.toUtf8();
 }
 
 class ClassListSource : public RowSource {
 public:
     explicit ClassListSource(const QString &databasePath)
-        : m_data(databasePath), m_outline(m_data.readOutline()), m_stream(m_data, m_outline.courses)
+        : m_data(databasePath), m_courses(m_data.Command1()), m_counts(countGroups(m_data)),
+          m_stream(m_data, m_courses)
     {
-        for (int count : m_outline.groupCounts)
-            m_expected += count;
+        for (const report::CourseRow &course : m_courses)
+            m_expected += m_counts.groupSize(course);
     }
 
     QString name() const override { return QStringLiteral("classlist"); }
@@ -34,46 +32,31 @@ public:
 
     bool next(QList<QByteArray> &row) override
     {
-        while (m_next == m_rows.size()) {
-            if (!fill())
-                return false;
-        }
-        const report::CourseRow &course = m_outline.courses.at(m_course);
-        const report::SelectionRow &selection = m_rows.at(m_next++);
+        const int place = m_stream.course();
+        if (place >= m_courses.size())
+            return false;
+        const report::CourseRow &course = m_courses.at(place);
+        const report::SelectionRow selection = m_stream.take();
         row = {text(course.sub_no),        text(course.sub_name), text(course.credit),
                text(selection.student_no), text(selection.cname), text(selection.class_),
-               QByteArray::number(m_outline.groupCounts.at(m_course))};
+               QByteArray::number(m_counts.groupSize(course))};
         return true;
     }
 
 private:
-    // The next rows of the current course, or of the next course that has any.
-    bool fill()
+    static report::GroupCounter countGroups(report::DataEnvironment1 &data)
     {
-        m_rows.clear();
-        m_next = 0;
-        while (m_course < m_outline.courses.size()) {
-            const int left = m_outline.groupCounts.at(m_course) - m_taken;
-            if (left > 0) {
-                m_rows = m_stream.take(m_outline.courses.at(m_course), std::min(left, kTake));
-                m_taken += int(m_rows.size());
-                if (!m_rows.isEmpty())
-                    return true;
-            }
-            ++m_course;
-            m_taken = 0;
-        }
-        return false;
+        report::GroupCounter counter(data);
+        while (!counter.isDone())
+            counter.countPart();
+        return counter;
     }
 
     report::DataEnvironment1 m_data;
-    report::ReportOutline m_outline;
+    QList<report::CourseRow> m_courses;
+    report::GroupCounter m_counts;
     report::SelectionStream m_stream;
     qint64 m_expected = 0;
-    qsizetype m_course = 0;
-    int m_taken = 0;
-    QList<report::SelectionRow> m_rows;
-    qsizetype m_next = 0;
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "statement.h"
+
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 #include <QSet>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -20,20 +21,16 @@ namespace exchange {
 // Rows read forward, each field UTF-8 text or null.
 class RowCursor {
 public:
-    explicit RowCursor(QSqlQuery query);
-    ~RowCursor();
-    RowCursor(RowCursor &&) = default;
-    bool next();
+    explicit RowCursor(store::Statement rows);
+    bool next() { return m_rows.next(); }
     int columnCount() const { return m_columns; }
-    // Null for a null field.
-    QByteArray value(int column) const;
+    // A null view for a null field; valid until the next row.
+    QByteArrayView value(int column) const { return m_rows.utf8(column); }
 
 private:
-    std::unique_ptr<QSqlQuery> m_query;  // null once moved from
+    store::Statement m_rows;
     int m_columns = 0;
 };
-
-class ExchangeStore;
 
 // A write statement prepared once and run for row after row with its values bound.
 class Writer {
@@ -42,16 +39,15 @@ public:
 
 private:
     friend class ExchangeStore;
-    Writer(ExchangeStore &store, QSqlQuery &query) : m_store(&store), m_query(&query) {}
-    ExchangeStore *m_store;
-    QSqlQuery *m_query;
+    explicit Writer(store::Statement &statement) : m_statement(&statement) {}
+    store::Statement *m_statement;
 };
 
 // Every database access of import and export, in one place: a write transaction,
 // which keys are stored, insert, update and delete by key with bound values, and
-// rows read forward. Table and column names come from the fixed rules of
-// tables.h, never from a file; every value is bound. Uses only SQL both engines
-// speak. Throws store::StoreError with the engine's description.
+// rows read forward, all through the store's statements. Table and column names
+// come from the fixed rules of tables.h, never from a file; every value is bound.
+// Throws store::StoreError with the engine's description.
 class ExchangeStore {
 public:
     explicit ExchangeStore(store::Database &database);
@@ -78,12 +74,11 @@ public:
     RowCursor readRegistrations();
 
 private:
-    friend class Writer;
-    QSqlQuery &prepared(const QString &statement);
-    void run(QSqlQuery &query, const QVariantList &values);
+    store::Statement &prepared(const QString &statement);
 
     store::Database &m_database;
-    std::map<QString, QSqlQuery> m_statements;
+    // Kept for the life of the import, so each runs prepared once.
+    std::map<QString, store::Statement> m_statements;
 };
 
 } // namespace exchange

@@ -34,8 +34,10 @@ public:
         if (!m_cursor.next())
             return false;
         row.resize(m_cursor.columnCount());
-        for (int i = 0; i < m_cursor.columnCount(); ++i)
-            row[i] = m_cursor.value(i);
+        for (int i = 0; i < m_cursor.columnCount(); ++i) {
+            const QByteArrayView value = m_cursor.value(i);
+            row[i] = value.isNull() ? QByteArray() : value.toByteArray();
+        }
         return true;
     }
 

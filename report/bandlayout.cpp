@@ -1,6 +1,6 @@
 #include "bandlayout.h"
 
-#include "units.h"
+#include "fonts.h"
 
 namespace report {
 

@@ -1,5 +1,7 @@
 #include "pagefeed.h"
 
+#include "pagestream.h"
+
 #include <QThreadPool>
 #include <chrono>
 #include <condition_variable>
@@ -27,24 +29,14 @@ struct PageFeed::Shared {
 
 namespace {
 
-// What the reader needs to lay the pages out again on its own connection; the
-// painter's data source stays with the painter's thread.
-struct Layout {
-    QString databasePath;
-    std::shared_ptr<const ReportOutline> outline;
-    QString today;
-    QPageSize pageSize;
-};
-
-void readPages(const std::shared_ptr<PageFeed::Shared> &shared, const Layout &layout, int first, int last);
+void readPages(const std::shared_ptr<PageFeed::Shared> &shared, const ReportDocument &document, int first, int last);
 
 } // namespace
 
 PageFeed::PageFeed(const ReportDocument &document, int first, int last) : m_shared(std::make_shared<Shared>())
 {
-    const Layout layout{document.databasePath(), document.outline(), document.today(), document.pageSize()};
     QThreadPool::globalInstance()->start(
-        [shared = m_shared, layout, first, last] { readPages(shared, layout, first, last); });
+        [shared = m_shared, document, first, last] { readPages(shared, document, first, last); });
 }
 
 PageFeed::~PageFeed()
@@ -83,20 +75,25 @@ std::optional<QList<PrintedBand>> PageFeed::next(const std::function<bool()> &wa
 
 namespace {
 
-void readPages(const std::shared_ptr<PageFeed::Shared> &shared, const Layout &layout, int first, int last)
+void readPages(const std::shared_ptr<PageFeed::Shared> &shared, const ReportDocument &document, int first, int last)
 {
     try {
-        const ReportDocument document(std::make_shared<DataEnvironment1>(layout.databasePath), layout.outline,
-                                      layout.today, layout.pageSize);
-        const std::unique_ptr<SelectionStream> stream = first == 0 ? document.openStream() : nullptr;
-        for (int index = first; index <= last; ++index) {
-            QList<PrintedBand> page = document.page(index, stream.get());
+        PageStream pages(document);
+        for (int index = 0; last < 0 || index <= last; ++index) {
+            std::optional<QList<PrintedBand>> page = pages.next();
+            if (!page)
+                break;
+            // Pages before the first wanted are laid out, not handed over.
+            const bool wanted = index >= first;
             std::unique_lock lock(shared->mutex);
-            shared->changed.wait(lock, [&] { return shared->stopped || shared->pages.size() < kReadAhead; });
+            if (wanted)
+                shared->changed.wait(lock, [&] { return shared->stopped || shared->pages.size() < kReadAhead; });
             if (shared->stopped)
                 break;
-            shared->pages.push_back(std::move(page));
-            shared->changed.notify_all();
+            if (wanted) {
+                shared->pages.push_back(std::move(*page));
+                shared->changed.notify_all();
+            }
         }
     } catch (...) {
         const std::lock_guard lock(shared->mutex);

@@ -8,14 +8,15 @@
 
 namespace report {
 
-// The pages of a report read front to back on a worker thread, with a connection
-// of its own, and handed over in order. The thread that paints them never waits
+// The pages of a report read front to back on a worker thread (a PageStream, with
+// a connection of its own) and handed over in order. The thread that paints them never waits
 // on the database: while a page is not ready it is told so at short intervals and
 // may go on with its own events. A few pages are read ahead at most, so memory
 // stays flat however long the report is.
 class PageFeed {
 public:
-    // Starts reading pages first..last (0-based, inclusive) of the document.
+    // Starts reading pages first..last (0-based, inclusive; a negative last reads to
+    // the end) of the document.
     PageFeed(const ReportDocument &document, int first, int last);
     // Stops the reader without waiting for it: a statement still running finishes
     // on its own thread, which then closes its connection.

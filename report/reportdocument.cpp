@@ -1,58 +1,28 @@
 #include "reportdocument.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
+#include <algorithm>
 
 namespace report {
 
-namespace {
-
-int printableHeight(const QPageSize &pageSize)
-{
-    return qRound(pageSize.size(QPageSize::Inch).height() * 1440.0) - 2 * kMargin;
-}
-
-// The substitute faces set Latin text wider than the original one did, so a text
-// that would overrun its box is condensed to fit rather than cut off.
-void drawFitted(QPainter &painter, const QFont &font, const QRectF &box, const QString &text)
-{
-    painter.setFont(font);
-    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    if (width <= box.width()) {
-        painter.drawText(box, flags, text);
-        return;
-    }
-    painter.save();
-    painter.translate(box.left(), 0);
-    painter.scale(box.width() / width, 1);
-    painter.drawText(QRectF(0, box.top(), width, box.height()), flags, text);
-    painter.restore();
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-} // namespace
-
-ReportDocument::ReportDocument(std::shared_ptr<DataEnvironment1> data,
-                               std::shared_ptr<const ReportOutline> outline, QString today,
-                               const QPageSize &pageSize)
-    : m_data(std::move(data)),
-      m_outline(std::move(outline)),
-      m_today(std::move(today)),
-      m_pageSize(pageSize),
-      m_pagination(m_outline->groupCounts, printableHeight(pageSize))
+ReportDocument::ReportDocument(QString databasePath, QString today, const QPageSize &pageSize)
+    : m_databasePath(std::move(databasePath)), m_today(std::move(today)), m_pageSize(pageSize)
 {
 }
 
 ReportDocument ReportDocument::withPageSize(const QPageSize &pageSize) const
 {
-    return ReportDocument(m_data, m_outline, m_today, pageSize);
+    return ReportDocument(m_databasePath, m_today, pageSize);
+}
+
+ReportDocument ReportDocument::withPageCount(int pages) const
+{
+    ReportDocument document = *this;
+    document.m_pageCount = pages;
+    return document;
 }
 
 QSizeF ReportDocument::paperTwips() const
@@ -60,59 +30,28 @@ QSizeF ReportDocument::paperTwips() const
     return m_pageSize.size(QPageSize::Inch) * 1440.0;
 }
 
-std::unique_ptr<SelectionStream> ReportDocument::openStream() const
+int ReportDocument::printableHeight() const
 {
-    return std::make_unique<SelectionStream>(*m_data, m_outline->courses);
+    return qRound(paperTwips().height()) - 2 * kMargin;
 }
 
-QList<PrintedBand> ReportDocument::page(int index, SelectionStream *stream) const
-{
-    const QList<PlacedBand> bands = m_pagination.page(index);
-    // A page holds at most a run of detail rows per course: read each run at once.
-    QList<SelectionRow> rows;
-    int runCourse = -1;
-    int runFirst = 0;
-    QList<PrintedBand> printed;
-    printed.reserve(bands.size());
-    for (const PlacedBand &band : bands) {
-        const SelectionRow *row = nullptr;
-        if (band.section == Section::Command2_Detail) {
-            if (band.course != runCourse) {
-                int runLength = 0;
-                for (const PlacedBand &other : bands)
-                    runLength += other.section == Section::Command2_Detail && other.course == band.course;
-                const CourseRow &course = m_outline->courses[band.course];
-                rows = stream ? stream->take(course, runLength)
-                              : m_data->Command2(course.sub_no, band.row, runLength);
-                runCourse = band.course;
-                runFirst = band.row;
-            }
-            // Rows deleted since the count leave their lines blank rather than shift.
-            const int at = band.row - runFirst;
-            row = at < rows.size() ? &rows[at] : nullptr;
-        }
-        printed.append({band, textsOf(band, row)});
-    }
-    return printed;
-}
-
-QStringList ReportDocument::textsOf(const PlacedBand &band, const SelectionRow *row) const
+QStringList bandTexts(const PlacedBand &band, const CourseRow *course, const SelectionRow *row, int groupSize,
+                      const QString &today)
 {
     static const SelectionRow noRow;
     const SelectionRow &selection = row ? *row : noRow;
-    const CourseRow *course = band.course >= 0 ? &m_outline->courses[band.course] : nullptr;
     QStringList texts;
     for (const Control &control : controlsOf(band.section)) {
         switch (control.field) {
         case Field::Label: texts << control.text; break;
-        case Field::Today: texts << m_today; break;
-        case Field::CourseNo: texts << textOf(course->sub_no); break;
-        case Field::CourseName: texts << textOf(course->sub_name); break;
-        case Field::Credit: texts << textOf(course->credit); break;
-        case Field::StudentNo: texts << textOf(selection.student_no); break;
-        case Field::StudentName: texts << textOf(selection.cname); break;
-        case Field::StudentClass: texts << textOf(selection.class_); break;
-        case Field::Aggregate1: texts << QString::number(m_outline->groupCounts[band.course]); break;
+        case Field::Today: texts << today; break;
+        case Field::CourseNo: texts << course->sub_no; break;
+        case Field::CourseName: texts << course->sub_name; break;
+        case Field::Credit: texts << course->credit; break;
+        case Field::StudentNo: texts << selection.student_no; break;
+        case Field::StudentName: texts << selection.cname; break;
+        case Field::StudentClass: texts << selection.class_; break;
+        case Field::Aggregate1: texts << QString::number(groupSize); break;
         case Field::Rule: texts << QString(); break;
         }
     }
@@ -123,6 +62,34 @@ QString shortDateToday()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
+
+FittedText fitText(const QFont &font, const QString &text, qreal boxWidth)
+{
+    const QFontMetricsF metrics(font);
+    const qreal room = boxWidth - kRoomAfterText;
+    const qreal width = metrics.horizontalAdvance(text);
+    if (width <= room)
+        return {text, 1};
+    if (width * kNarrowestScale <= room)
+        return {text, room / width};
+    return {metrics.elidedText(text, Qt::ElideRight, room / kNarrowestScale), kNarrowestScale};
+}
+
+namespace {
+
+void drawFitted(QPainter &painter, const QFont &font, const QRectF &box, const QString &text)
+{
+    painter.setFont(font);
+    const FittedText fitted = fitText(font, text, box.width());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(fitted.scale, 1);
+    painter.drawText(QRectF(0, box.top(), box.width() / fitted.scale, box.height()), flags, fitted.text);
+    painter.restore();
+}
+
+} // namespace
 
 void paintPage(QPainter &painter, const QList<PrintedBand> &bands, const QSizeF &paperTwips,
                const QRectF &paper)
@@ -150,17 +117,25 @@ void paintPage(QPainter &painter, const QList<PrintedBand> &bands, const QSizeF 
 
 QStringList pageLines(const QList<PrintedBand> &bands)
 {
+    // A tab or line break inside a value would split its field or line.
+    const auto breaksLine = [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; };
     QStringList lines;
     for (const PrintedBand &band : bands) {
         if (controlsOf(band.place.section).isEmpty())
             continue;
-        QStringList fields;
-        // A tab or line break inside a value would split its field or line.
-        for (QString text : band.texts)
-            fields << text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                          .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                          .replace(QLatin1Char('\r'), QLatin1Char(' '));
-        lines << fields.join(QLatin1Char('\t'));
+        QString line;
+        for (qsizetype i = 0; i < band.texts.size(); ++i) {
+            const QString &text = band.texts[i];
+            if (i > 0)
+                line += u'\t';
+            if (std::none_of(text.begin(), text.end(), breaksLine)) {
+                line += text;
+                continue;
+            }
+            for (QChar c : text)
+                line += breaksLine(c) ? QChar(u' ') : c;
+        }
+        lines << line;
     }
     return lines;
 }

@@ -3,9 +3,9 @@
 #include "dataenvironment1.h"
 #include "pagination.h"
 
+#include <QFont>
 #include <QPageSize>
 #include <QStringList>
-#include <memory>
 
 class QPainter;
 
@@ -18,43 +18,54 @@ struct PrintedBand {
     QStringList texts;
 };
 
-// The report laid out on pages of one size. Holds the courses and their counts;
-// the selection rows of a page are read from the data source when the page is
-// asked for, so a page costs the same whatever the size of the report.
-// Copies share the data source and the outline.
+// A report to print: the database it reads, the date it carries and its paper.
+// Its pages are laid out as its rows are read (see PageStream and PreviewPages).
 class ReportDocument {
 public:
-    ReportDocument(std::shared_ptr<DataEnvironment1> data, std::shared_ptr<const ReportOutline> outline,
-                   QString today, const QPageSize &pageSize = QPageSize(QPageSize::A4));
+    ReportDocument(QString databasePath, QString today, const QPageSize &pageSize = QPageSize(QPageSize::A4));
 
-    // The same report repaginated for another paper size (a printer's).
+    // The same report on another paper (a printer's).
     ReportDocument withPageSize(const QPageSize &pageSize) const;
+    // The same report with its number of pages, for progress, when a caller has it.
+    ReportDocument withPageCount(int pages) const;
 
-    int pageCount() const { return m_pagination.pageCount(); }
-    const QPageSize &pageSize() const { return m_pageSize; }
-    const QString &databasePath() const { return m_data->databasePath(); }
-    std::shared_ptr<const ReportOutline> outline() const { return m_outline; }
+    const QString &databasePath() const { return m_databasePath; }
     const QString &today() const { return m_today; }
-    // The paper size in twips.
+    const QPageSize &pageSize() const { return m_pageSize; }
+    // The number of pages when known, else 0.
+    int pageCount() const { return m_pageCount; }
+    // The paper size in twips, and the height between the top and bottom margins.
     QSizeF paperTwips() const;
-    // The bands of a page with their texts; reads the page's selection rows, from
-    // the stream when one is given (pages asked for in order, from the first).
-    QList<PrintedBand> page(int index, SelectionStream *stream = nullptr) const;
-    // A stream of the report's rows for reading it front to back.
-    std::unique_ptr<SelectionStream> openStream() const;
+    int printableHeight() const;
 
 private:
-    QStringList textsOf(const PlacedBand &band, const SelectionRow *row) const;
-
-    std::shared_ptr<DataEnvironment1> m_data;
-    std::shared_ptr<const ReportOutline> m_outline;
+    QString m_databasePath;
     QString m_today;
     QPageSize m_pageSize;
-    Pagination m_pagination;
+    int m_pageCount = 0;
 };
+
+// The texts of a band's controls. course: the course the band belongs to (none for
+// page and report bands); row: the selection row of a detail band; groupSize: the
+// course's `Aggregate1`.
+QStringList bandTexts(const PlacedBand &band, const CourseRow *course, const SelectionRow *row, int groupSize,
+                      const QString &today);
 
 // Today's date as the page header prints it: the system's short date format.
 QString shortDateToday();
+
+// How a text is set in its control's box (in the font's units). The substitute
+// faces set Latin text wider than the original one did, so a text that would
+// overrun its box is condensed to fit, down to a width still easy to read, and cut
+// with an ellipsis beyond that; a little room is kept at the box's right so that
+// no text runs into the next control's.
+struct FittedText {
+    QString text;
+    qreal scale = 1; // horizontal, 1 when the text fits as it is
+};
+constexpr qreal kNarrowestScale = 0.7;
+constexpr int kRoomAfterText = 90; // twips: half an em of the report font
+FittedText fitText(const QFont &font, const QString &text, qreal boxWidth);
 
 // Paints a page on a painter whose device shows the whole sheet in `paper`
 // (device coordinates): the bands in twips inside the one-inch margins.

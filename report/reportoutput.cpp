@@ -1,9 +1,10 @@
 #include "reportoutput.h"
 
 #include "pagefeed.h"
+#include "pagestream.h"
+#include "partialfile.h"
 #include "storeerror.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,9 +15,8 @@ namespace report {
 
 ReportDocument openReport(const QString &databasePath)
 {
-    auto data = std::make_shared<DataEnvironment1>(databasePath);
-    auto outline = std::make_shared<const ReportOutline>(data->readOutline());
-    return ReportDocument(std::move(data), std::move(outline), shortDateToday());
+    DataEnvironment1 check(databasePath);
+    return ReportDocument(databasePath, shortDateToday());
 }
 
 bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int first, int last,
@@ -32,59 +32,52 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int f
     // itself on the whole sheet.
     QRectF paper = layout.fullRectPixels(resolution);
     paper.translate(-layout.paintRectPixels(resolution).topLeft());
-    const int total = last - first + 1;
+    int total = 0;
+    if (last >= 0)
+        total = last - first + 1;
+    else if (document.pageCount() > 0)
+        total = qMax(0, document.pageCount() - first);
     PageFeed feed(document, first, last);
     int done = 0;
-    const auto waiting = [&] { return !progress || progress(done, total); };
-    while (const std::optional<QList<PrintedBand>> page = feed.next(waiting)) {
+    bool cancelled = false;
+    const auto goOn = [&] {
+        cancelled = cancelled || (progress && !progress(done, total));
+        return !cancelled;
+    };
+    while (const std::optional<QList<PrintedBand>> page = feed.next(goOn)) {
         if (done > 0)
             device.newPage();
         paintPage(painter, *page, document.paperTwips(), paper);
         ++done;
-        if (progress && !progress(done, total)) {
-            painter.end();
-            return false;
-        }
-    }
-    if (done < total) { // cancelled while a page was read
-        painter.end();
-        return false;
+        if (total > 0)
+            total = qMax(total, done);
+        if (!goOn())
+            break;
     }
     painter.end();
-    return true;
+    return !cancelled;
 }
 
 bool exportPdf(const ReportDocument &document, const QString &fileName, const Progress &progress)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-    bool finished = false;
-    try {
-        QPdfWriter writer(&file);
+    PartialFile file(fileName);
+    {
+        QPdfWriter writer(&file.device());
         writer.setTitle(QStringLiteral("DataReport1"));
         writer.setPageSize(document.pageSize());
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        finished = paintPages(document, writer, 0, document.pageCount() - 1, progress);
-    } catch (...) {
-        // A read that failed halfway leaves no truncated report behind.
-        file.close();
-        file.remove();
-        throw;
+        if (!paintPages(document, writer, 0, -1, progress))
+            return false;
     }
-    file.close();
-    if (!finished)
-        file.remove();
-    else if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-    return finished;
+    file.commit();
+    return true;
 }
 
 void writeText(const ReportDocument &document, QTextStream &out)
 {
-    const std::unique_ptr<SelectionStream> stream = document.openStream();
-    for (int index = 0; index < document.pageCount(); ++index) {
-        for (const QString &line : pageLines(document.page(index, stream.get())))
+    PageStream pages(document);
+    while (const std::optional<QList<PrintedBand>> page = pages.next()) {
+        for (const QString &line : pageLines(*page))
             out << line << '\n';
     }
     out.flush();

@@ -1,5 +1,7 @@
 #include "form4.h"
 
+#include "controls.h"
+#include "credittotal.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
@@ -7,7 +9,9 @@
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "recordmoves.h"
 #include "recordsets.h"
+#include "storedtext.h"
 #include "units.h"
 
 #include <QEvent>
@@ -38,30 +42,22 @@ struct BoxDesign {
 constexpr BoxDesign kBoxes[5] = {
     {"Register number", 60, 36, 1656, 12},
     {"Student number", 1800, 1776, 1452, 8},
-    // The name box shows names of up to 16 characters; nothing typed there is stored.
-    {"Chinese name", 3360, 3360, 1308, 0},
+    {"Chinese name", 3360, 3360, 1308, 8},
     {"Class", 4896, 4860, 888, 3},
     {"Register Date", 6000, 6000, 1308, 0},
 };
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(rect);
-    return button;
-}
-
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
 {
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setGeometry(rect);
-    frame->setFont(ui::chineseFont(9));
-    frame->setAutoFillBackground(true);
-    ui::setBackground(frame, kFrameBackground);
-    return frame;
+    return ui::makeFrame(parent, name, caption, rect, ui::chineseFont(9), kFrameBackground);
 }
+
+const ui::GridDesign kGrid{{1300, 3800, 2100},
+                           {QStringLiteral("  Subject_no  "), QStringLiteral("                   Subject_name "),
+                            QStringLiteral("          Credit")},
+                           {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
+                           QStringLiteral("course"),
+                           QStringLiteral("The course %1 is already selected under this registration.")};
 
 // Where the two button frames begin, and the least room left between two captions.
 constexpr int kFramesLeft = 7920;
@@ -106,14 +102,14 @@ void Form4::buildHeader()
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setGeometry(ui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
-        if (design.maxLength > 0)
-            Text1[i]->setMaxLength(design.maxLength);
+        ui::setTypingLimit(Text1[i], design.maxLength);
+        if (i == 4)   // today's date, in whatever form the system gives it
+            ui::keepTextWhole(Text1[i]);
         Text1[i]->setAccessibleName(Label1[i]->text());
         Label1[i]->setBuddy(Text1[i]);
         boxes << Text1[i];
     }
-    m_boxes = new ui::EditBoxes(boxes, [this] { return editing(); },
-                                QStringLiteral("Please choice 'Add' or 'Cancel' button"), this);
+    m_boxes = new ui::EditBoxes(boxes, mode(), QStringLiteral("Please choice 'Add' or 'Cancel' button"), this);
 }
 
 void Form4::buildGrid()
@@ -132,29 +128,40 @@ void Form4::buildGrid()
     Text2->hide();
     Text2->installEventFilter(this);
 
-    m_grid = new ui::GridEditing(MSFlexGrid1, Text2, 150, this);
+    m_grid = new ui::GridEditing(MSFlexGrid1, Text2, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
     Setgrid();
+
+    // Below the grid's left end, clear of every control of the window, on the captions'
+    // colour so that its text (red outside the limits) reads well on the window's.
+    m_creditTotal = new selection::CreditTotalLabel(MSFlexGrid1, {}, this);
+    m_creditTotal->setFont(font());
+    m_creditTotal->setAutoFillBackground(true);
+    ui::setBackground(m_creditTotal, kLabelBackground);
+    const QRect room = ui::twipsRect(276, 6090, 5040, 330);
+    m_creditTotal->move(room.topLeft());
+    m_creditTotal->setMaximumSize(room.size());
+    m_creditTotal->refresh();
 }
 
 void Form4::buildButtons()
 {
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"),
                        ui::twipsRect(7920, 240, 1428, 2745));
-    Command1 = makeButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"),
-                          ui::twipsRect(120, 270, 1212, 375));
+    Command1 = ui::makeButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"),
+                              ui::twipsRect(120, 270, 1212, 375), font());
     const char *moves[4] = {"First &B", "Previous &P", "Next &N", "Last &L"};
     for (int i = 0; i < 4; ++i)
-        Command2[i] = makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QString::fromLatin1(moves[i]),
-                                 ui::twipsRect(120, 810 + 420 * i, 1212, 375));
+        Command2[i] = ui::makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QString::fromLatin1(moves[i]),
+                                     ui::twipsRect(120, 810 + 420 * i, 1212, 375), font());
 
     Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"),
                        ui::twipsRect(7920, 3300, 1428, 3075));
     const char *functions[6] = {"Add &A", "Modify&M", "Delete &D", "Save &S", "Cancel &C", "End &E"};
     std::array<QPushButton *, 6> made{};
     for (int i = 0; i < 6; ++i)
-        made[i] = makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QString::fromLatin1(functions[i]),
-                             ui::twipsRect(216, 270 + 450 * i, 1005, 405));
+        made[i] = ui::makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QString::fromLatin1(functions[i]),
+                                 ui::twipsRect(216, 270 + 450 * i, 1005, 405), font());
     Command3 = made[0];
     Command4 = made[1];
     Command5 = made[2];
@@ -191,66 +198,63 @@ void Form4::arrangeTabOrder()
 void Form4::connectHandlers()
 {
     connect(m_boxes, &ui::EditBoxes::entered, this, &Form4::headerEntered);
-    connect(m_boxes, &ui::EditBoxes::enterPressed, this, &Form4::headerEnter);
+    connect(m_boxes, &ui::EditBoxes::enterPressed, this, ui::trapped([this](int index) { headerEnter(index); }));
 
-    connect(MSFlexGrid1, &ui::FlexGrid::Click, this, &Form4::gridClick);
+    connect(MSFlexGrid1, &ui::FlexGrid::Click, this, ui::trapped([this] { gridClick(); }));
     connect(MSFlexGrid1, &ui::FlexGrid::Scroll, this, &Form4::gridScroll);
-    connect(Text2, &QLineEdit::textChanged, this, &Form4::text2Change);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &Form4::list1DblClick);
+    connect(Text2, &QLineEdit::textChanged, this, ui::trapped([this](const QString &text) { text2Change(text); }));
+    connect(List1, &QListWidget::itemDoubleClicked, this, ui::trapped([this] { list1DblClick(); }));
 
-    connect(Command1, &QPushButton::clicked, this, &Form4::findClick);
+    using ui::Command;
+    ui::EditorButtons &b = buttons();
+    b.add(Command::Find, Command1, [this] { findClick(); });
     for (int i = 0; i < 4; ++i)
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] { moveClick(i); });
-    connect(Command3, &QPushButton::clicked, this, &Form4::addClick);
-    connect(Command4, &QPushButton::clicked, this, &Form4::modifyClick);
-    connect(Command5, &QPushButton::clicked, this, &Form4::deleteClick);
-    connect(Command6, &QPushButton::clicked, this, &Form4::saveClick);
-    connect(Command7, &QPushButton::clicked, this, &Form4::cancelClick);
-    connect(Command8, &QPushButton::clicked, this, [this] { endEditor(); });
+        b.add(ui::moveCommand(i), Command2[i], [this, i] { moveClick(i); });
+    b.add(Command::Add, Command3, [this] { addClick(); });
+    b.add(Command::Modify, Command4, [this] { modifyClick(); });
+    b.add(Command::Delete, Command5, [this] { deleteClick(); });
+    b.add(Command::Save, Command6, [this] { saveClick(); });
+    b.add(Command::Cancel, Command7, [this] { cancelClick(); });
+    b.add(Command::End, Command8, [this] { endEditor(); });
 }
 
 bool Form4::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text2 && event->type() == QEvent::FocusIn
         && ui::isMoveInsideWindow(static_cast<QFocusEvent *>(event)->reason()))
-        text2GotFocus();
+        ui::trap([this] { text2GotFocus(); });
     // Enter on a line picks it as a double-click does, so the keyboard alone can
     // choose a course.
     if (watched == List1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            list1DblClick();
+            ui::trap([this] { list1DblClick(); });
             return true;
         }
     }
     return ui::EditorWindow::eventFilter(watched, event);
 }
 
-void Form4::Load()
+void Form4::loadRecords()
 {
-    ui::trap([this] {
-        // Nothing of another editor may stay within reach if this load stops early.
-        Module1::releaseRecordsets();
-        if (!openStudentsAndCourses())
-            return;
-        DisplayList1();
-        Module1::rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
-        ClearHead();
-        Setgrid();
-        Setgrid_Head();
-        if (Module1::rs1->RecordCount() > 0) {
-            DisplayData_rs1();
-            DisplayData_rs2();
-        } else {
-            ui::Dialogs::instance().message(QStringLiteral("No select_course detail"),
-                                            ui::Dialogs::Icon::Exclamation);
-            Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
-            Clear_Grid();
-        }
-        AddRecord = false;
-        ModifyRecord = 0;
-        Initial_Button();
-    });
+    m_creditTotal->setLimits(selection::CreditLimits::fromSettings());
+    // Nothing of another editor may stay within reach if this load stops early.
+    Module1::releaseRecordsets();
+    if (!openStudentsAndCourses())
+        return;
+    DisplayList1();
+    Module1::rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
+    ClearHead();
+    Setgrid();
+    Setgrid_Head();
+    if (!Module1::rs1->IsEmpty()) {
+        DisplayData_rs1();
+        DisplayData_rs2();
+    } else {
+        ui::Dialogs::instance().message(QStringLiteral("No select_course detail"), ui::Dialogs::Icon::Exclamation);
+        Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
+        Clear_Grid();
+    }
 }
 
 // The student look-up and the course list; false, after the refusal, when either is empty.
@@ -274,17 +278,7 @@ bool Form4::openStudentsAndCourses()
     return true;
 }
 
-void Form4::Initial_Button()
+bool Form4::hasRows() const
 {
-    const bool any = selection::opened(Module1::rs1).RecordCount() > 0;
-    ui::setButtonStates({{Command1, any}, {Command2[0], any}, {Command2[1], any}, {Command2[2], any},
-                         {Command2[3], any}, {Command3, true}, {Command4, any}, {Command5, any},
-                         {Command6, false}, {Command7, false}, {Command8, true}});
-}
-
-void Form4::SaveCancel()
-{
-    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
-                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
-                         {Command6, true}, {Command7, true}, {Command8, false}});
+    return Module1::rs1 && !Module1::rs1->IsEmpty();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -14,6 +15,10 @@ class QPushButton;
 namespace store {
 class Recordset;
 } // namespace store
+
+namespace selection {
+class CreditTotalLabel;
+}
 
 namespace ui {
 class EditBoxes;
@@ -31,14 +36,12 @@ public:
     explicit Form4(QWidget *mainWindow, QWidget *parent = nullptr);
     ~Form4() override;
 
-    // The window's Load handler: opens the record sets and shows the first registration.
-    void Load();
-
-    bool adding() const { return AddRecord; }
-    bool modifying() const { return ModifyRecord != 0; }
     const ui::GridEditing &gridEditing() const { return *m_grid; }
 
 protected:
+    // The window's Load handler: opens the record sets and shows the first registration.
+    void loadRecords() override;
+    bool hasRows() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -50,14 +53,11 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     bool openStudentsAndCourses();
-    bool editing() const { return AddRecord || ModifyRecord != 0; }
-    void Initial_Button();
-    void SaveCancel();
 
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
     void DisplayData_rs1();
-    void WriteRecord_rs1();
+    void WriteRecord_rs1(const QString &studentNo);
     void LookupRecord();
     void headerEntered(int index, bool editing);
     void headerEnter(int index);
@@ -68,7 +68,6 @@ private:
     void Setgrid();
     void Setgrid_Head();
     void Clear_Grid();
-    void emptyGrid();
     void DisplayData_rs2();
     void NextPosition(int row, int col);
     void gridClick();
@@ -92,18 +91,17 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    bool checkHeader();
+    std::optional<QString> checkHeader();
+    std::optional<QString> storedStudentNo(const QString &typed);
     bool checkCourses();
-    void saveAdd();
-    void saveModify();
-    void addCourseRows(store::Recordset &rs2, int fromRow);
+    bool creditsAccepted();
+    void saveAdd(const QString &studentNo);
+    void saveModify(const QString &studentNo);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
     void deleteWhole();
     void deleteSelected();
-
-    static constexpr int kRowHeight = 350;   // twips, every grid row
 
     std::array<QLabel *, 5> Label1{};
     std::array<QLineEdit *, 5> Text1{};
@@ -122,8 +120,6 @@ private:
     QLineEdit *Text2 = nullptr;
 
     ui::GridEditing *m_grid = nullptr;
+    selection::CreditTotalLabel *m_creditTotal = nullptr;
     ui::EditBoxes *m_boxes = nullptr;
-
-    bool AddRecord = false;
-    int ModifyRecord = 0;
 };

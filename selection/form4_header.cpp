@@ -3,11 +3,14 @@
 #include "form4.h"
 
 #include "dialogs.h"
-#include "errortrap.h"
+#include "findprompt.h"
 #include "flexgrid.h"
 #include "focus.h"
+#include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
+#include "storedtext.h"
+#include "studentsearch.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -32,7 +35,7 @@ QString Form4::registerNo() const
 void Form4::ClearHead()
 {
     for (QLineEdit *box : Text1)
-        box->clear();
+        ui::showStored(box, QString());
 }
 
 void Form4::DisplayData_rs1()
@@ -40,15 +43,22 @@ void Form4::DisplayData_rs1()
     static const char *const columns[5] = {"register_no", "student_no", "cname", "class", "register_date"};
     const store::Recordset &rs1 = selection::opened(Module1::rs1);
     for (int i = 0; i < 5; ++i)
-        Text1[i]->setText(rs1.Fields(QString::fromLatin1(columns[i])).toString());
+        ui::showStored(Text1[i], rs1.Fields(QString::fromLatin1(columns[i])).toString());
 }
 
-void Form4::WriteRecord_rs1()
+// A Modify writes only the boxes changed since the registration was shown, so a
+// stored value its box would alter stays as stored. `studentNo` is the stored number of
+// the student the save found for the student box.
+void Form4::WriteRecord_rs1(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
-    rs1.SetField(QStringLiteral("register_no"), registerNo());
-    rs1.SetField(QStringLiteral("student_no"), Text1[1]->text().toUpper());
-    rs1.SetField(QStringLiteral("register_date"), Text1[4]->text());
+    const auto write = [&](int index, const QString &column, const QString &value) {
+        if (AddRecord() || ui::changedSinceShown(Text1[index]))
+            rs1.SetField(column, value);
+    };
+    write(0, QStringLiteral("register_no"), registerNo());
+    write(1, QStringLiteral("student_no"), studentNo);
+    write(4, QStringLiteral("register_date"), Text1[4]->text());
 }
 
 void Form4::LookupRecord()
@@ -64,37 +74,47 @@ void Form4::LookupRecord()
 void Form4::headerEntered(int index, bool editing)
 {
     Text2->hide();
-    if (editing && index == 4 && AddRecord)
-        Text1[4]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    if (editing && index == 4 && AddRecord())
+        Text1[4]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
 void Form4::headerEnter(int index)
 {
-    ui::trap([this, index] {
-        if (index == 4) {
-            MSFlexGrid1->setRow(1);
-            MSFlexGrid1->setCol(0);
-            NextPosition(1, 0);
-            return;
-        }
-        if (index == 1 && !lookupStudent())
-            return;
-        ui::queueFocus(Text1[index + 1]);
-    });
+    if (index == 4) {
+        // Row 1, unless this edit has placed a course there already: then the next pick
+        // would replace it, so the box goes to a row not picked into.
+        const int row = m_grid->wasTyped(1) ? m_grid->untypedBlankRow(1) : 1;
+        MSFlexGrid1->setRow(row);
+        MSFlexGrid1->setCol(0);
+        NextPosition(row, 0);
+        return;
+    }
+    if (index == 1 && !lookupStudent())
+        return;
+    ui::queueFocus(Text1[index + 1]);
 }
 
+// A number no student has is sought in the numbers and names: the student chosen (or
+// the only match) puts their own number into the box. A cancelled choice leaves the
+// box as typed, for the user to go on typing.
 bool Form4::lookupStudent()
 {
     store::Recordset &students = selection::opened(Module1::rsStudent);
-    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text());
-    if (students.NoMatch()) {
+    const QString typed = Text1[1]->text();
+    const ui::FindOutcome outcome = ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch());
+    if (outcome == ui::FindOutcome::Cancelled)
+        return false;
+    if (outcome == ui::FindOutcome::NotFound) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No student_no data,please input again"),
                                         ui::Dialogs::Icon::Exclamation);
         Text1[1]->clear();
         return false;
     }
-    Text1[2]->setText(students.Fields(QStringLiteral("cname")).toString());
-    Text1[3]->setText(students.Fields(QStringLiteral("class")).toString());
+    const QString found = students.Fields(QStringLiteral("student_no")).toString();
+    if (found != typed)
+        ui::putChosen(Text1[1], found);
+    ui::showStored(Text1[2], students.Fields(QStringLiteral("cname")).toString());
+    ui::showStored(Text1[3], students.Fields(QStringLiteral("class")).toString());
     return true;
 }

@@ -3,7 +3,6 @@
 #include "form4.h"
 
 #include "courseline.h"
-#include "errortrap.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
@@ -16,33 +15,30 @@
 
 void Form4::DisplayList1()
 {
-    ui::trap([this] {
-        List1->clear();
-        store::Recordset &courses = selection::opened(Module1::rsCourse);
-        courses.MoveFirst();
-        QStringList lines;
-        while (!courses.EOF_()) {
-            lines << selection::courseLine(courses.Fields(QStringLiteral("sub_no")),
-                                           courses.Fields(QStringLiteral("sub_name")),
-                                           courses.Fields(QStringLiteral("credit")));
-            courses.MoveNext();
-        }
-        List1->addItems(lines);
-        if (List1->count() > 0)
-            List1->setCurrentRow(0);
-    });
+    List1->clear();
+    store::Recordset &courses = selection::opened(Module1::rsCourse);
+    courses.MoveFirst();
+    QStringList lines;
+    while (!courses.EOF_()) {
+        lines << selection::courseLine(courses.Fields(QStringLiteral("sub_no")), courses.Fields(QStringLiteral("sub_name")),
+                                       courses.Fields(QStringLiteral("credit")));
+        courses.MoveNext();
+    }
+    List1->addItems(lines);
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
 }
 
 void Form4::text2GotFocus()
 {
-    if (MSFlexGrid1->Col() != 0 || !editing())
+    if (MSFlexGrid1->Col() != 0 || !mode().editing())
         return;
     if (Module1::pickedLine.isEmpty()) {
         List1->show();
         ui::queueFocus(List1);
         return;
     }
-    ui::trap([this] { applyPick(); });
+    applyPick();
 }
 
 void Form4::applyPick()
@@ -57,20 +53,19 @@ void Form4::applyPick()
     MSFlexGrid1->setCol(2);
     MSFlexGrid1->setText(parts.credit);
     Module1::pickedLine.clear();
+    m_grid->markTyped(row);
     Text2->hide();
     // A pick into the last row adds a blank row below it, so the grid never fills up.
     if (row == m_grid->lastRow())
-        m_grid->setDataRows(row, kRowHeight);
+        m_grid->setDataRows(row);
 }
 
 void Form4::list1DblClick()
 {
-    ui::trap([this] {
-        const QListWidgetItem *item = List1->currentItem();
-        Module1::pickedLine = item ? item->text() : QString();
-        if (!Text2->isVisible())
-            throw store::StoreError(QCoreApplication::translate(
-                "Form4", "The editing box is hidden: click a Subject_no cell to place the course."));
-        ui::queueFocus(Text2);
-    });
+    const QListWidgetItem *item = List1->currentItem();
+    Module1::pickedLine = item ? item->text() : QString();
+    if (!Text2->isVisible())
+        throw store::StoreError(QCoreApplication::translate(
+            "Form4", "The editing box is hidden: click a Subject_no cell to place the course."));
+    ui::queueFocus(Text2);
 }

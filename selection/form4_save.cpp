@@ -1,13 +1,14 @@
 // Save and Delete: the two commands that write, each in one transaction.
 #include "form4.h"
 
+#include "credittotal.h"
 #include "dialogs.h"
-#include "errortrap.h"
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
 #include "recordsets.h"
+#include "refusals.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ store::Query courseNumbered(const QString &subNo)
 QString shownRegisterNo()
 {
     const store::Recordset &rs1 = selection::opened(Module1::rs1);
-    return rs1.RecordCount() > 0 ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
+    return !rs1.IsEmpty() ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
 }
 
 void warn(const QString &text)
@@ -39,48 +40,66 @@ void warn(const QString &text)
 
 void Form4::saveClick()
 {
-    ui::trap([this] {
-        if (!checkHeader() || !editing() || !checkCourses())
+    // The checks read the store too: a lock met there is this registration's refusal.
+    // What follows the commit is not: the registration is saved by then.
+    bool saved = false;
+    ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
+        const std::optional<QString> studentNo = checkHeader();
+        if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
             return;
         const QString shown = shownRegisterNo();
         try {
-            if (AddRecord)
-                saveAdd();
+            if (AddRecord())
+                saveAdd(*studentNo);
             else
-                saveModify();
+                saveModify(*studentNo);
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
         }
-        finishSave();
+        saved = true;
     });
+    if (saved)
+        finishSave();
 }
 
-// The header numbers are filled in and the student exists: otherwise a message, the
-// focus in the box to correct, and the edit stays.
-bool Form4::checkHeader()
+// The header numbers are filled in and the student exists: the stored number of that
+// student. Otherwise a message, the focus in the box to correct, and the edit stays.
+std::optional<QString> Form4::checkHeader()
 {
     if (registerNo().isEmpty() || Text1[1]->text().isEmpty()) {
         warn(QStringLiteral(" Register and student number cann't be empty"));
         ui::queueFocus(registerNo().isEmpty() ? Text1[0] : Text1[1]);
-        return false;
+        return std::nullopt;
     }
-    store::Recordset &students = selection::opened(Module1::rsStudent);
-    students.FindFirst(QStringLiteral("student_no"), Text1[1]->text().toUpper());
-    if (students.NoMatch()) {
+    const std::optional<QString> studentNo = storedStudentNo(Text1[1]->text());
+    if (!studentNo) {
         ui::Dialogs::instance().beep();
         warn(QStringLiteral("No student_no data,please input again"));
         ui::queueFocus(Text1[1]);
-        return false;
     }
-    return true;
+    return studentNo;
+}
+
+// The student a typed number stands for: the one with that number as typed (whom the
+// Enter look-up showed), else the one with it in upper case. The registration is saved
+// under that student's own number, so it never names another student or none.
+std::optional<QString> Form4::storedStudentNo(const QString &typed)
+{
+    store::Recordset &students = selection::opened(Module1::rsStudent);
+    for (const QString &number : {typed, typed.toUpper()}) {
+        students.FindFirst(QStringLiteral("student_no"), number);
+        if (!students.NoMatch())
+            return students.Fields(QStringLiteral("student_no")).toString();
+    }
+    return std::nullopt;
 }
 
 // Each course is picked once, and every course to be written is still in the
 // catalogue (the pick list is read once per opening).
 bool Form4::checkCourses()
 {
-    const int storedRows = AddRecord ? 0 : selection::opened(Module1::rs2).RecordCount();
+    const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
     QSet<QString> seen;
     for (int row = 1; row <= m_grid->lastRow(); ++row) {
         const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
@@ -92,7 +111,7 @@ bool Form4::checkCourses()
             return false;
         }
         seen.insert(subNo);
-        const bool written = AddRecord || row > storedRows || m_grid->RowChanged(row) == 1;
+        const bool written = AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1;
         if (written && Module1::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
             warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
                                                       "please pick another course")
@@ -103,52 +122,41 @@ bool Form4::checkCourses()
     return true;
 }
 
-// One new selection per grid row from `fromRow` on that holds a course.
-void Form4::addCourseRows(store::Recordset &rs2, int fromRow)
+// A credit total outside the limits of the settings is saved only when the user says
+// so; No returns to the edit with everything as it was.
+bool Form4::creditsAccepted()
 {
-    for (int row = fromRow; row <= m_grid->lastRow(); ++row) {
-        if (!m_grid->hasCourseText(row))
-            continue;
-        rs2.AddNew();
-        WriteRecord_rs2(row);
-        rs2.Update();
-    }
+    const QString question = m_creditTotal->limits().warning(selection::creditTotal(*MSFlexGrid1));
+    return question.isEmpty()
+           || ui::Dialogs::instance().askYesNo(question, QCoreApplication::translate("Form4", "Credit total"));
 }
 
-void Form4::saveAdd()
+void Form4::saveAdd(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
     store::Transaction transaction(Module1::database());
     rs1.AddNew();
-    WriteRecord_rs1();
+    WriteRecord_rs1(studentNo);
     rs1.Update();
-    addCourseRows(rs2, 0);
+    m_grid->addRows(rs2, 0, [this](int row) { WriteRecord_rs2(row); });
     transaction.commit();
 }
 
 // Grid row i pairs with the i-th row of rs2, as DisplayData_rs2 showed it: only the
 // rows marked changed are rewritten; rows below the stored ones are added.
-void Form4::saveModify()
+void Form4::saveModify(const QString &studentNo)
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     store::Recordset &rs2 = selection::opened(Module1::rs2);
     store::Transaction transaction(Module1::database());
     rs1.Edit();
-    WriteRecord_rs1();
+    WriteRecord_rs1(studentNo);
     rs1.Update();
     const int stored = rs2.RecordCount();
-    if (stored > 0)
-        rs2.MoveFirst();
-    for (int row = 1; row <= stored; ++row) {
-        if (m_grid->hasCourseText(row) && m_grid->RowChanged(row) == 1) {
-            rs2.Edit();
-            WriteRecord_rs2(row);
-            rs2.Update();
-        }
-        rs2.MoveNext();
-    }
-    addCourseRows(rs2, stored + 1);
+    const auto writeRow = [this](int row) { WriteRecord_rs2(row); };
+    m_grid->writeChangedRows(rs2, stored, writeRow);
+    m_grid->addRows(rs2, stored + 1, writeRow);
     transaction.commit();
 }
 
@@ -158,8 +166,7 @@ void Form4::finishSave()
     // rs2 and the grid are reloaded for the saved registration, so a later Modify
     // save pairs each grid row with that registration's own stored row.
     DisplayData_rs2();
-    AddRecord = false;
-    ModifyRecord = 0;
+    setMode(ui::Mode::Browsing);
     Text2->hide();
     List1->hide();
     Initial_Button();
@@ -183,18 +190,16 @@ void Form4::reloadAfterRollback(const QString &shownRegisterNo)
 
 void Form4::deleteClick()
 {
-    ui::trap([this] {
-        if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
-                                               QStringLiteral("Delete record")))
-            return;
-        const QString style = ui::Dialogs::instance().input(
-            QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
-            QStringLiteral("delete style select"));
-        if (style == QLatin1String("0"))
-            deleteWhole();
-        else if (style == QLatin1String("1"))
-            deleteSelected();
-    });
+    if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
+                                           QStringLiteral("Delete record")))
+        return;
+    const QString style = ui::Dialogs::instance().input(
+        QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
+        QStringLiteral("delete style select"));
+    if (style == QLatin1String("0"))
+        deleteWhole();
+    else if (style == QLatin1String("1"))
+        deleteSelected();
 }
 
 // The registration's selected courses go with it (the store cascades the delete).
@@ -203,22 +208,24 @@ void Form4::deleteWhole()
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const QString shown = shownRegisterNo();
     try {
-        store::Transaction transaction(Module1::database());
-        rs1.Delete();
-        transaction.commit();
+        ui::writing({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+            store::Transaction transaction(Module1::database());
+            rs1.Delete();
+            transaction.commit();
+        });
     } catch (...) {
         reloadAfterRollback(shown);
         throw;
     }
     rs1.MoveNext();
-    if (rs1.RecordCount() > 0) {
+    if (!rs1.IsEmpty()) {
         if (rs1.EOF_())
             rs1.MoveLast();
         showCurrent();
         return;
     }
     ClearHead();
-    emptyGrid();
+    m_grid->clearGrid();
     Initial_Button();
 }
 
@@ -227,15 +234,9 @@ void Form4::deleteWhole()
 void Form4::deleteSelected()
 {
     const QString shown = shownRegisterNo();
-    m_grid->orderSelection();
-    {
-        store::Database &db = Module1::database();
-        store::Transaction transaction(db);
-        for (int row = m_grid->SelStartRow; row <= m_grid->SelEndRow; ++row) {
-            if (m_grid->hasCourseText(row))
-                db.Execute(store::statements::deleteSelectedCourse(), {shown, m_grid->CellData(row, 0)});
-        }
-        transaction.commit();
-    }
+    store::Database &db = Module1::database();
+    m_grid->deleteDraggedRows(db, [&db, &shown](const QVariant &subNo) {
+        db.Execute(store::statements::deleteSelectedCourse(), {shown, subNo});
+    });
     DisplayData_rs2();
 }

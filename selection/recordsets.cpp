@@ -9,7 +9,7 @@ namespace selection {
 store::Recordset &opened(const std::shared_ptr<store::Recordset> &recordset)
 {
     return Module1::opened(recordset, QCoreApplication::translate("Form4",
-        "The course selection data is not loaded: close this window with End and open it again."));
+        "The course selection data is not loaded: cancel, close this window with End and open it again."));
 }
 
 } // namespace selection

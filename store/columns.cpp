@@ -6,13 +6,13 @@
 
 namespace store {
 
-void Columns::load(const QSqlRecord &record, const QSqlRecord &baseRecord)
+void Columns::load(const QStringList &names, const QStringList &baseNames)
 {
-    QSet<QString> baseNames;
-    for (int i = 0; i < baseRecord.count(); ++i)
-        baseNames.insert(baseRecord.fieldName(i).toLower());
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+    QSet<QString> base;
+    for (const QString &name : baseNames)
+        base.insert(name.toLower());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
         const QString key = name.toLower();
         if (key == QLatin1String("id"))
             continue;
@@ -20,9 +20,11 @@ void Columns::load(const QSqlRecord &record, const QSqlRecord &baseRecord)
         m_names << name;
         // A name repeated by a joined table is the base table's at its first place only.
         const bool firstPlace = !m_byName.contains(key);
-        m_base << (firstPlace && baseNames.contains(key));
-        if (firstPlace)
+        m_base << (firstPlace && base.contains(key));
+        if (firstPlace) {
             m_byName.insert(key, int(m_names.size()) - 1);
+            m_asNamed.insert(name, int(m_names.size()) - 1);
+        }
     }
 }
 
@@ -35,6 +37,9 @@ int Columns::position(int place) const
 
 int Columns::position(const QString &column) const
 {
+    const auto named = m_asNamed.constFind(column);
+    if (named != m_asNamed.constEnd())
+        return named.value();
     const QString key = column.section(QLatin1Char('.'), -1).trimmed().toLower();
     const auto found = m_byName.constFind(key);
     if (found == m_byName.constEnd())

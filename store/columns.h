@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QSqlRecord>
+#include <QString>
 #include <QStringList>
 #include <QVector>
 
@@ -11,14 +11,14 @@ namespace store {
 // row identities) and which of them belong to its base table. Internal to the store.
 class Columns {
 public:
-    // `record` is the row statement's result, `baseRecord` the base table's columns.
-    void load(const QSqlRecord &record, const QSqlRecord &baseRecord);
+    // `names` are the statement's select-list columns in order, `baseNames` the base table's columns.
+    void load(const QStringList &names, const QStringList &baseNames);
 
     int count() const { return int(m_names.size()); }
     const QStringList &names() const { return m_names; }
     const QString &name(int position) const { return m_names.at(position); }
     bool isBase(int position) const { return m_base.at(position); }
-    // The column's place in the row statement's result.
+    // The column's place in the statement's result.
     int source(int position) const { return m_sources.at(position); }
 
     // Checked positions; a name is unqualified and case-insensitive ("table.column"
@@ -30,7 +30,8 @@ private:
     QStringList m_names;
     QVector<int> m_sources;
     QVector<bool> m_base;
-    QHash<QString, int> m_byName;
+    QHash<QString, int> m_byName;    // lower-case names
+    QHash<QString, int> m_asNamed;   // names as the statement gives them: the common case, looked up as is
 };
 
 } // namespace store

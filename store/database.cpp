@@ -3,85 +3,106 @@
 #include "dialect.h"
 #include "recordset.h"
 #include "schema.h"
-#include "sqlhelpers.h"
 
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <atomic>
 
 namespace store {
 
 namespace {
 
+// Prepared statements kept for reuse beyond this many are finalized instead.
+constexpr int kMaxIdleStatements = 64;
+
+// One naming scheme for every connection the store opens.
 QString newConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("store-%1").arg(++counter);
 }
 
-void run(QSqlDatabase connection, const QString &statement, const QVariantList &values = {})
+QString absoluteLocation(const QString &location)
 {
-    QSqlQuery q(connection);
-    if (!q.prepare(statement))
-        throw engineError(q.lastError());
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    if (!q.exec())
-        throw engineError(q.lastError());
-    q.finish();
+    if (location.contains(QLatin1String("://")))
+        return location;
+    return QFileInfo(location).absoluteFilePath();
 }
 
-// A real read of every table, so a file that is no database, lacks a table or is
-// locked is reported when it is opened.
-void checkTables(QSqlDatabase connection)
+StoreError notOurDatabase(const QString &location, const QString &problem)
 {
-    for (const QString &table : requiredTables())
-        run(connection, QStringLiteral("SELECT 1 FROM %1 WHERE 1=0").arg(table));
+    return StoreError(
+        QStringLiteral("The file '%1' is not a database of this application: %2.").arg(location, problem), QString(),
+        StoreError::Kind::NotADatabase);
 }
 
 } // namespace
 
-Database::Database(QString path, QString connectionName)
-    : m_path(std::move(path)), m_connectionName(std::move(connectionName))
+Database::Database(QString location, std::unique_ptr<engine::Connection> connection)
+    : m_location(std::move(location)), m_connection(std::move(connection)), m_dialect(&m_connection->dialect())
 {
+}
+
+std::shared_ptr<Database> Database::Open(const QString &location, const OpenOptions &options)
+{
+    ConnectionSettings settings;
+    settings.readOnly = options.readOnly;
+    settings.exclusive = options.exclusive;
+    settings.create = options.create;
+    std::shared_ptr<Database> db(
+        new Database(absoluteLocation(location), engine::connect(location, settings, newConnectionName())));
+    if (options.checkTables)
+        db->checkTables();
+    return db;
 }
 
 std::shared_ptr<Database> Database::OpenDatabase(const QString &path, bool exclusive, bool readOnly)
 {
-    const QFileInfo file(path);
-    if (!file.exists() || !file.isFile())
-        throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(path));
+    OpenOptions options;
+    options.exclusive = exclusive;
+    options.readOnly = readOnly;
+    return Open(path, options);
+}
 
-    const Dialect &dialect = sqliteDialect();
-    std::shared_ptr<Database> db(new Database(file.absoluteFilePath(), newConnectionName()));
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(dialect.driver, db->m_connectionName);
-        connection.setDatabaseName(db->m_path);
-        connection.setConnectOptions(dialect.connectOptions(readOnly));
-        if (!connection.open())
-            throw engineError(connection.lastError());
-        for (const QString &statement : dialect.setup(exclusive))
-            run(connection, statement);
-        checkTables(connection);
-    }
+std::shared_ptr<Database> Database::Create(const QString &location)
+{
+    OpenOptions options;
+    options.create = true;
+    options.checkTables = false;
+    std::shared_ptr<Database> db = Open(location, options);
+    createSchema(*db);
     return db;
 }
 
 Database::~Database()
 {
     Close();
-    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlDatabase Database::connection() const
+// Every table is looked for before any column, so a file of another application is
+// named for the first table it lacks.
+void Database::checkTables()
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    QList<QStringList> found;
+    for (const TableShape &table : tableShapes()) {
+        found << m_connection->tableColumns(table.name);
+        if (found.last().isEmpty())
+            throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table.name));
+    }
+    for (qsizetype t = 0; t < found.size(); ++t) {
+        const TableShape &table = tableShapes().at(t);
+        for (const QString &column : table.columns) {
+            if (!found.at(t).contains(column, Qt::CaseInsensitive))
+                throw notOurDatabase(m_location,
+                                     QStringLiteral("the table %1 has no column %2").arg(table.name, column));
+        }
+    }
 }
 
-bool Database::isOpen() const
+engine::Connection &Database::connection() const
 {
-    return connection().isOpen();
+    if (!m_connection)
+        throw StoreError(QStringLiteral("The database is not open."));
+    return *m_connection;
 }
 
 void Database::Close()
@@ -93,33 +114,57 @@ void Database::Close()
             // Closing discards the open transaction either way.
         }
     }
-    connection().close();
-}
-
-void Database::requireOpen() const
-{
-    if (!isOpen())
-        throw StoreError(QStringLiteral("The database is not open."));
+    m_idle.clear();
+    m_idleCount = 0;
+    m_connection.reset();
 }
 
 std::shared_ptr<Recordset> Database::OpenRecordset(const Query &query)
 {
-    requireOpen();
+    connection();
     return std::make_shared<Recordset>(shared_from_this(), query);
 }
 
-void Database::Execute(const QString &statement, const QVariantList &values)
+Statement Database::Prepare(const QString &statement)
 {
-    requireOpen();
-    run(connection(), statement, values);
+    engine::Connection &open = connection();
+    auto idle = m_idle.find(statement);
+    if (idle != m_idle.end() && !idle->second.empty()) {
+        std::unique_ptr<engine::Statement> reused = std::move(idle->second.back());
+        idle->second.pop_back();
+        --m_idleCount;
+        return Statement(shared_from_this(), statement, std::move(reused));
+    }
+    return Statement(shared_from_this(), statement, open.prepare(statement));
+}
+
+void Database::giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement)
+{
+    // A closed connection's statements are only finalized.
+    if (!m_connection || m_idleCount >= kMaxIdleStatements)
+        return;
+    statement->reset();
+    m_idle[sql].push_back(std::move(statement));
+    ++m_idleCount;
+}
+
+Statement Database::Read(const QString &statement, const QVariantList &values)
+{
+    Statement read = Prepare(statement);
+    read.bindAll(values);
+    return read;
+}
+
+qint64 Database::Execute(const QString &statement, const QVariantList &values)
+{
+    return Prepare(statement).bindAll(values).execute();
 }
 
 void Database::BeginTrans()
 {
     if (m_inTransaction)
         throw StoreError(QStringLiteral("A transaction is already open."));
-    requireOpen();
-    run(connection(), sqliteDialect().beginWrite);
+    connection().beginWrite();
     m_inTransaction = true;
 }
 
@@ -127,8 +172,7 @@ void Database::CommitTrans()
 {
     if (!m_inTransaction)
         throw StoreError(QStringLiteral("CommitTrans without BeginTrans."));
-    // A failed commit leaves the transaction open for the caller's Rollback.
-    run(connection(), QStringLiteral("COMMIT"));
+    connection().commit();
     m_inTransaction = false;
 }
 
@@ -137,7 +181,7 @@ void Database::Rollback()
     if (!m_inTransaction)
         throw StoreError(QStringLiteral("Rollback without BeginTrans."));
     m_inTransaction = false;
-    run(connection(), QStringLiteral("ROLLBACK"));
+    connection().rollback();
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -1,52 +1,89 @@
 #pragma once
 
+#include "engine.h"
 #include "query.h"
+#include "statement.h"
 #include "storeerror.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace store {
 
 class Recordset;
+struct Dialect;
 
-// One open database file: the engine, the connection and its transactions.
-// Every failure throws StoreError with the engine's description.
+// One open database: the one door through which every part of the program reaches
+// the engine. Every connection is opened here with the same settings (a busy wait
+// of 2 s, foreign keys on, durable commits, read-only where asked, a page cache
+// sized for the file). Every failure throws StoreError with the engine's
+// description. Not for use by two threads at once: a thread opens its own.
 class Database : public std::enable_shared_from_this<Database> {
 public:
-    // Opens an existing file; never creates one. Checks at once that the file is a
-    // database holding the four tables, so a bad file is reported here. `exclusive`
-    // keeps the file's lock once taken, so no other connection reads it after this one
-    // has written; `readOnly` refuses every write with the engine's message.
+    struct OpenOptions {
+        // The lock, once taken, is kept: no other connection reads after this one has written.
+        bool exclusive = false;
+        // Every write is refused with the engine's message.
+        bool readOnly = false;
+        // A missing database file is made, empty (school-db and test fixtures only).
+        bool create = false;
+        // The start-up check that the four tables and their columns are there.
+        bool checkTables = true;
+    };
+
+    // Opens the database at `location` (a database file's path). Unless told not to,
+    // checks at once that it is a database holding the four tables with their
+    // columns, so a bad file is reported here, with what is wrong with it.
+    static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options);
+    // Opens an existing file; never creates one.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
                                                   bool readOnly = false);
+    // Makes a new database at `location` holding the four tables, their keys,
+    // cascades, triggers and indexes (school-db and test fixtures only).
+    static std::shared_ptr<Database> Create(const QString &location);
+
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     // An updatable, navigable record set over the statement, on its first row.
     std::shared_ptr<Recordset> OpenRecordset(const Query &query);
-    // Runs an action statement with bound values.
-    void Execute(const QString &statement, const QVariantList &values = {});
+    // Runs an action statement with bound values; returns the rows it wrote.
+    qint64 Execute(const QString &statement, const QVariantList &values = {});
+    // A prepared statement, kept for reuse once it is handed back.
+    Statement Prepare(const QString &statement);
+    // A forward-only read of the statement's rows with bound values, ready for next().
+    Statement Read(const QString &statement, const QVariantList &values = {});
 
     void BeginTrans();   // one transaction at a time; a second one is an error
-    void CommitTrans();
+    void CommitTrans();  // a failed commit leaves the transaction open for Rollback
     void Rollback();
     bool inTransaction() const { return m_inTransaction; }
 
     void Close();
-    bool isOpen() const;
-    const QString &path() const { return m_path; }
-    QSqlDatabase connection() const;
+    bool isOpen() const { return m_connection != nullptr; }
+    // The database file's absolute path.
+    const QString &path() const { return m_location; }
+    const Dialect &dialect() const { return *m_dialect; }
+    // The open connection; throws StoreError when the database is closed.
+    engine::Connection &connection() const;
 
 private:
-    Database(QString path, QString connectionName);
-    void requireOpen() const;
-    QString m_path;
-    QString m_connectionName;
+    friend class Statement;
+    Database(QString location, std::unique_ptr<engine::Connection> connection);
+    void checkTables();
+    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement);
+
+    QString m_location;
+    std::unique_ptr<engine::Connection> m_connection;
+    const Dialect *m_dialect;
     bool m_inTransaction = false;
+    // Prepared statements not in use, by their text.
+    std::unordered_map<QString, std::vector<std::unique_ptr<engine::Statement>>> m_idle;
+    int m_idleCount = 0;
 };
 
 // Rolls back on scope exit unless committed: every write command holds one.

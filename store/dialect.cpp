@@ -32,31 +32,28 @@ StoreError::Kind classifySqlite(const QString &nativeCode)
     return StoreError::Kind::Other;
 }
 
+QString quoteSqlite(const QString &identifier)
+{
+    QString quoted = identifier;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 } // namespace
 
 const Dialect &sqliteDialect()
 {
     static const Dialect dialect{
-        QStringLiteral("QSQLITE"),
-        [](bool readOnly) {
-            // A writer elsewhere is waited for this long before "database is locked".
-            QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
-            if (readOnly)
-                options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-            return options;
-        },
-        [](bool exclusive) {
-            // Foreign keys carry the cascades; FULL sync makes a commit survive a power cut.
-            QStringList statements{QStringLiteral("PRAGMA foreign_keys=ON"),
-                                   QStringLiteral("PRAGMA synchronous=FULL")};
-            if (exclusive)
-                statements << QStringLiteral("PRAGMA locking_mode=EXCLUSIVE");
-            return statements;
-        },
+        QStringLiteral("SQLite"),
         // Takes the write lock at once, so a second writer is refused at the start of a save.
         QStringLiteral("BEGIN IMMEDIATE"),
-        // One bound text instead of a parameter per row: binding is most of a batch's cost.
-        QStringLiteral("%1 IN (SELECT value FROM json_each('[' || ? || ']'))"),
+        quoteSqlite,
+        // Text compares by its bytes (BINARY) unless a column says otherwise, and ours do not.
+        [](const QString &expression) { return expression; },
+        // Nulls sort first ascending and last descending by themselves.
+        [](const QString &expression, bool descending) {
+            return descending ? expression + QLatin1String(" DESC") : expression;
+        },
         classifySqlite,
     };
     return dialect;

@@ -3,21 +3,22 @@
 #include "storeerror.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace store {
 
-// What differs between engines lives here, so another backend can follow through
-// the same code: the driver, its connect options, the per-connection settings, the
-// statement that starts a write transaction and how a list of row identities is
-// bound as one value.
+// What differs in the SQL text between engines lives here, so that the record set's
+// statements are built once for all of them. Every engine orders text by the bytes
+// of its UTF-8 and puts nulls first, so a set reads in the same order everywhere.
 struct Dialect {
-    QString driver;
-    QString (*connectOptions)(bool readOnly);
-    QStringList (*setup)(bool exclusive);
+    QString name;
+    // Starts a write transaction, taking the write lock at once where the engine has one.
     QString beginWrite;
-    // A condition true when the identity `column` (%1) is in the comma-separated list bound to `?`.
-    QString identityInList;
+    // A table or column name as the engine reads it, whatever its letters.
+    QString (*quote)(const QString &identifier);
+    // An order key as compared and sorted: bytes of UTF-8.
+    QString (*orderKey)(const QString &expression);
+    // An ORDER BY term over an order key, nulls first when ascending, last when descending.
+    QString (*orderTerm)(const QString &expression, bool descending);
     // The kind of failure an engine error code stands for.
     StoreError::Kind (*classify)(const QString &nativeCode);
 };

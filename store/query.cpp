@@ -36,6 +36,49 @@ Query selectionsOf(const QString &registerNo)
     return q;
 }
 
+namespace {
+// LIKE patterns escape with a character that needs no escaping in any engine's
+// string literals.
+constexpr QChar kLikeEscape = u'!';
+
+// A LIKE pattern matching text that contains `text`, its wildcards made plain.
+QString containing(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    pattern += u'%';
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == kLikeEscape)
+            pattern += kLikeEscape;
+        pattern += c;
+    }
+    pattern += u'%';
+    return pattern;
+}
+
+// `column` matched against a bound LIKE pattern, Latin letters in either case.
+// Where engines differ: SQLite's LIKE folds the letters A-Z itself and compares every
+// other character as it is, which is what a search typed by a clerk wants, and costs
+// no function call per row. PostgreSQL's LIKE is case-sensitive: its dialect needs
+// ILIKE here (which folds by the database's locale, letters beyond A-Z included).
+QString likeIgnoringCase(const QString &column)
+{
+    return column + QStringLiteral(" LIKE ? ESCAPE '") + kLikeEscape + u'\'';
+}
+} // namespace
+
+Query studentsMatching(const QString &text)
+{
+    const QString pattern = containing(text);
+    return {"SELECT student_data.student_no, student_data.cname, student_data.class",
+            " FROM student_data",
+            " WHERE (" + likeIgnoringCase("student_data.student_no") + " OR "
+                + likeIgnoringCase("student_data.cname") + ")",
+            " ORDER BY student_data.student_no",
+            "student_data",
+            {pattern, pattern}};
+}
+
 QString deleteCourse()
 {
     return QStringLiteral("DELETE FROM course WHERE sub_no = ?");

@@ -31,6 +31,10 @@ Query registrationHeaders();
 Query allSelections();
 // The selected courses of one registration (register number as a bound value).
 Query selectionsOf(const QString &registerNo);
+// The number, name and class of the students whose number or Chinese name contains
+// `text`, in student_no order: Latin letters in either case, every other character
+// as typed; % _ and quotes are plain characters, and the text is a bound value.
+Query studentsMatching(const QString &text);
 
 // Action statements (bound values: sub_no; then register_no, sub_no).
 QString deleteCourse();          // DELETE FROM course WHERE sub_no = ?

@@ -1,13 +1,11 @@
 #include "recordset.h"
 
-#include "columns.h"
 #include "database.h"
-#include "keyset.h"
-#include "rowreader.h"
-#include "sqlhelpers.h"
-#include "statementcache.h"
+#include "dialect.h"
+#include "rowrun.h"
+#include "seeker.h"
+#include "window.h"
 
-#include <QSqlDriver>
 #include <QVector>
 #include <optional>
 
@@ -22,6 +20,11 @@ StoreError noCurrentRecord()
     return StoreError(QStringLiteral("No current record."));
 }
 
+StoreError deletedRow()
+{
+    return StoreError(QStringLiteral("The current row has been deleted."));
+}
+
 // The pending buffer of AddNew or Edit.
 struct Buffer {
     enum Mode { None, Adding, Editing };
@@ -31,69 +34,144 @@ struct Buffer {
     QVector<bool> assigned;   // columns set since the buffer opened: only these are written
 };
 
-StoreError deletedRow()
-{
-    return StoreError(QStringLiteral("The current row has been deleted."));
-}
-
 } // namespace
 
 struct Recordset::Impl {
+    enum class At { Row, BeforeFirst, AfterLast, Deleted };
+    using Pos = RowRun::Pos;
+
     std::shared_ptr<Database> db;
     Query query;
-    QString base;   // the base table's name, escaped for statements
-    StatementCache statements;
-    QSqlQuery keysetQuery;
-    Keyset keyset;
-    mutable RowReader reader;
+    Seeker seeker;
     const Columns &columns;
+    RowRun run;
 
-    int pos = -1;
-    bool movedBack = false;   // the last move's direction: the next batch is read that way
-    bool currentDeleted = false;
+    At at = At::BeforeFirst;
+    Pos pos;                  // the current row, or the one deleted (At::Deleted)
+    std::optional<qint64> count;
     bool noMatch = false;
     Buffer buffer;
 
     Impl(std::shared_ptr<Database> database, Query q)
-        : db(std::move(database)), query(std::move(q)),
-          base(db->connection().driver()->escapeIdentifier(query.baseTable, QSqlDriver::TableName)),
-          statements(db),
-          keysetQuery(prepared(db->connection(),
-                               QStringLiteral("SELECT %1.id").arg(base) + query.from + query.where + query.orderBy)),
-          reader(db->connection(), query, base), columns(reader.columns())
+        : db(std::move(database)), query(std::move(q)), seeker(*db, query), columns(seeker.columns()), run(seeker)
     {
         load();
     }
 
+    Window &window() { return run.window(pos); }
+
+    // Stands on `row`, or off the rows on the `otherwise` side.
+    void standOn(const std::optional<Pos> &row, At otherwise)
+    {
+        if (row) {
+            pos = *row;
+            at = At::Row;
+        } else {
+            at = otherwise;
+        }
+    }
+
     void load()
     {
-        keyset.load(keysetQuery, query.values);
-        reader.clear();
-        pos = keyset.count() == 0 ? -1 : 0;
-        movedBack = false;
-        currentDeleted = false;
+        buffer = Buffer();
+        count.reset();
+        run.readFirst();
+        standOn(run.first(), At::BeforeFirst);
     }
 
-    int count() const { return keyset.count(); }
-    bool onRow() const { return !currentDeleted && pos >= 0 && pos < count(); }
-
-    const QVariant *currentRow() const
+    void moveFirst()
     {
-        if (currentDeleted)
-            throw deletedRow();
-        if (!onRow())
-            throw noCurrentRecord();
-        const QVariant *fields = reader.row(keyset, pos, movedBack);
-        if (!fields)
-            throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
-        return fields;
+        if (!run.atStart() || run.isEmpty())
+            run.readFirst();
+        standOn(run.first(), At::BeforeFirst);
     }
 
-    QVariant field(int position) const
+    void moveLast()
+    {
+        if (!run.atEnd() || run.isEmpty())
+            run.readLast();
+        standOn(run.last(), At::BeforeFirst);
+    }
+
+    void moveNext()
+    {
+        if (at == At::BeforeFirst) {
+            moveFirst();
+        } else if (at != At::AfterLast) {
+            Pos p = pos;
+            standOn(run.forward(p) ? std::optional<Pos>(p) : std::nullopt, At::AfterLast);
+        }
+    }
+
+    void movePrevious()
+    {
+        if (at == At::AfterLast) {
+            moveLast();
+        } else if (at != At::BeforeFirst) {
+            Pos p = pos;
+            standOn(run.backward(p) ? std::optional<Pos>(p) : std::nullopt, At::BeforeFirst);
+        }
+    }
+
+    // Memory stays flat: the windows far from where the set stands go.
+    void trim()
+    {
+        if (at == At::BeforeFirst)
+            run.trim(run.firstWindow());
+        else if (at == At::AfterLast)
+            run.trim(run.lastWindow());
+        else
+            run.trim(pos.window);
+    }
+
+    bool empty()
+    {
+        if (at == At::Row || run.rowsInSet() > 0)
+            return false;
+        if (run.atStart() && run.atEnd())
+            return true;
+        return seeker.readForward(std::nullopt, 1).rows() == 0;
+    }
+
+    bool hasFollowing()
+    {
+        Pos p = pos;
+        return run.forward(p);
+    }
+
+    void findFirst(int position, const QVariant &value)
+    {
+        Window found = seeker.findFirst(position, value);
+        noMatch = found.rows() == 0;
+        buffer = Buffer();
+        if (noMatch)
+            return;
+        // Found among the rows held: the run stays as it is.
+        std::optional<Pos> held = run.locate(found.id(0));
+        if (!held) {
+            run.hold(std::move(found));
+            held = run.first();
+        }
+        standOn(held, At::BeforeFirst);
+    }
+
+    Pos current()
+    {
+        if (at == At::Deleted)
+            throw deletedRow();
+        if (at != At::Row)
+            throw noCurrentRecord();
+        if (window().state(pos.row) == Window::RowState::Gone)
+            throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
+        return pos;
+    }
+
+    QVariant field(int position)
     {
         if (buffer.mode != Buffer::None)
             return buffer.values.at(position);
-        return currentRow()[position];
+        const Pos p = current();
+        return textValue(run.window(p).value(p.row, position));
     }
 
     void setField(int position, const QVariant &value)
@@ -112,16 +190,20 @@ struct Recordset::Impl {
         buffer = Buffer{mode, id, std::move(values), QVector<bool>(columns.count(), false)};
     }
 
-    // Any move, find or requery drops an unwritten buffer.
-    void moveTo(int position)
+    void edit()
     {
-        buffer = Buffer();
-        currentDeleted = false;
-        movedBack = position < pos;
-        pos = position;
+        const Pos p = current();
+        Row values;
+        values.reserve(columns.count());
+        for (int c = 0; c < columns.count(); ++c)
+            values << textValue(run.window(p).value(p.row, c));
+        openBuffer(Buffer::Editing, std::move(values), run.window(p).id(p.row));
     }
 
-    QString column(int position) const { return statements.escapedColumn(columns.name(position)); }
+    QString base() const { return db->dialect().quote(query.baseTable); }
+    QString column(int position) const { return db->dialect().quote(columns.name(position)); }
+
+    qint64 write(const QString &text, const QVariantList &values) { return db->Prepare(text).bindAll(values).execute(); }
 
     void insertBuffer()
     {
@@ -136,10 +218,10 @@ struct Recordset::Impl {
             values << buffer.values.at(c);
         }
         const QString text = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(base)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(base, names.join(QStringLiteral(", ")),
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(base())
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(base(), names.join(QStringLiteral(", ")),
                                                                   marks.join(QStringLiteral(", ")));
-        statements.write(text, values);
+        write(text, values);
     }
 
     void updateBuffer()
@@ -155,38 +237,28 @@ struct Recordset::Impl {
         if (sets.isEmpty())
             return;
         values << buffer.id;
-        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base, sets.join(QStringLiteral(", ")));
-        if (statements.write(text, values) == 0)
+        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base(), sets.join(QStringLiteral(", ")));
+        if (write(text, values) == 0)
             throw StoreError(QStringLiteral("The row to update no longer exists in the database."));
-        reader.forget(pos);
+        // The row keeps its place; its values are read again as stored.
+        if (!seeker.reread(window(), pos.row))
+            window().setState(pos.row, Window::RowState::Gone);
     }
 
     void deleteCurrent()
     {
-        if (!onRow())
-            throw currentDeleted ? deletedRow() : noCurrentRecord();
+        if (at == At::Deleted)
+            throw deletedRow();
+        if (at != At::Row)
+            throw noCurrentRecord();
         buffer = Buffer();
-        const qint64 id = keyset.at(pos);
-        if (statements.write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base), {id}) == 0)
+        if (write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base()), {window().id(pos.row)}) == 0)
             throw StoreError(QStringLiteral("The row to delete no longer exists in the database."));
-        keyset.remove(pos);
-        reader.clear();
-        // `pos` now names the row that followed: MoveNext goes there, MovePrevious before it.
-        currentDeleted = true;
-    }
-
-    std::optional<int> findFirst(int position, const QVariant &value)
-    {
-        // Headers and selections share column names with their joined tables.
-        const QString name = column(position);
-        const QString qualified = columns.isBase(position) ? base + QLatin1Char('.') + name : name;
-        QSqlQuery &q = statements.get(QStringLiteral("SELECT %1.id").arg(base) + query.from
-                                      + QStringLiteral(" WHERE %1 = ?").arg(qualified));
-        q.bindValue(0, value);
-        exec(q);
-        const std::optional<int> first = keyset.firstOf(q);
-        q.finish();
-        return first;
+        // The row stays in the run, passed over: the moves go on from its place.
+        window().setState(pos.row, Window::RowState::Deleted);
+        at = At::Deleted;
+        if (count)
+            --*count;
     }
 };
 
@@ -199,17 +271,28 @@ Recordset::~Recordset() = default;
 
 int Recordset::RecordCount() const
 {
-    return d->count();
+    if (!d->count)
+        d->count = d->run.atStart() && d->run.atEnd() ? d->run.rowsInSet() : d->seeker.count();
+    return int(*d->count);
+}
+
+bool Recordset::IsEmpty() const
+{
+    return d->count ? *d->count == 0 : d->empty();
 }
 
 bool Recordset::BOF() const
 {
-    return d->count() == 0 || d->pos < 0;
+    return d->at == Impl::At::BeforeFirst || (d->at != Impl::At::Row && d->empty());
 }
 
 bool Recordset::EOF_() const
 {
-    return d->count() == 0 || d->pos >= d->count();
+    if (d->at == Impl::At::AfterLast)
+        return true;
+    if (d->at == Impl::At::Row)
+        return false;
+    return d->empty() || (d->at == Impl::At::Deleted && !d->hasFollowing());
 }
 
 bool Recordset::NoMatch() const
@@ -219,31 +302,35 @@ bool Recordset::NoMatch() const
 
 int Recordset::AbsolutePosition() const
 {
-    return d->onRow() ? d->pos : -1;
+    return d->at == Impl::At::Row ? int(d->run.place(d->pos)) : -1;
 }
 
 void Recordset::MoveFirst()
 {
-    d->moveTo(d->count() == 0 ? -1 : 0);
+    d->buffer = Buffer();
+    d->moveFirst();
+    d->trim();
 }
 
 void Recordset::MoveLast()
 {
-    d->moveTo(d->count() - 1);
-    d->movedBack = true;   // from the end, the rows before it are the likely next
+    d->buffer = Buffer();
+    d->moveLast();
+    d->trim();
 }
 
 void Recordset::MoveNext()
 {
-    if (d->currentDeleted)
-        d->moveTo(d->pos);
-    else
-        d->moveTo(std::min(d->pos + 1, d->count()));
+    d->buffer = Buffer();
+    d->moveNext();
+    d->trim();
 }
 
 void Recordset::MovePrevious()
 {
-    d->moveTo(std::max(d->pos - 1, -1));
+    d->buffer = Buffer();
+    d->movePrevious();
+    d->trim();
 }
 
 QVariant Recordset::Fields(int position) const
@@ -254,6 +341,13 @@ QVariant Recordset::Fields(int position) const
 QVariant Recordset::Fields(const QString &column) const
 {
     return d->field(d->columns.position(column));
+}
+
+QByteArrayView Recordset::FieldUtf8(int position) const
+{
+    const int checked = d->columns.position(position);
+    const Impl::Pos p = d->current();
+    return d->run.window(p).value(p.row, checked);
 }
 
 void Recordset::SetField(int position, const QVariant &value)
@@ -278,13 +372,12 @@ QStringList Recordset::FieldNames() const
 
 void Recordset::AddNew()
 {
-    d->openBuffer(Buffer::Adding, Row(d->columns.count(), fieldValue(QVariant())), 0);
+    d->openBuffer(Buffer::Adding, Row(d->columns.count(), textValue(QByteArrayView())), 0);
 }
 
 void Recordset::Edit()
 {
-    const QVariant *fields = d->currentRow();
-    d->openBuffer(Buffer::Editing, Row(fields, fields + d->columns.count()), d->keyset.at(d->pos));
+    d->edit();
 }
 
 void Recordset::Update()
@@ -315,17 +408,12 @@ void Recordset::Delete()
 
 void Recordset::FindFirst(const QString &column, const QVariant &value)
 {
-    const std::optional<int> found = d->findFirst(d->columns.position(column), value);
-    d->noMatch = !found;
-    if (found)
-        d->moveTo(*found);
-    else
-        d->buffer = Buffer();
+    d->findFirst(d->columns.position(column), value);
+    d->trim();
 }
 
 void Recordset::Requery()
 {
-    d->buffer = Buffer();
     d->noMatch = false;
     d->load();
 }

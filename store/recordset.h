@@ -2,6 +2,7 @@
 
 #include "query.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,15 @@ class Database;
 // A field value is a QVariant: text, or null (QVariant::isNull()).
 // Writes act on the row of the statement's base table that was read, identified
 // by its hidden row identity, never by a natural key.
+//
+// The set reads its rows a window at a time by seeking from the rows it holds on
+// the statement's ORDER BY column and the row identity, so opening, moving, a find
+// and a requery cost the same at a million rows as at a thousand. Rows another
+// connection adds or deletes show as the set reads on: a pass meets each row at
+// most once and in order. RecordCount and AbsolutePosition are exact; each is
+// asked of the engine (a count) the first time it is needed after opening or
+// Requery, unless the set has read all its rows anyway: a count reads every row
+// of a large joined set, so a test for rows is IsEmpty(), which reads one.
 class Recordset {
 public:
     Recordset(std::shared_ptr<Database> db, Query query);
@@ -23,6 +33,7 @@ public:
     Recordset &operator=(const Recordset &) = delete;
 
     int RecordCount() const;
+    bool IsEmpty() const;           // no rows: RecordCount() == 0, without counting
     bool BOF() const;
     bool EOF_() const;
     bool NoMatch() const;
@@ -39,16 +50,19 @@ public:
     // Reading: the current row's value, or the pending buffer's while AddNew/Edit is open.
     QVariant Fields(int position) const;
     QVariant Fields(const QString &column) const;
+    // The current row's stored value as the engine's UTF-8, without converting it: a
+    // null view for NULL. Valid until the set moves or writes.
+    QByteArrayView FieldUtf8(int position) const;
     // Writing: sets the column in the pending buffer (AddNew or Edit must be open).
     void SetField(int position, const QVariant &value);
     void SetField(const QString &column, const QVariant &value);
     int FieldCount() const;             // visible columns (the row identity is hidden)
     QStringList FieldNames() const;
 
-    // Update writes only the columns set since AddNew/Edit; an edited row stays current
-    // and shows its stored values, a new row joins the set at the next Requery. A failed
-    // Update keeps the buffer. Delete leaves no current row until the next move:
-    // MoveNext goes to the row that followed, MovePrevious to the one before.
+    // Update writes only the columns set since AddNew/Edit; an edited row stays current,
+    // keeps its place and shows its stored values; a new row joins the set's count at the
+    // next Requery. A failed Update keeps the buffer. Delete leaves no current row until
+    // the next move: MoveNext goes to the row that followed, MovePrevious to the one before.
     void AddNew();
     void Edit();
     void Update();
@@ -57,6 +71,7 @@ public:
 
     // First row, in the set's order, whose column equals value (bound, never spliced).
     void FindFirst(const QString &column, const QVariant &value);
+    // Reads the set again from its first row.
     void Requery();
 
     const Query &query() const;

@@ -1,43 +1,109 @@
 #include "schema.h"
 
-#include "storeerror.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "database.h"
 
 namespace store {
+
+namespace {
+
+struct ColumnDefinition {
+    const char *name;
+    const char *definition;
+};
+
+struct TableDefinition {
+    const char *name;
+    QList<ColumnDefinition> columns;
+    const char *constraints;   // after the columns, or empty
+};
 
 // Every table ends with a hidden surrogate row identity `id`, so the columns the
 // editors address by position keep their places. Natural keys are unique and
 // required. Course numbers and credits are cut out of pick-list lines by position,
-// hence the exact widths checked on `course`.
-QStringList schemaStatements()
+// hence the exact widths checked on `course`. Selections follow their header:
+// deleting it removes them, renumbering it carries the new number over.
+const QList<TableDefinition> &tables()
+{
+    static const QList<TableDefinition> list = {
+        {"student_data",
+         {{"student_no", "TEXT NOT NULL UNIQUE"}, {"cname", "TEXT NOT NULL"}, {"birthplace", "TEXT"},
+          {"birthday", "TEXT"}, {"sex", "TEXT"}, {"id_no", "TEXT"}, {"subject", "TEXT"}, {"year", "TEXT"},
+          {"period", "TEXT"}, {"class", "TEXT"}, {"local_address", "TEXT"}, {"now_address", "TEXT"},
+          {"telephone", "TEXT"}, {"portable_tel", "TEXT"}, {"graduate_year", "TEXT"},
+          {"graduate_school", "TEXT"}, {"graduated", "TEXT"}, {"guardian", "TEXT"}, {"occupation", "TEXT"},
+          {"relation", "TEXT"}, {"guardian_address", "TEXT"}, {"guardian_tel", "TEXT"},
+          {"id", "INTEGER PRIMARY KEY"}},
+         ""},
+        {"course",
+         {{"sub_no", "TEXT NOT NULL UNIQUE CONSTRAINT \"sub_no must be exactly 4 characters\""
+                     " CHECK (length(sub_no) = 4)"},
+          {"sub_name", "TEXT"},
+          {"credit", "TEXT CONSTRAINT \"credit must be 1 character\" CHECK (length(credit) = 1)"},
+          {"id", "INTEGER PRIMARY KEY"}},
+         ""},
+        {"select_father",
+         {{"register_no", "TEXT NOT NULL UNIQUE"}, {"student_no", "TEXT NOT NULL"}, {"register_date", "TEXT"},
+          {"id", "INTEGER PRIMARY KEY"}},
+         ""},
+        {"select_son",
+         {{"register_no", "TEXT NOT NULL REFERENCES select_father(register_no) ON UPDATE CASCADE ON DELETE CASCADE"},
+          {"sub_no", "TEXT"},
+          {"id", "INTEGER PRIMARY KEY"}},
+         "UNIQUE (register_no, sub_no)"},
+    };
+    return list;
+}
+
+QString createTable(const TableDefinition &table)
+{
+    QStringList parts;
+    for (const ColumnDefinition &column : table.columns)
+        parts << QStringLiteral("%1 %2").arg(QLatin1String(column.name), QLatin1String(column.definition));
+    if (*table.constraints)
+        parts << QLatin1String(table.constraints);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), parts.join(QLatin1String(", ")));
+}
+
+} // namespace
+
+const QList<TableShape> &tableShapes()
+{
+    static const QList<TableShape> shapes = [] {
+        QList<TableShape> list;
+        for (const TableDefinition &table : tables()) {
+            TableShape shape{QLatin1String(table.name), {}};
+            for (const ColumnDefinition &column : table.columns)
+                shape.columns << QLatin1String(column.name);
+            list << shape;
+        }
+        return list;
+    }();
+    return shapes;
+}
+
+QStringList requiredTables()
+{
+    QStringList names;
+    for (const TableShape &table : tableShapes())
+        names << table.name;
+    return names;
+}
+
+QStringList tableStatements()
+{
+    QStringList statements;
+    for (const TableDefinition &table : tables())
+        statements << createTable(table);
+    return statements;
+}
+
+// The record sets seek on student_no, sub_no and register_no through their unique
+// keys' indexes, and on select_son.sub_no through its own; the joins reach a
+// header's selections through the (register_no, sub_no) key and a student's
+// registrations through select_father(student_no).
+QStringList indexStatements()
 {
     return {
-        "CREATE TABLE student_data ("
-        " student_no TEXT NOT NULL UNIQUE, cname TEXT NOT NULL, birthplace TEXT, birthday TEXT,"
-        " sex TEXT, id_no TEXT, subject TEXT, year TEXT, period TEXT, class TEXT,"
-        " local_address TEXT, now_address TEXT, telephone TEXT, portable_tel TEXT,"
-        " graduate_year TEXT, graduate_school TEXT, graduated TEXT, guardian TEXT,"
-        " occupation TEXT, relation TEXT, guardian_address TEXT, guardian_tel TEXT,"
-        " id INTEGER PRIMARY KEY)",
-        "CREATE TABLE course ("
-        " sub_no TEXT NOT NULL UNIQUE"
-        "  CONSTRAINT \"sub_no must be exactly 4 characters\" CHECK (length(sub_no) = 4),"
-        " sub_name TEXT,"
-        " credit TEXT CONSTRAINT \"credit must be 1 character\" CHECK (length(credit) = 1),"
-        " id INTEGER PRIMARY KEY)",
-        "CREATE TABLE select_father ("
-        " register_no TEXT NOT NULL UNIQUE, student_no TEXT NOT NULL, register_date TEXT,"
-        " id INTEGER PRIMARY KEY)",
-        // Selections follow their header: deleting it removes them, renumbering it
-        // carries the new number over.
-        "CREATE TABLE select_son ("
-        " register_no TEXT NOT NULL REFERENCES select_father(register_no)"
-        "  ON UPDATE CASCADE ON DELETE CASCADE,"
-        " sub_no TEXT,"
-        " id INTEGER PRIMARY KEY,"
-        " UNIQUE (register_no, sub_no))",
         "CREATE INDEX select_son_sub_no ON select_son(sub_no)",
         "CREATE INDEX select_father_student_no ON select_father(student_no)",
         // A corrected student or course number keeps its registrations in view.
@@ -52,26 +118,22 @@ QStringList schemaStatements()
     };
 }
 
-QStringList requiredTables()
+QStringList schemaStatements()
 {
-    return {"student_data", "course", "select_father", "select_son"};
+    return tableStatements() + indexStatements();
 }
 
-void createSchema(QSqlDatabase &connection)
+void runInTransaction(Database &db, const QStringList &statements)
 {
-    if (!connection.transaction())
-        throw StoreError(connection.lastError().text(), connection.lastError().nativeErrorCode());
-    for (const QString &statement : schemaStatements()) {
-        QSqlQuery q(connection);
-        if (!q.exec(statement)) {
-            const QSqlError error = q.lastError();
-            q.finish();
-            connection.rollback();
-            throw StoreError(error.text(), error.nativeErrorCode());
-        }
-    }
-    if (!connection.commit())
-        throw StoreError(connection.lastError().text(), connection.lastError().nativeErrorCode());
+    Transaction transaction(db);
+    for (const QString &statement : statements)
+        db.Execute(statement);
+    transaction.commit();
+}
+
+void createSchema(Database &db)
+{
+    runInTransaction(db, schemaStatements());
 }
 
 } // namespace store

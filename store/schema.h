@@ -1,16 +1,33 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace store {
 
-// The statements that create the four tables, their keys, cascades, triggers and
-// indexes on an empty SQLite database. Only school-db and test fixtures run them.
-QStringList schemaStatements();
-// Runs schemaStatements() on an open connection inside one transaction; throws StoreError.
-void createSchema(QSqlDatabase &connection);
-// The four tables every database must hold.
+class Database;
+
+// A table every database must hold, with its columns in order (the hidden row
+// identity `id` last).
+struct TableShape {
+    QString name;
+    QStringList columns;
+};
+const QList<TableShape> &tableShapes();
+// The four tables' names.
 QStringList requiredTables();
+
+// The statements that create the four tables, their keys and cascades...
+QStringList tableStatements();
+// ...and their indexes and triggers, which a bulk load runs after the rows.
+QStringList indexStatements();
+// Both, in that order. Only school-db and test fixtures run them.
+QStringList schemaStatements();
+
+// Runs `statements` on the database inside one transaction; throws StoreError.
+void runInTransaction(Database &db, const QStringList &statements);
+// Runs schemaStatements() on an empty database inside one transaction; throws StoreError.
+void createSchema(Database &db);
 
 } // namespace store

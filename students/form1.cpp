@@ -1,12 +1,17 @@
 #include "form1.h"
 
+#include "controls.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
+#include "findprompt.h"
 #include "focus.h"
 #include "module1.h"
 #include "recordmoves.h"
+#include "refusals.h"
+#include "storedtext.h"
 #include "studentfields.h"
+#include "studentsearch.h"
 #include "units.h"
 
 #include <QGroupBox>
@@ -28,7 +33,6 @@ constexpr double kFramePointSize = 13.8;
 // The English captions use the serif paired with the Chinese face, whose own Latin
 // letters are too wide for the design gaps; each is fitted to the room it has.
 constexpr double kCaptionPointSize = 9;
-constexpr int kButtonMargin = 4;   // pixels kept free on each side of a button caption
 
 ui::Dialogs &dialogs()
 {
@@ -50,25 +54,15 @@ store::Recordset &rs1()
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
                      int left)
 {
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(name);
-    frame->setFont(ui::chineseFont(kFramePointSize, true));
-    frame->setAutoFillBackground(true);
-    ui::setBackground(frame, colour);
-    frame->setGeometry(ui::twipsRect(left, 4560, 4572, 972));
-    return frame;
+    return ui::makeFrame(parent, name, caption, ui::twipsRect(left, 4560, 4572, 972),
+                         ui::chineseFont(kFramePointSize, true), colour);
 }
 
 QPushButton *addButton(QWidget *frame, const QString &name, const QString &caption, int left, int top,
                        int width, int height)
 {
-    auto *button = new QPushButton(caption, frame);
-    button->setObjectName(name);
-    button->setGeometry(ui::twipsRect(left, top, width, height));
-    button->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), QString(caption).remove(QLatin1Char('&')),
-                                   button->width() - 2 * kButtonMargin));
-    button->setAutoDefault(false);
-    return button;
+    return ui::makeButton(frame, name, caption, ui::twipsRect(left, top, width, height),
+                          ui::romanFont(kCaptionPointSize));
 }
 
 } // namespace
@@ -81,10 +75,7 @@ Form1::Form1(QWidget *mainWindow, QWidget *parent)
     buildBoxes();
     buildMoveFrame();
     buildFunctionFrame();
-
-    m_editBoxes = new ui::EditBoxes(Text1, [this] { return AddRecord || ModifyRecord; },
-                                    QStringLiteral("Please select 'Add' or 'Cancel' button"), this);
-    connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, &Form1::Text1_EnterPressed);
+    connectHandlers();
 }
 
 void Form1::buildBoxes()
@@ -96,7 +87,7 @@ void Form1::buildBoxes()
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setFont(boxFont);
-        box->setMaxLength(f.maxChars);
+        ui::setTypingLimit(box, f.maxChars);
         box->setGeometry(ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, kBoxHeight));
         ui::setBackground(box, ui::colours::white);
         Text1 << box;
@@ -142,14 +133,12 @@ void Form1::buildMoveFrame()
         QPushButton *b = addButton(Frame1, QStringLiteral("Command2_%1").arg(i),
                                    QString::fromLatin1(moves[i].caption), moves[i].left, top, w, h);
         Command2 << b;
-        connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
     // Tab visits the move buttons in their places, left to right.
     setTabOrder(Command1, Command2[1]);
     setTabOrder(Command2[1], Command2[2]);
     setTabOrder(Command2[2], Command2[0]);
     setTabOrder(Command2[0], Command2[3]);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 }
 
 void Form1::buildFunctionFrame()
@@ -163,50 +152,67 @@ void Form1::buildFunctionFrame()
     Command6 = addButton(Frame2, QStringLiteral("Command6"), QStringLiteral("Save &S"), 2760, 240, w, h);
     Command7 = addButton(Frame2, QStringLiteral("Command7"), QStringLiteral("Cancel &C"), 3600, 240, w, h);
     Command8 = addButton(Frame2, QStringLiteral("Command8"), QStringLiteral("End &E"), 3600, 600, w, h);
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
 }
 
-void Form1::Load()
+void Form1::connectHandlers()
 {
-    ui::trap([this] {
-        // No command may reach another editor's set if the open below fails.
-        Module1::rs1.reset();
-        Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
-        if (rs1().RecordCount() > 0) {
-            DisplayRecord();
-        } else {
-            warn(QStringLiteral("No any student data now"));
-            ClearDisplay();
-            rs1().AddNew();
-        }
-        AddRecord = false;
-        ModifyRecord = false;
-        Initial_Button();
-    });
+    using ui::Command;
+    ui::EditorButtons &b = buttons();
+    b.add(Command::Find, Command1, [this] { Command1_Click(); });
+    for (int i = 0; i < 4; ++i)
+        b.add(ui::moveCommand(i), Command2[i], [this, i] { Command2_Click(i); });
+    b.add(Command::Add, Command3, [this] { Command3_Click(); });
+    b.add(Command::Modify, Command4, [this] { Command4_Click(); });
+    b.add(Command::Delete, Command5, [this] { Command5_Click(); });
+    b.add(Command::Save, Command6, [this] { Command6_Click(); });
+    b.add(Command::Cancel, Command7, [this] { Command7_Click(); });
+    b.add(Command::End, Command8, [this] { Command8_Click(); });
+
+    m_editBoxes = new ui::EditBoxes(Text1, mode(), QStringLiteral("Please select 'Add' or 'Cancel' button"), this);
+    connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, ui::trapped([this](int index) { Text1_EnterPressed(index); }));
+}
+
+void Form1::loadRecords()
+{
+    // No command may reach another editor's set if the open below fails.
+    Module1::rs1.reset();
+    Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
+    if (rs1().RecordCount() > 0) {
+        DisplayRecord();
+    } else {
+        warn(QStringLiteral("No any student data now"));
+        ClearDisplay();
+        rs1().AddNew();
+    }
+}
+
+bool Form1::hasRows() const
+{
+    return Module1::rs1 && Module1::rs1->RecordCount() > 0;
 }
 
 void Form1::DisplayRecord()
 {
     store::Recordset &rs = rs1();
     for (int i = 0; i < students::kFieldCount; ++i)
-        Text1[i]->setText(students::displayText(i, rs.Fields(i)));
+        ui::showStored(Text1[i], students::displayText(i, rs.Fields(i)));
 }
 
 void Form1::ClearDisplay()
 {
     for (QLineEdit *box : Text1)
-        box->clear();
+        ui::showStored(box, QString());
 }
 
+// A Modify writes only the boxes changed since the student was shown: a column
+// nobody touched keeps its stored value, whatever its box made of it (a code shown as
+// a word, say).
 void Form1::WriteRecord()
 {
     store::Recordset &rs = rs1();
     for (int i = 0; i < students::kFieldCount; ++i) {
+        if (ModifyRecord() && !ui::changedSinceShown(Text1[i]))
+            continue;
         if (const auto value = students::storedValue(i, Text1[i]->text()))
             rs.SetField(i, *value);
     }
@@ -219,154 +225,121 @@ void Form1::LookupRecord()
     rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
 }
 
-void Form1::Initial_Button()
-{
-    const bool rows = rs1().RecordCount() > 0;
-    ui::setButtonStates({{Command1, rows}, {Command2[0], rows}, {Command2[1], rows}, {Command2[2], rows},
-                         {Command2[3], rows}, {Command3, true}, {Command4, rows}, {Command5, rows},
-                         {Command6, false}, {Command7, false}, {Command8, true}});
-}
-
-void Form1::SaveCancel()
-{
-    ui::setButtonStates({{Command1, false}, {Command2[0], false}, {Command2[1], false}, {Command2[2], false},
-                         {Command2[3], false}, {Command3, false}, {Command4, false}, {Command5, false},
-                         {Command6, true}, {Command7, true}, {Command8, false}});
-}
-
 void Form1::Text1_EnterPressed(int index)
 {
     if (index < students::kFieldCount - 1)
         ui::queueFocus(Text1[index + 1]);
 }
 
+// A number no student has is sought in the numbers and names, the matches offered.
 void Form1::Command1_Click()
 {
-    ui::trap([this] {
-        const QString answer = dialogs().input(QStringLiteral("Please input student_no(8 Code))"),
-                                               QStringLiteral("Student_no Search"),
-                                               QStringLiteral("A0800001"));
-        if (answer.isEmpty())
-            return;
-        store::Recordset &rs = rs1();
-        rs.FindFirst(QStringLiteral("student_no"), answer);
-        if (!rs.NoMatch())
-            DisplayRecord();
-        else
-            warn(QStringLiteral("Sorry,Cann't find data of the student"));
-    });
+    if (ui::findRecord(rs1(),
+                       {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
+                        QStringLiteral("A0800001"), QStringLiteral("student_no"),
+                        QStringLiteral("Sorry,Cann't find data of the student")},
+                       ui::studentSearch()))
+        DisplayRecord();
 }
 
 void Form1::Command2_Click(int index)
 {
-    ui::trap([this, index] {
-        if (ui::moveRecord(rs1(), index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
-            DisplayRecord();
-    });
+    if (ui::moveRecord(rs1(), index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
+        DisplayRecord();
 }
 
 void Form1::Command3_Click()
 {
-    ui::trap([this] {
-        ClearDisplay();
-        ui::queueFocus(Text1[0]);
-        AddRecord = true;
-        SaveCancel();
-    });
+    ClearDisplay();
+    ui::queueFocus(Text1[0]);
+    setMode(ui::Mode::Adding);
+    SaveCancel();
 }
 
 void Form1::Command4_Click()
 {
-    ui::trap([this] {
-        ui::queueFocus(Text1[0]);
-        ModifyRecord = true;
-        SaveCancel();
-    });
+    ui::queueFocus(Text1[0]);
+    setMode(ui::Mode::Modifying);
+    SaveCancel();
 }
 
 void Form1::Command5_Click()
 {
-    ui::trap([this] {
-        if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"),
-                                QStringLiteral("Delete record")))
-            return;
-        store::Recordset &rs = rs1();
-        {
-            store::Transaction transaction(Module1::database());
-            rs.Delete();
-            transaction.commit();
-        }
-        rs.MoveNext();
-        if (rs.RecordCount() > 0) {
-            if (rs.EOF_())
-                rs.MoveLast();
-            DisplayRecord();
-        } else {
-            rs.AddNew();
-            ClearDisplay();
-            Initial_Button();
-        }
+    if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
+        return;
+    store::Recordset &rs = rs1();
+    ui::writing({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
+        store::Transaction transaction(Module1::database());
+        rs.Delete();
+        transaction.commit();
     });
+    rs.MoveNext();
+    if (rs.RecordCount() > 0) {
+        if (rs.EOF_())
+            rs.MoveLast();
+        DisplayRecord();
+    } else {
+        rs.AddNew();
+        ClearDisplay();
+        Initial_Button();
+    }
 }
 
 void Form1::Command6_Click()
 {
-    ui::trap([this] {
-        if (Text1[1]->text().isEmpty() || Text1[0]->text().isEmpty()) {
-            warn(QStringLiteral("Student_no and Chinese_name field sould fill data"));
-            ui::queueFocus(Text1[0]->text().isEmpty() ? Text1[0] : Text1[1]);
-            return;
-        }
-        if (AddRecord) {
-            saveRecord(true);
-            AddRecord = false;
-            LookupRecord();
-        } else if (ModifyRecord) {
-            saveRecord(false);
-            ModifyRecord = false;
-        }
-        Initial_Button();
-    });
+    if (Text1[1]->text().isEmpty() || Text1[0]->text().isEmpty()) {
+        warn(QStringLiteral("Student_no and Chinese_name field sould fill data"));
+        ui::queueFocus(Text1[0]->text().isEmpty() ? Text1[0] : Text1[1]);
+        return;
+    }
+    if (AddRecord()) {
+        saveRecord(true);
+        setMode(ui::Mode::Browsing);
+        LookupRecord();
+    } else if (ModifyRecord()) {
+        saveRecord(false);
+        setMode(ui::Mode::Browsing);
+    }
+    Initial_Button();
 }
 
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = rs1();
-    store::Transaction transaction(Module1::database());
-    try {
-        if (adding)
-            rs.AddNew();
-        else
-            rs.Edit();
-        WriteRecord();
-        rs.Update();
-    } catch (...) {
-        // A refused write must not leave the typed values in the set's buffer, where
-        // a Cancel would show them as if they were stored. The write's own failure is
-        // the one the user is shown.
+    ui::writing({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
+        store::Transaction transaction(Module1::database());
         try {
-            rs.CancelUpdate();
+            if (adding)
+                rs.AddNew();
+            else
+                rs.Edit();
+            WriteRecord();
+            rs.Update();
         } catch (...) {
+            // A refused write must not leave the typed values in the set's buffer, where
+            // a Cancel would show them as if they were stored. The write's own failure is
+            // the one the user is shown.
+            try {
+                rs.CancelUpdate();
+            } catch (...) {
+            }
+            throw;
         }
-        throw;
-    }
-    transaction.commit();
+        transaction.commit();
+    });
 }
 
 void Form1::Command7_Click()
 {
-    ui::trap([this] {
-        AddRecord = false;
-        ModifyRecord = false;
-        if (rs1().RecordCount() > 0)
+    cancelEdit([this] {
+        if (hasRows())
             DisplayRecord();
         else
             ClearDisplay();
-        Initial_Button();
     });
 }
 
 void Form1::Command8_Click()
 {
-    ui::trap([this] { endEditor(); });
+    endEditor();
 }

@@ -10,7 +10,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace store {
-class Database;
 class Recordset;
 } // namespace store
 
@@ -26,22 +25,20 @@ class Form1 : public ui::EditorWindow {
 public:
     explicit Form1(QWidget *mainWindow, QWidget *parent = nullptr);
 
-    void Load();
-
-    bool AddRecord = false;
-    bool ModifyRecord = false;
+protected:
+    void loadRecords() override;
+    bool hasRows() const override;
 
 private:
     void buildBoxes();
     void buildMoveFrame();
     void buildFunctionFrame();
+    void connectHandlers();
 
     void DisplayRecord();
     void ClearDisplay();
     void WriteRecord();
     void LookupRecord();
-    void Initial_Button();
-    void SaveCancel();
 
     void Command1_Click();
     void Command2_Click(int index);

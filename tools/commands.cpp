@@ -1,13 +1,16 @@
 #include "commandline.h"
 
+#include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "exchangecommands.h"
+#include "fonts.h"
 #include "reportoutput.h"
-#include "units.h"
 
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace schooldb {
 
@@ -34,6 +37,34 @@ std::uint32_t seedValue(const Invocation &invocation, std::uint32_t fallback)
         throw UsageError("--seed needs a whole number of 0 to 4294967295, not \"" + invocation.values.value("seed") + "\"");
     return value;
 }
+
+// Tells on standard error how far a long fill has come: on a terminal one line kept
+// up to date, elsewhere a line at every tenth. Tables filled in a blink are not told.
+class ProgressLine {
+public:
+    ProgressLine() : m_terminal(isatty(fileno(stderr))) {}
+    void operator()(const QString &table, qint64 done, qint64 total)
+    {
+        if (total < kQuietRows)
+            return;
+        const int percent = int(done * 100 / total);
+        if (!m_terminal && percent % 10 != 0)
+            return;
+        if (table == m_table && percent == m_percent)
+            return;
+        m_table = table;
+        m_percent = percent;
+        const QString line = QString("school-db: %1 %2% (%3 of %4 rows)").arg(table).arg(percent).arg(done).arg(total);
+        std::fputs(qPrintable((m_terminal ? "\r" : "") + line + (m_terminal && done < total ? "" : "\n")), stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    static constexpr qint64 kQuietRows = 10000;
+    bool m_terminal;
+    QString m_table;
+    int m_percent = -1;
+};
 
 int init(const Invocation &invocation)
 {
@@ -63,13 +94,12 @@ tools::DemoOptions demoOptions(const Invocation &invocation)
 int demo(const Invocation &invocation)
 {
     const tools::DemoOptions options = demoOptions(invocation);
-    const auto fill = [&options](QSqlDatabase &connection) { tools::fillDemo(connection, options); };
+    ProgressLine progress;
+    const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
     // init) is filled in place, in one transaction.
-    if (!tools::createDatabaseFile(invocation.file, false, fill)) {
-        tools::SqliteConnection connection(invocation.file);
-        fill(connection.database());
-    }
+    if (!tools::createDatabaseFile(invocation.file, false, fill))
+        fill(*store::Database::OpenDatabase(invocation.file));
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
                  .arg(invocation.file)
                  .arg(options.students)

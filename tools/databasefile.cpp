@@ -1,14 +1,12 @@
 #include "databasefile.h"
 
+#include "database.h"
 #include "schema.h"
 #include "storeerror.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
-#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +14,6 @@
 namespace tools {
 
 namespace {
-
-[[noreturn]] void fail(const QSqlError &error)
-{
-    throw store::StoreError(error.text(), error.nativeErrorCode());
-}
 
 // rename(2) replaces the target in one step, which QFile::rename refuses to do.
 void moveOver(const QString &from, const QString &to)
@@ -37,46 +30,22 @@ void removeStaleJournals(const QString &path)
         QFile::remove(path + suffix);
 }
 
+void build(const QString &path, const std::function<void(store::Database &)> &fill)
+{
+    store::Database::OpenOptions options;
+    options.create = true;
+    options.checkTables = false;
+    const std::shared_ptr<store::Database> db = store::Database::Open(path, options);
+    store::runInTransaction(*db, store::tableStatements());
+    if (fill)
+        fill(*db);
+    store::runInTransaction(*db, store::indexStatements());
+    db->Close();
+}
+
 } // namespace
 
-SqliteConnection::SqliteConnection(const QString &path)
-    : m_name("school-db-" + QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_database(QSqlDatabase::addDatabase("QSQLITE", m_name))
-{
-    m_database.setDatabaseName(path);
-    try {
-        if (!m_database.open())
-            fail(m_database.lastError());
-        execute(m_database, "PRAGMA foreign_keys=ON");
-    } catch (...) {
-        close();  // the destructor does not run for a constructor that throws
-        throw;
-    }
-}
-
-SqliteConnection::~SqliteConnection()
-{
-    close();
-}
-
-void SqliteConnection::close()
-{
-    if (m_name.isEmpty())
-        return;
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
-    m_name.clear();
-}
-
-void execute(QSqlDatabase &database, const QString &statement)
-{
-    QSqlQuery query(database);
-    if (!query.exec(statement))
-        fail(query.lastError());
-}
-
-bool createDatabaseFile(const QString &path, bool replace, const std::function<void(QSqlDatabase &)> &fill)
+bool createDatabaseFile(const QString &path, bool replace, const std::function<void(store::Database &)> &fill)
 {
     if (!replace && QFileInfo::exists(path))
         return false;
@@ -86,12 +55,7 @@ bool createDatabaseFile(const QString &path, bool replace, const std::function<v
         throw store::StoreError(QString("Cannot create a file beside %1: %2").arg(path, file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
-    {
-        SqliteConnection connection(file.fileName());
-        store::createSchema(connection.database());
-        if (fill)
-            fill(connection.database());
-    }
+    build(file.fileName(), fill);
     if (replace) {
         removeStaleJournals(path);
         moveOver(file.fileName(), path);

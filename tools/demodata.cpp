@@ -1,117 +1,100 @@
 #include "demodata.h"
 
+#include "database.h"
 #include "databasefile.h"
 #include "demorows.h"
+#include "statement.h"
 #include "storeerror.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace tools {
 
 namespace {
 
-[[noreturn]] void fail(const QSqlError &error)
-{
-    throw store::StoreError(error.text(), error.nativeErrorCode());
-}
+// Progress is told this many times per table.
+constexpr int kProgressSteps = 100;
 
-// The fill's one transaction, rolled back unless committed.
-class FillTransaction {
+// Tells `progress` about every hundredth of a table's rows, and the last.
+class Reporter {
 public:
-    explicit FillTransaction(QSqlDatabase &database)
-        : m_database(database)
+    Reporter(const DemoProgress &progress, const QString &table, qint64 total)
+        : m_progress(progress), m_table(table), m_total(total), m_step(std::max<qint64>(1, total / kProgressSteps))
     {
-        if (!m_database.transaction())
-            fail(m_database.lastError());
+        tell(0);
     }
-    ~FillTransaction()
+    void row(qint64 done)
     {
-        if (m_open)
-            m_database.rollback();
-    }
-    FillTransaction(const FillTransaction &) = delete;
-    FillTransaction &operator=(const FillTransaction &) = delete;
-
-    void commit()
-    {
-        if (!m_database.commit())
-            fail(m_database.lastError());
-        m_open = false;
+        if (done % m_step == 0 || done == m_total)
+            tell(done);
     }
 
 private:
-    QSqlDatabase &m_database;
-    bool m_open = true;
+    void tell(qint64 done)
+    {
+        if (m_progress)
+            m_progress(m_table, done, m_total);
+    }
+    const DemoProgress &m_progress;
+    QString m_table;
+    qint64 m_total;
+    qint64 m_step;
 };
 
-// One INSERT prepared once and run for every row with bound values.
-class Insert {
-public:
-    Insert(QSqlDatabase &database, const QString &statement)
-        : m_query(database)
-    {
-        if (!m_query.prepare(statement))
-            fail(m_query.lastError());
-    }
-
-    void run(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec())
-            fail(m_query.lastError());
-    }
-
-    void finish() { m_query.finish(); }
-
-private:
-    QSqlQuery m_query;
-};
-
-void requireEmpty(QSqlDatabase &database)
+void requireEmpty(store::Database &db)
 {
-    QSqlQuery query(database);
-    if (!query.exec("SELECT (SELECT count(*) FROM student_data) + (SELECT count(*) FROM course)"
-                    " + (SELECT count(*) FROM select_father) + (SELECT count(*) FROM select_son)"))
-        fail(query.lastError());
-    if (query.next() && query.value(0).toLongLong() != 0)
+    store::Statement rows = db.Read("SELECT (SELECT count(*) FROM student_data) + (SELECT count(*) FROM course)"
+                                    " + (SELECT count(*) FROM select_father) + (SELECT count(*) FROM select_son)");
+    if (rows.next() && rows.integer(0) != 0)
         throw store::StoreError("The database already holds rows; demo data goes into an empty database.");
 }
 
-void fillStudents(QSqlDatabase &database, DemoRows &rows, int count)
+void fillStudents(store::Database &db, DemoRows &rows, int count, const DemoProgress &progress)
 {
-    Insert insert(database,
-                  "INSERT INTO student_data (student_no, cname, birthplace, birthday, sex, id_no,"
-                  " subject, year, period, class, local_address, now_address, telephone,"
-                  " portable_tel, graduate_year, graduate_school, graduated, guardian, occupation,"
-                  " relation, guardian_address, guardian_tel)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < count; ++i)
-        insert.run(rows.student(i));
-    insert.finish();
-}
-
-void fillCourses(QSqlDatabase &database, DemoRows &rows, int count)
-{
-    Insert insert(database, "INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)");
-    for (int i = 0; i < count; ++i)
-        insert.run(rows.course(i));
-    insert.finish();
-}
-
-void fillRegistrations(QSqlDatabase &database, DemoRows &rows, const DemoOptions &options)
-{
-    Insert header(database, "INSERT INTO select_father (register_no, student_no, register_date) VALUES (?, ?, ?)");
-    Insert selection(database, "INSERT INTO select_son (register_no, sub_no) VALUES (?, ?)");
-    for (int i = 0; i < options.registrations; ++i) {
-        const DemoRows::Registration registration = rows.nextRegistration(options.students, options.courses);
-        header.run({registration.registerNo, DemoRows::studentNo(registration.student), registration.registerDate});
-        for (int course : registration.courses)
-            selection.run({registration.registerNo, DemoRows::subNo(course)});
+    store::Statement insert = db.Prepare("INSERT INTO student_data (student_no, cname, birthplace, birthday, sex,"
+                                         " id_no, subject, year, period, class, local_address, now_address,"
+                                         " telephone, portable_tel, graduate_year, graduate_school, graduated,"
+                                         " guardian, occupation, relation, guardian_address, guardian_tel)"
+                                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Reporter reporter(progress, "students", count);
+    DemoRows::Student row;
+    for (int i = 0; i < count; ++i) {
+        rows.student(i, row);
+        for (int c = 0; c < DemoRows::studentColumns; ++c)
+            insert.bindText(c, row[size_t(c)]);
+        insert.execute();
+        reporter.row(i + 1);
     }
-    header.finish();
-    selection.finish();
+}
+
+void fillCourses(store::Database &db, DemoRows &rows, int count, const DemoProgress &progress)
+{
+    store::Statement insert = db.Prepare("INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)");
+    Reporter reporter(progress, "courses", count);
+    DemoRows::Course row;
+    for (int i = 0; i < count; ++i) {
+        rows.course(i, row);
+        insert.bindText(0, row[0]).bindText(1, row[1]).bindText(2, row[2]).execute();
+        reporter.row(i + 1);
+    }
+}
+
+void fillRegistrations(store::Database &db, DemoRows &rows, const DemoOptions &options, const DemoProgress &progress)
+{
+    store::Statement header =
+        db.Prepare("INSERT INTO select_father (register_no, student_no, register_date) VALUES (?, ?, ?)");
+    store::Statement selection = db.Prepare("INSERT INTO select_son (register_no, sub_no) VALUES (?, ?)");
+    Reporter reporter(progress, "registrations", options.registrations);
+    DemoRows::Registration registration;
+    for (int i = 0; i < options.registrations; ++i) {
+        rows.nextRegistration(options.students, options.courses, registration);
+        header.bindText(0, registration.registerNo)
+            .bindText(1, DemoRows::studentNo(registration.student))
+            .bindText(2, registration.registerDate)
+            .execute();
+        selection.bindText(0, registration.registerNo);
+        for (int course : registration.courses)
+            selection.bindText(1, DemoRows::subNo(course)).execute();
+        reporter.row(i + 1);
+    }
 }
 
 } // namespace
@@ -129,23 +112,23 @@ QString demoOptionsProblem(const DemoOptions &options)
     return QString();
 }
 
-void fillDemo(QSqlDatabase &connection, const DemoOptions &options)
+void fillDemo(store::Database &db, const DemoOptions &options, const DemoProgress &progress)
 {
     const QString problem = demoOptionsProblem(options);
     if (!problem.isEmpty())
         throw store::StoreError(problem);
-    requireEmpty(connection);
+    requireEmpty(db);
     DemoRows rows(options.seed);
-    FillTransaction transaction(connection);
-    fillStudents(connection, rows, options.students);
-    fillCourses(connection, rows, options.courses);
-    fillRegistrations(connection, rows, options);
+    store::Transaction transaction(db);
+    fillStudents(db, rows, options.students, progress);
+    fillCourses(db, rows, options.courses, progress);
+    fillRegistrations(db, rows, options, progress);
     transaction.commit();
 }
 
-void ensureDemoDatabase(const QString &path, const DemoOptions &options)
+void ensureDemoDatabase(const QString &path, const DemoOptions &options, const DemoProgress &progress)
 {
-    createDatabaseFile(path, false, [&options](QSqlDatabase &connection) { fillDemo(connection, options); });
+    createDatabaseFile(path, false, [&](store::Database &db) { fillDemo(db, options, progress); });
 }
 
 } // namespace tools

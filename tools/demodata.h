@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+namespace store {
+class Database;
+}
 
 namespace tools {
 
@@ -13,18 +17,21 @@ struct DemoOptions {
     std::uint32_t seed = 1;
 };
 
-// Fills an empty database that holds the schema with realistic demo data:
-// Traditional Chinese names, "A08....." student numbers, four-character course
-// numbers, one-character credits, 12-digit registration numbers, 1 to 10 courses a
-// registration. Deterministic for a seed; one transaction, prepared statements.
-// Throws store::StoreError.
-void fillDemo(QSqlDatabase &connection, const DemoOptions &options);
+// How far a fill has come: the table being filled, rows written, rows it will hold.
+using DemoProgress = std::function<void(const QString &table, qint64 done, qint64 total)>;
+
+// Fills an empty database that holds the four tables with realistic demo data:
+// Traditional Chinese names, "A08....." student numbers (A09... past 100,000),
+// four-character course numbers, one-character credits, 12-digit registration
+// numbers, 2 to 10 courses a registration. Deterministic for a seed; one
+// transaction, statements prepared once. Throws store::StoreError.
+void fillDemo(store::Database &db, const DemoOptions &options, const DemoProgress &progress = {});
 
 // Why the options cannot make demo data (a count out of range), or an empty text.
 QString demoOptionsProblem(const DemoOptions &options);
 
 // Creates `path` with the schema and demo data unless it already exists (benchmarks
 // and the run script use it). Throws store::StoreError.
-void ensureDemoDatabase(const QString &path, const DemoOptions &options);
+void ensureDemoDatabase(const QString &path, const DemoOptions &options, const DemoProgress &progress = {});
 
 } // namespace tools

@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 // The word pools the demo rows are drawn from: Traditional Chinese names, places
 // and occupations of a school office's region, course titles in Chinese and English.
 namespace tools::words {
 
-const QStringList &surnames();
-const QStringList &givenNameCharacters();
-const QStringList &birthplaces();
-const QStringList &districts();     // city or county with its district
-const QStringList &roads();
-const QStringList &roadSections();
-const QStringList &subjects();
-const QStringList &schools();
-const QStringList &occupations();
-const QStringList &relations();
-const QStringList &chineseCourses();
-const QStringList &englishCourses();
+// Words as UTF-8, as they are stored.
+using Words = QList<QByteArray>;
+
+const Words &surnames();
+const Words &givenNameCharacters();
+const Words &birthplaces();
+const Words &districts();     // city or county with its district
+const Words &roads();
+const Words &roadSections();
+const Words &subjects();
+const Words &schools();
+const Words &occupations();
+const Words &relations();
+const Words &chineseCourses();
+const Words &englishCourses();
 
 } // namespace tools::words

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "choicedialog.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -31,14 +33,14 @@ QMessageBox::Icon messageBoxIcon(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// Runs the dialog over its owner and gives the owner the activation back if the
-// platform left no window active (some do when a dialog closes), so the focus
-// returns to the widget that had it.
+// Runs the dialog over its owner and hands the owner the activation back: the platform
+// may report the closed dialog as active for a while, or leave no window active at
+// all, and the focus must return to the widget that had it.
 int execOver(QDialog &dialog, QWidget *owner)
 {
     QPointer<QWidget> guardedOwner(owner);
     const int result = dialog.exec();
-    if (guardedOwner && !QApplication::activeWindow())
+    if (guardedOwner && QApplication::activeWindow() != guardedOwner->window())
         guardedOwner->activateWindow();
     return result;
 }
@@ -58,7 +60,13 @@ std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    QWidget *owner = QApplication::activeWindow();
+    messageOver(QApplication::activeWindow(), text, icon, title);
+}
+
+void QtDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    if (!owner)
+        owner = QApplication::activeWindow();
     QMessageBox box(messageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
     execOver(box, owner);
 }
@@ -78,6 +86,13 @@ QString QtDialogs::input(const QString &prompt, const QString &title, const QStr
     dialog.setLabelText(prompt);
     dialog.setTextValue(preset);
     return execOver(dialog, owner) == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+int QtDialogs::choose(const Choice &choice)
+{
+    QWidget *owner = QApplication::activeWindow();
+    ChoiceDialog dialog(choice, owner);
+    return execOver(dialog, owner) == QDialog::Accepted ? dialog.chosenRow() : -1;
 }
 
 void QtDialogs::beep()

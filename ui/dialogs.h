@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
+class QWidget;
+
 namespace ui {
+
+// A list to choose one row from: the window's title, a line above the list (what was
+// sought, how many rows there are), the list's name for screen readers, its column
+// headings and its rows of cells.
+struct Choice {
+    QString title;
+    QString note;
+    QString listName;
+    QStringList headings;
+    QList<QStringList> rows;
+};
 
 // Every message box, yes/no question, input prompt and beep of the application
 // goes through this service, so tests can script the answers and read back what
@@ -15,10 +30,25 @@ public:
     virtual ~Dialogs() = default;
     // A message with only an OK button.
     virtual void message(const QString &text, Icon icon = Icon::None, const QString &title = QString()) = 0;
+    // The same over a given window (one that is not active, or about to be); the
+    // active window when none is given.
+    virtual void messageOver(QWidget *owner, const QString &text, Icon icon = Icon::None,
+                             const QString &title = QString())
+    {
+        Q_UNUSED(owner);
+        message(text, icon, title);
+    }
     // Yes and No buttons with the question icon; true only for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
     // An input prompt; cancelling gives the empty text.
     virtual QString input(const QString &prompt, const QString &title, const QString &preset = QString()) = 0;
+    // The row chosen (Enter, a double-click or OK) from 0, or -1 when cancelled (Esc).
+    // A service that shows no lists cancels.
+    virtual int choose(const Choice &choice)
+    {
+        Q_UNUSED(choice);
+        return -1;
+    }
     virtual void beep() = 0;
 
     // The service in use (the Qt one unless a test installed another).
@@ -27,13 +57,15 @@ public:
     static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
 };
 
-// The real service: QMessageBox, QInputDialog and QApplication::beep, parented to
-// the active window.
+// The real service: QMessageBox, QInputDialog, ChoiceDialog and QApplication::beep,
+// parented to the active window.
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text, Icon icon, const QString &title) override;
+    void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
+    int choose(const Choice &choice) override;
     void beep() override;
 };
 

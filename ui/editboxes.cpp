@@ -1,6 +1,7 @@
 #include "editboxes.h"
 
 #include "dialogs.h"
+#include "editmode.h"
 #include "focus.h"
 #include "units.h"
 
@@ -12,15 +13,23 @@
 
 namespace ui {
 
-EditBoxes::EditBoxes(QVector<QLineEdit *> boxes, std::function<bool()> isEditing, QString browsingWarning,
-                     QObject *parent)
-    : QObject(parent), m_boxes(std::move(boxes)), m_isEditing(std::move(isEditing)),
-      m_warning(std::move(browsingWarning))
+EditBoxes::EditBoxes(QVector<QLineEdit *> boxes, const EditMode &mode, QString browsingWarning, QObject *parent)
+    : QObject(parent), m_boxes(std::move(boxes)), m_mode(mode), m_warning(std::move(browsingWarning))
 {
     for (QLineEdit *box : std::as_const(m_boxes)) {
         setBackground(box, colours::white);
         box->installEventFilter(this);
     }
+    connect(&mode, &EditMode::changed, this, [this] {
+        if (!m_mode.editing())
+            colourOnly(nullptr);
+    });
+}
+
+void EditBoxes::colourOnly(QLineEdit *yellow)
+{
+    for (QLineEdit *box : std::as_const(m_boxes))
+        setBackground(box, box == yellow ? colours::yellow : colours::white);
 }
 
 bool EditBoxes::eventFilter(QObject *watched, QEvent *event)
@@ -32,13 +41,14 @@ bool EditBoxes::eventFilter(QObject *watched, QEvent *event)
     QLineEdit *box = m_boxes[index];
     switch (event->type()) {
     case QEvent::FocusIn: {
+        // The colours follow the focus whatever brought it: a move asked for while a
+        // message had the activation arrives only when the window gets it back, and the
+        // box it left never saw the focus go.
+        const bool editing = m_mode.editing();
+        colourOnly(editing ? box : nullptr);
         if (!isMoveInsideWindow(static_cast<QFocusEvent *>(event)->reason()))
             return false;
-        const bool editing = m_isEditing();
-        if (editing) {
-            setBackground(box, colours::yellow);
-        } else {
-            setBackground(box, colours::white);
+        if (!editing) {
             Dialogs::instance().beep();
             Dialogs::instance().message(m_warning, Dialogs::Icon::Exclamation, QString());
         }

@@ -1,20 +1,45 @@
 #include "editorwindow.h"
 
+#include "errortrap.h"
+#include "module1.h"
 #include "units.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 
 namespace ui {
 
+namespace {
+// An editor opened while no database is open (the main window's own open met a lock
+// that may have gone since, say) opens it first; if it still cannot, the store's
+// failure is the load's.
+void openDatabaseIfNone()
+{
+    if ((!Module1::db || !Module1::db->isOpen()) && !Module1::databasePath.isEmpty())
+        Module1::db = store::Database::OpenDatabase(Module1::databasePath);
+}
+} // namespace
+
 EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
                            int designWidthTwips, int designHeightTwips, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow),
+      m_mode(new EditMode(this)), m_buttons(new EditorButtons(this))
 {
     setWindowTitle(caption);
     setBackground(this, background);
     const QSize design(px(designWidthTwips), px(designHeightTwips));
     setMinimumSize(design);
     resize(design);
+}
+
+void EditorWindow::Load()
+{
+    trap([this] {
+        openDatabaseIfNone();
+        loadRecords();
+    });
+    setMode(Mode::Browsing);
+    Initial_Button();
 }
 
 void EditorWindow::endEditor()
@@ -29,20 +54,35 @@ void EditorWindow::endEditor()
         m_mainWindow->activateWindow();
 }
 
+void EditorWindow::cancelEdit(const std::function<void()> &redisplay)
+{
+    setMode(Mode::Browsing);
+    const auto browse = qScopeGuard([this] { Initial_Button(); });
+    redisplay();
+}
+
+void EditorWindow::Initial_Button()
+{
+    bool rows = false;
+    try {
+        rows = hasRows();
+    } catch (...) {
+        // A set that cannot tell has no rows to act on.
+    }
+    m_buttons->browsing(rows);
+}
+
+void EditorWindow::SaveCancel()
+{
+    m_buttons->editing();
+}
+
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
     if (m_ending)
         event->accept();
     else
         event->ignore();
-}
-
-void setButtonStates(std::initializer_list<ButtonState> states)
-{
-    for (const bool enabling : {true, false})
-        for (const ButtonState &state : states)
-            if (state.enabled == enabling)
-                state.button->setEnabled(enabling);
 }
 
 } // namespace ui

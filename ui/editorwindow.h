@@ -1,42 +1,66 @@
 #pragma once
 
+#include "editmode.h"
+#include "editorbuttons.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+
+class QPushButton;
 
 namespace ui {
 
-// What the three editor windows share as windows: opened maximised with no control
-// box (no system menu, no close button), a design size in twips and a background
-// colour; closed only through their End button, which enables the main window
-// again first. Other ways of closing (Alt+F4, the window manager) are refused.
+// The skeleton the three editors share: a window opened maximised with no control box
+// (no system menu, no close button), a design size in twips and a background colour,
+// closed only through its End button, which enables the main window again first; the
+// editor's one edit mode; its command buttons by role with the browsing and editing
+// states; and the frame of its Load and Cancel.
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
-    EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
-                 int designWidthTwips, int designHeightTwips, QWidget *parent = nullptr);
+    EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background, int designWidthTwips,
+                 int designHeightTwips, QWidget *parent = nullptr);
 
+    // The window's Load, under the error trap: the database is opened when none is
+    // open yet, the editor opens its record sets and shows its first row
+    // (loadRecords), then browses. A load that fails or stops early browses too, with
+    // only what can work enabled: Add and End.
+    void Load();
     // End: enables the main window, then closes this window.
     void endEditor();
     QWidget *mainWindow() const { return m_mainWindow; }
 
+    const EditMode &mode() const { return *m_mode; }
+    bool AddRecord() const { return m_mode->adding(); }
+    bool ModifyRecord() const { return m_mode->modifying(); }
+    QPushButton *button(Command role) const { return m_buttons->button(role); }
+
 protected:
+    // The editor's own load steps; a failure ends them through Load's trap.
+    virtual void loadRecords() = 0;
+    // Whether the editor's main record set has rows: Find, the moves, Modify and
+    // Delete need one. False when the set is not open; never throws.
+    virtual bool hasRows() const = 0;
+
+    void setMode(Mode mode) { m_mode->set(mode); }
+    // Cancel's frame: the mode returns to browsing, then `redisplay` shows the stored
+    // rows again. Whatever it meets (a set a failed load never opened, a failure of the
+    // store), the buttons are browsing when Cancel ends: it always leaves the edit.
+    void cancelEdit(const std::function<void()> &redisplay);
+    EditorButtons &buttons() { return *m_buttons; }
+    // Initial_Button: the browsing buttons. SaveCancel: an edit's Save and Cancel only.
+    void Initial_Button();
+    void SaveCancel();
+
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QPointer<QWidget> m_mainWindow;
+    EditMode *m_mode;
+    EditorButtons *m_buttons;
     bool m_ending = false;
 };
-
-// Sets each button's enabled state: the shared body of Initial_Button and SaveCancel.
-// The enables are applied before the disables, in any order given: a focused button
-// being disabled hands the focus to the next enabled widget in tab order, which must
-// be one of the buttons enabled here rather than a text box (entering a box while
-// browsing would beep and warn).
-struct ButtonState {
-    QWidget *button;
-    bool enabled;
-};
-void setButtonStates(std::initializer_list<ButtonState> states);
 
 } // namespace ui

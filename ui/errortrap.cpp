@@ -27,13 +27,16 @@ std::optional<QString> failureOf(const std::function<void()> &handler)
 }
 } // namespace
 
-bool trap(const std::function<void()> &handler)
+bool trap(const std::function<void()> &handler, QWidget *owner)
 {
     const std::optional<QString> failure = failureOf(handler);
     if (!failure)
         return true;
     try {
-        Dialogs::instance().message(*failure, Dialogs::Icon::None, QString());
+        if (owner)
+            Dialogs::instance().messageOver(owner, *failure, Dialogs::Icon::None, QString());
+        else
+            Dialogs::instance().message(*failure, Dialogs::Icon::None, QString());
     } catch (...) {
         // Showing the message is the last resort: nothing may leave a handler.
     }

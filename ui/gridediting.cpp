@@ -1,7 +1,11 @@
 #include "gridediting.h"
 
+#include "database.h"
+#include "editmode.h"
 #include "flexgrid.h"
 #include "focus.h"
+#include "recordset.h"
+#include "refusals.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -12,6 +16,9 @@ namespace ui {
 
 namespace {
 constexpr int kCellDataCols = 4;   // columns 0 .. 3; the editors use 0 .. 2
+constexpr int kColumns = 3;
+constexpr int kMinRows = 150;      // the designed rows 0 .. 149
+constexpr int kRowHeight = 350;    // twips, every row
 
 void checkColumn(int col)
 {
@@ -20,9 +27,11 @@ void checkColumn(int col)
 }
 } // namespace
 
-GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, int minRows, QObject *parent)
-    : QObject(parent), m_grid(grid), m_box(box), m_minRows(minRows)
+GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, GridDesign design, const EditMode &mode, QObject *parent)
+    : QObject(parent), m_grid(grid), m_box(box), m_design(std::move(design))
 {
+    connect(&mode, &EditMode::changed, this, [this] { m_typed.fill(false); });
+    connect(box, &QLineEdit::textEdited, this, [this] { markTyped(m_grid->Row()); });
     connect(grid, &FlexGrid::MouseDown, this, [this] { MouseMoved = false; });
     connect(grid, &FlexGrid::MouseMove, this, [this] { MouseMoved = true; });
     connect(grid, &FlexGrid::MouseUp, this, [this] {
@@ -32,10 +41,56 @@ GridEditing::GridEditing(FlexGrid *grid, QLineEdit *box, int minRows, QObject *p
     ensureCapacity();
 }
 
-void GridEditing::setDataRows(int dataRows, int rowHeightTwips)
+void GridEditing::Setgrid()
 {
-    m_grid->setRows(std::max(m_minRows, dataRows + 2));
-    m_grid->setRowHeights(rowHeightTwips);
+    m_grid->setScrollBars(2);
+    m_grid->setFixedCols(0);
+    m_grid->setCols(kColumns);
+    setDataRows(0);
+    for (int c = 0; c < kColumns; ++c)
+        m_grid->setColWidth(c, m_design.widths[c]);
+}
+
+void GridEditing::Setgrid_Head()
+{
+    m_grid->setRow(0);
+    for (int c = 0; c < kColumns; ++c) {
+        m_grid->setCol(c);
+        m_grid->setText(m_design.headings[c]);
+    }
+}
+
+void GridEditing::clearGrid()
+{
+    m_grid->Clear();
+    Setgrid_Head();
+}
+
+int GridEditing::fill(store::Recordset &rs)
+{
+    // Every row gets its grid row, with blank rows after the last.
+    setDataRows(rs.RecordCount());
+    clearCellData();
+    clearGrid();
+    int row = 0;
+    while (!rs.EOF_()) {
+        ++row;
+        m_grid->setRow(row);
+        for (int c = 0; c < kColumns; ++c) {
+            const QVariant value = rs.Fields(m_design.fields[c]);
+            m_grid->setCol(c);
+            m_grid->setText(value.isNull() ? QString() : value.toString());
+            setCellData(row, c, value);
+        }
+        rs.MoveNext();
+    }
+    return row;
+}
+
+void GridEditing::setDataRows(int dataRows)
+{
+    m_grid->setRows(std::max(kMinRows, dataRows + 2));
+    m_grid->setRowHeights(kRowHeight);
     ensureCapacity();
 }
 
@@ -98,10 +153,94 @@ void GridEditing::clearRowChanged(int fromRow, int toRow)
         m_rowChanged[row] = 0;
 }
 
+void GridEditing::markTyped(int row)
+{
+    if (row < 0 || row > lastRow())
+        throw std::out_of_range("Subscript out of range");
+    ensureCapacity();
+    m_typed[row] = true;
+}
+
+bool GridEditing::wasTyped(int row) const
+{
+    return row >= 0 && row < m_typed.size() && m_typed[row];
+}
+
+int GridEditing::untypedBlankRow(int from)
+{
+    for (int row = std::max(1, from); row <= lastRow(); ++row)
+        if (!wasTyped(row) && isBlank(row))
+            return row;
+    setDataRows(lastRow());   // one row more
+    return lastRow();
+}
+
+bool GridEditing::isBlank(int row) const
+{
+    for (int col = 0; col < kColumns; ++col)
+        if (!m_grid->TextMatrix(row, col).isEmpty())
+            return false;
+    return true;
+}
+
 void GridEditing::orderSelection()
 {
     if (SelStartRow > SelEndRow)
         std::swap(SelStartRow, SelEndRow);
+}
+
+void GridEditing::addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow)
+{
+    for (int row = fromRow; row <= lastRow(); ++row) {
+        if (!hasCourseText(row))
+            continue;
+        writing(rowName(row), Write::Save, [&] {
+            rs.AddNew();
+            writeRow(row);
+            rs.Update();
+        });
+    }
+}
+
+void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow)
+{
+    if (rows > 0)
+        rs.MoveFirst();
+    for (int row = 1; row <= rows; ++row) {
+        if (RowChanged(row) == 1 && hasCourseText(row)) {
+            writing(rowName(row), Write::Save, [&] {
+                rs.Edit();
+                writeRow(row);
+                rs.Update();
+            });
+        }
+        rs.MoveNext();
+    }
+}
+
+void GridEditing::deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow)
+{
+    orderSelection();
+    // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
+    QVariantList courses;
+    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row) {
+        if (hasCourseText(row))
+            courses << CellData(row, 0);
+    }
+    QStringList numbers;
+    for (const QVariant &course : std::as_const(courses))
+        numbers << course.toString();
+    writing({m_design.rowKind, numbers, QString()}, Write::Delete, [&] {
+        store::Transaction transaction(db);
+        for (const QVariant &course : std::as_const(courses))
+            deleteRow(course);
+        transaction.commit();
+    });
+}
+
+RecordName GridEditing::rowName(int row) const
+{
+    return {m_design.rowKind, {m_grid->TextMatrix(row, 0)}, m_design.duplicate};
 }
 
 void GridEditing::NextPosition(int row, int col)
@@ -125,6 +264,7 @@ void GridEditing::ensureCapacity()
     const int rows = m_grid->Rows();
     m_cellData.resize(rows, QVector<QVariant>(kCellDataCols));
     m_rowChanged.resize(rows, 0);
+    m_typed.resize(rows, false);
 }
 
 } // namespace ui

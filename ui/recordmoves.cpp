@@ -40,4 +40,10 @@ bool moveRecord(store::Recordset &rs, int index, const QString &firstWarning, co
     }
 }
 
+Command moveCommand(int index)
+{
+    static constexpr Command moves[] = {Command::First, Command::Previous, Command::Next, Command::Last};
+    return moves[index];
+}
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editorbuttons.h"
+
 #include <QString>
 
 namespace store {
@@ -13,5 +15,7 @@ namespace ui {
 // `firstWarning` or `lastWarning`, and returns false: the row shown is still the
 // current one. Otherwise returns true and the caller shows the new current row.
 bool moveRecord(store::Recordset &rs, int index, const QString &firstWarning, const QString &lastWarning);
+// The role of move button `index`: First, Previous, Next, Last.
+Command moveCommand(int index);
 
 } // namespace ui

@@ -4,21 +4,63 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMap>
+#include <cstdio>
+#include <sqlite3.h>
 
 namespace bench {
 
+namespace {
+
+QString sizeName(int students)
+{
+    if (students % 1000000 == 0)
+        return QStringLiteral("%1M").arg(students / 1000000);
+    return QStringLiteral("%1k").arg(students / 1000);
+}
+
+} // namespace
+
+QString demoDatabase(int students)
+{
+    static QMap<int, QString> made;
+    if (made.contains(students))
+        return made.value(students);
+    const QString path = QStringLiteral(SCHOOL_BENCH_DIR "/School-%1.MDB").arg(sizeName(students));
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "Making %s once; later runs reuse it.\n", qPrintable(path));
+        tools::DemoOptions options;
+        options.students = students;
+        options.courses = 2000;
+        options.registrations = students;
+        options.seed = 1;
+        tools::ensureDemoDatabase(path, options);
+    }
+    made.insert(students, path);
+    return path;
+}
+
 const QString &benchDatabase()
 {
-    static const QString path = [] {
-        tools::DemoOptions options;
-        options.students = 100000;
-        options.courses = 2000;
-        options.registrations = 100000;
-        options.seed = 1;
-        tools::ensureDemoDatabase(QStringLiteral(SCHOOL_BENCH_DB), options);
-        return QStringLiteral(SCHOOL_BENCH_DB);
-    }();
+    static const QString path = demoDatabase(100000);
     return path;
+}
+
+QString scratchCopy(int students)
+{
+    static QMap<int, QString> copies;
+    if (!copies.contains(students)) {
+        const QString copy = QStringLiteral(SCHOOL_BENCH_DIR "/scratch-%1.MDB").arg(sizeName(students));
+        QFile::remove(copy);
+        QFile::copy(demoDatabase(students), copy);
+        copies.insert(students, copy);
+    }
+    return copies.value(students);
+}
+
+void districtSizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
 }
 
 double statusKb(const char *key)
@@ -30,6 +72,28 @@ double statusKb(const char *key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble();
     return -1;
+}
+
+qint64 engineRead(const QString &path, const QString &statement)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *query = nullptr;
+    sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &query, nullptr);
+    const int columns = sqlite3_column_count(query);
+    qint64 rows = 0;
+    qint64 bytes = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(query, c));
+            bytes += sqlite3_column_bytes(query, c);
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace bench

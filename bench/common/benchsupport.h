@@ -1,14 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
-// The demo database every benchmark measures on: 100,000 students, 2,000 courses,
-// 100,000 registrations and about 600,000 selections, made on first use.
+// The demo database of `students` students and as many registrations (about six
+// selections each), 2,000 courses, seed 1: made once under the build tree, on
+// first use, and kept for every later run.
+QString demoDatabase(int students);
+// The 100,000-student one.
 const QString &benchDatabase();
+// A copy of demoDatabase(students) for benchmarks that write, made afresh once per process.
+QString scratchCopy(int students);
+
+// Runs a benchmark at 10,000, 100,000 and 1,000,000 students (its range(0)).
+void districtSizes(benchmark::internal::Benchmark *benchmark);
 
 // Kilobytes of a /proc/self/status line such as "VmRSS:" or "VmHWM:"; -1 when unknown.
 double statusKb(const char *key);
+
+// The engine's own speed: every row of `statement` stepped through SQLite's C
+// library on a connection of its own, each column read as text. Returns the rows.
+qint64 engineRead(const QString &path, const QString &statement);
 
 } // namespace bench

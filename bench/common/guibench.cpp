@@ -5,6 +5,8 @@
 #include "units.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace bench {
@@ -26,7 +28,15 @@ int runGuiBenchmarks(int argc, char **argv)
 void openInModule1(const QString &path)
 {
     Module1::releaseRecordsets();
+    Module1::db.reset();
     Module1::db = store::Database::OpenDatabase(path);
+}
+
+void showPainted(QWidget *window)
+{
+    window->show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window->grab());
 }
 
 } // namespace bench

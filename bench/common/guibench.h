@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace bench {
 
 // Runs the benchmarks named on the command line under a QApplication (on the
@@ -13,5 +15,9 @@ int runGuiBenchmarks(int argc, char **argv);
 // Opens `path` into Module1::db as the main window would, dropping every record set
 // an earlier benchmark left.
 void openInModule1(const QString &path);
+
+// Shows the window and paints all of it, as a screen would: its events handled,
+// then grabbed offscreen.
+void showPainted(QWidget *window);
 
 } // namespace bench

@@ -1,6 +1,6 @@
-// The course editor on the demo database (2,000 courses): opening it until the
-// grid is filled, against a plain read of the same statement; and the Save of a
-// Modify that changed 10 rows.
+// The course editor on the demo databases (2,000 courses beside 10,000 to
+// 1,000,000 students): opened until its grid is painted, against the engine
+// reading the same statement; and the Save of a Modify that changed 10 rows.
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "flexgrid.h"
@@ -9,11 +9,7 @@
 #include "module1.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -33,31 +29,23 @@ public:
     void beep() override {}
 };
 
-void BM_PlainQuery(benchmark::State &state)
+const QString kCourses = QStringLiteral("SELECT course.* FROM course ORDER BY course.sub_no");
+
+int students(const benchmark::State &state)
 {
-    {
-        QSqlDatabase connection = QSqlDatabase::addDatabase("QSQLITE", "plain");
-        connection.setDatabaseName(bench::benchDatabase());
-        connection.open();
-        for (auto _ : state) {
-            QSqlQuery q(connection);
-            q.setForwardOnly(true);
-            q.exec("SELECT course.* FROM course ORDER BY course.sub_no");
-            int rows = 0;
-            while (q.next()) {
-                for (int c = 0; c < 3; ++c)
-                    benchmark::DoNotOptimize(q.value(c).toString());
-                ++rows;
-            }
-            state.counters["rows"] = rows;
-        }
-    }
-    QSqlDatabase::removeDatabase("plain");
+    return int(state.range(0));
+}
+
+void BM_EngineReadsCourses(benchmark::State &state)
+{
+    const QString path = bench::demoDatabase(students(state));
+    for (auto _ : state)
+        state.counters["rows"] = double(bench::engineRead(path, kCourses));
 }
 
 void BM_DisplayRecord(benchmark::State &state)
 {
-    bench::openInModule1(bench::benchDatabase());
+    bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     Form3 form(&mainWindow);
     form.Load();
@@ -68,29 +56,16 @@ void BM_DisplayRecord(benchmark::State &state)
     state.counters["rows"] = form.RecordCount();
 }
 
-void BM_OpenEditor(benchmark::State &state)
+// As the main menu opens it: loaded, then shown maximised and painted.
+void BM_EditorShown(benchmark::State &state)
 {
-    bench::openInModule1(bench::benchDatabase());
+    bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form3(&mainWindow);
         form->Load();
-        state.PauseTiming();
-        delete form;
-        state.ResumeTiming();
-    }
-}
-
-// As the main menu opens it: loaded, then shown maximised and painted once.
-void BM_OpenEditorShown(benchmark::State &state)
-{
-    bench::openInModule1(bench::benchDatabase());
-    QWidget mainWindow;
-    for (auto _ : state) {
-        auto *form = new Form3(&mainWindow);
-        form->Load();
-        form->showMaximized();
-        QCoreApplication::processEvents();
+        form->setWindowState(Qt::WindowMaximized);
+        bench::showPainted(form);
         state.PauseTiming();
         delete form;
         QCoreApplication::processEvents();
@@ -101,10 +76,7 @@ void BM_OpenEditorShown(benchmark::State &state)
 void BM_SaveModify10Rows(benchmark::State &state)
 {
     // Saves change the file: work on a copy.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("School.MDB");
-    QFile::copy(bench::benchDatabase(), path);
-    bench::openInModule1(path);
+    bench::openInModule1(bench::scratchCopy(students(state)));
     QWidget mainWindow;
     Form3 form(&mainWindow);
     form.Load();
@@ -128,11 +100,10 @@ void BM_SaveModify10Rows(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlainQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_DisplayRecord)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenEditorShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_SaveModify10Rows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_EngineReadsCourses)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_DisplayRecord)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SaveModify10Rows)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {

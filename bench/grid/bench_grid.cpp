@@ -1,5 +1,6 @@
 // The grid as the grid editors fill it: every row's three cells set through the
 // current cell, the mirror kept alongside; and the box laid over a cell.
+#include "editmode.h"
 #include "flexgrid.h"
 #include "gridediting.h"
 #include "guibench.h"
@@ -12,6 +13,12 @@
 
 namespace {
 
+const ui::GridDesign kDesign{{1600, 5150, 2100},
+                             {"  SUBJECT_NO  ", "                   SUBJECT_NAME ", "          CREDIT"},
+                             {"sub_no", "sub_name", "credit"},
+                             "course",
+                             {}};
+
 // The course editor's window: the grid and its box.
 struct GridWindow {
     GridWindow()
@@ -22,9 +29,10 @@ struct GridWindow {
         grid->setScrollBars(2);
         grid->setCols(3);
         box = new QLineEdit(&window);
-        editing = new ui::GridEditing(grid, box, 150, &window);
+        editing = new ui::GridEditing(grid, box, kDesign, mode, &window);
         window.show();
     }
+    ui::EditMode mode;
     QWidget window;
     ui::FlexGrid *grid;
     QLineEdit *box;
@@ -36,7 +44,7 @@ void FillGrid(benchmark::State &state)
     const int rows = int(state.range(0));
     GridWindow w;
     for (auto _ : state) {
-        w.editing->setDataRows(rows, 350);
+        w.editing->setDataRows(rows);
         w.editing->clearCellData();
         w.grid->Clear();
         for (int row = 1; row <= rows; ++row) {
@@ -56,7 +64,7 @@ void FillGrid(benchmark::State &state)
 void NextPosition(benchmark::State &state)
 {
     GridWindow w;
-    w.editing->setDataRows(2000, 350);
+    w.editing->setDataRows(2000);
     int row = 1;
     for (auto _ : state) {
         row = row % 2000 + 1;

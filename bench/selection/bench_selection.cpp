@@ -1,5 +1,6 @@
-// The course selection editor on the 100,000-registration demo database: opening it,
-// Next, Find of the last registration, and an Add save of ten courses, against the
+// The course selection editor on the demo databases (10,000 to 1,000,000
+// registrations): opened until painted, Next, Find of a registration far from the
+// one shown on an editor just opened, and an Add save of ten courses; against the
 // store's own time to open the editor's three record sets.
 #include "benchsupport.h"
 #include "dialogs.h"
@@ -7,14 +8,13 @@
 #include "form4.h"
 #include "guibench.h"
 #include "module1.h"
+#include "statement.h"
 
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QQueue>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,9 +40,9 @@ SilentDialogs *installSilentDialogs()
     return raw;
 }
 
-QString demoPath()
+int registrations(const benchmark::State &state)
 {
-    return bench::benchDatabase();
+    return int(state.range(0));
 }
 
 // The editor, loaded and shown on the first registration.
@@ -54,18 +54,19 @@ struct OpenEditor {
         bench::openInModule1(path);
         form = std::make_unique<Form4>(&mainWindow);
         form->Load();
+        bench::showPainted(form.get());
     }
     void click(const char *name) { form->findChild<QPushButton *>(QLatin1String(name))->click(); }
 };
 
 void BM_StoreOpensThreeSets(benchmark::State &state)
 {
-    bench::openInModule1(demoPath());
+    bench::openInModule1(bench::demoDatabase(registrations(state)));
     for (auto _ : state) {
         auto students = Module1::db->OpenRecordset(store::statements::students());
         auto courses = Module1::db->OpenRecordset(store::statements::courses());
         auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
-        benchmark::DoNotOptimize(headers->RecordCount());
+        benchmark::DoNotOptimize(headers->Fields(0));
     }
 }
 
@@ -73,7 +74,7 @@ void BM_StoreOpensThreeSets(benchmark::State &state)
 // registration found in them.
 void BM_StoreRequeryHeaders(benchmark::State &state)
 {
-    bench::openInModule1(demoPath());
+    bench::openInModule1(bench::demoDatabase(registrations(state)));
     auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
     headers->MoveLast();
     const QString last = headers->Fields(QStringLiteral("register_no")).toString();
@@ -83,37 +84,55 @@ void BM_StoreRequeryHeaders(benchmark::State &state)
     }
 }
 
-void BM_OpenEditor(benchmark::State &state)
+void BM_EditorShown(benchmark::State &state)
 {
     installSilentDialogs();
-    const QString path = demoPath();
-    bench::openInModule1(path);
+    bench::openInModule1(bench::demoDatabase(registrations(state)));
     QWidget mainWindow;
     for (auto _ : state) {
-        Form4 form(&mainWindow);
-        form.Load();
-        benchmark::DoNotOptimize(form.findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text());
+        auto form = std::make_unique<Form4>(&mainWindow);
+        form->Load();
+        bench::showPainted(form.get());
+        state.PauseTiming();
+        if (form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text().isEmpty())
+            state.SkipWithError("no registration shown");
+        form.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
 void BM_Next(benchmark::State &state)
 {
     installSilentDialogs();
-    OpenEditor editor(demoPath());
+    OpenEditor editor(bench::demoDatabase(registrations(state)));
     for (auto _ : state)
         editor.click("Command2_2");
 }
 
-void BM_FindLast(benchmark::State &state)
+// A registration three quarters down, found on an editor just opened (on its first).
+void BM_FindOnFreshEditor(benchmark::State &state)
 {
     SilentDialogs *dialogs = installSilentDialogs();
-    OpenEditor editor(demoPath());
-    editor.click("Command2_3");
-    const QString last = editor.form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text();
-    editor.click("Command2_0");
+    const QString path = bench::demoDatabase(registrations(state));
+    QString target;
+    {
+        store::Statement read = store::Database::OpenDatabase(path)->Read(
+            QStringLiteral("SELECT register_no FROM select_father ORDER BY register_no LIMIT 1 OFFSET ?"),
+            {registrations(state) * 3 / 4});
+        target = read.next() ? read.text(0) : QString();
+    }
     for (auto _ : state) {
-        dialogs->answers.enqueue(last);
-        editor.click("Command1");
+        state.PauseTiming();
+        auto editor = std::make_unique<OpenEditor>(path);
+        dialogs->answers.enqueue(target);
+        state.ResumeTiming();
+        editor->click("Command1");
+        state.PauseTiming();
+        if (editor->form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text() != target)
+            state.SkipWithError("the registration was not found");
+        editor.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -121,10 +140,7 @@ void BM_FindLast(benchmark::State &state)
 void BM_AddSaveTenCourses(benchmark::State &state)
 {
     installSilentDialogs();
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("School.MDB"));
-    QFile::copy(demoPath(), copy);
-    OpenEditor editor(copy);
+    OpenEditor editor(bench::scratchCopy(registrations(state)));
     auto *grid = editor.form->findChild<ui::FlexGrid *>(QStringLiteral("MSFlexGrid1"));
     auto *text2 = editor.form->findChild<QLineEdit *>(QStringLiteral("Text2"));
     auto box = [&](int i) { return editor.form->findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(i)); };
@@ -133,7 +149,7 @@ void BM_AddSaveTenCourses(benchmark::State &state)
     QStringList courses;
     for (int i = 0; i < 10; ++i)
         courses << list->item(i * 50)->text().left(4);
-    int serial = 0;
+    static int serial = 0;   // numbers stay new across repetitions on the one copy
     for (auto _ : state) {
         state.PauseTiming();
         editor.click("Command3");
@@ -150,18 +166,18 @@ void BM_AddSaveTenCourses(benchmark::State &state)
         state.ResumeTiming();
         editor.click("Command6");
     }
-    if (editor.form->adding())
+    if (editor.form->AddRecord())
         state.SkipWithError("the save was refused");
 }
 
 } // namespace
 
-BENCHMARK(BM_StoreOpensThreeSets)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_StoreRequeryHeaders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Next)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_FindLast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_AddSaveTenCourses)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_StoreOpensThreeSets)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_StoreRequeryHeaders)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AddSaveTenCourses)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {

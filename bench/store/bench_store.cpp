@@ -1,69 +1,78 @@
-// The record store on the big demo database: opening the students' set, a full
-// pass, a find, a requery and one student added, against a plain forward-only read.
+// The record store on the demo databases (10,000 to 1,000,000 students) against
+// the engine itself: a full pass over the students' set, opening it, a find on a
+// fresh set with Next and Previous, Bottom, Requery, memory, and one student added.
+// Baselines: SQLite's C library in this process and the sqlite3 shell, reading
+// the same rows. Run the memory benchmark alone for a clean figure:
+//   bench_store --benchmark_filter=OpenSetMemory/1000000
 #include "benchsupport.h"
 #include "database.h"
 #include "query.h"
 #include "recordset.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
+#include <QProcess>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 namespace {
 
 const QString kStudents = QStringLiteral("SELECT student_data.* FROM student_data ORDER BY student_data.student_no");
 
-void PlainForwardOnlyRead(benchmark::State &state)
+int students(const benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
+    return int(state.range(0));
+}
+
+void EngineFullRead(benchmark::State &state)
+{
+    const QString path = bench::demoDatabase(students(state));
+    for (auto _ : state)
+        state.counters["rows"] = double(bench::engineRead(path, kStudents));
+}
+
+void ShellFullRead(benchmark::State &state)
+{
+    const QString path = bench::demoDatabase(students(state));
     for (auto _ : state) {
-        QSqlQuery q(db->connection());
-        q.setForwardOnly(true);
-        q.exec(kStudents);
-        const int columns = q.record().count();
-        int rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-        state.counters["rows"] = rows;
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, kStudents});
+        shell.waitForFinished(-1);
     }
 }
 
-double heapInUseKb()
+// Every field of every row as the engine's UTF-8: the store's own cost.
+void StoreFullPass(benchmark::State &state)
 {
-    return double(mallinfo2().uordblks) / 1024;
-}
-
-// Runs first, in a fresh process, so the figures belong to the set alone. The heap
-// in use is the exact measure: the resident set hides memory the allocator reuses.
-void OpenMemory(benchmark::State &state)
-{
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     for (auto _ : state) {
-        const double rssBefore = bench::statusKb("VmRSS:");
-        const double peakBefore = bench::statusKb("VmHWM:");
-        const double heapBefore = heapInUseKb();
         auto rs = db->OpenRecordset(store::statements::students());
-        benchmark::DoNotOptimize(rs->Fields(0));
-        state.counters["rss_before_kB"] = rssBefore;
-        state.counters["rss_after_kB"] = bench::statusKb("VmRSS:");
-        state.counters["peak_before_kB"] = peakBefore;
-        state.counters["peak_after_kB"] = bench::statusKb("VmHWM:");
-        state.counters["heap_held_kB"] = heapInUseKb() - heapBefore;
+        const int fields = rs->FieldCount();
+        qint64 rows = 0;
+        qint64 bytes = 0;
+        for (; !rs->EOF_(); rs->MoveNext(), ++rows)
+            for (int c = 0; c < fields; ++c)
+                bytes += rs->FieldUtf8(c).size();
+        benchmark::DoNotOptimize(bytes);
+        state.counters["rows"] = double(rows);
     }
 }
 
-void OpenAndFirstRow(benchmark::State &state)
+// The same through Fields(), each value made a QString for showing.
+void StoreFullPassShown(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(store::statements::students());
+        const int fields = rs->FieldCount();
+        for (; !rs->EOF_(); rs->MoveNext())
+            for (int c = 0; c < fields; ++c)
+                benchmark::DoNotOptimize(rs->Fields(c));
+    }
+}
+
+void OpenFirstRow(benchmark::State &state)
+{
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         for (int c = 0; c < rs->FieldCount(); ++c)
@@ -71,72 +80,83 @@ void OpenAndFirstRow(benchmark::State &state)
     }
 }
 
-void FullMoveNextPass(benchmark::State &state)
+// A student three quarters down the set, far from where a fresh set stands.
+QString farStudent(store::Database &db, int count)
 {
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
+    store::Statement read = db.Read(kStudents + QStringLiteral(" LIMIT 1 OFFSET ?"), {count * 3 / 4});
+    return read.next() ? read.text(0) : QString();
+}
+
+// The set opened, the student found, and the rows on either side of it shown.
+void FindNextPrevious(benchmark::State &state)
+{
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    const QString target = farStudent(*db, students(state));
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
-        const int fields = rs->FieldCount();
-        for (; !rs->EOF_(); rs->MoveNext())
-            for (int c = 0; c < fields; ++c)
-                benchmark::DoNotOptimize(rs->Fields(c));
-        state.counters["rows"] = rs->RecordCount();
+        rs->FindFirst(QStringLiteral("student_no"), target);
+        rs->MoveNext();
+        benchmark::DoNotOptimize(rs->Fields(0));
+        rs->MovePrevious();
+        benchmark::DoNotOptimize(rs->Fields(0));
+        if (rs->NoMatch() || rs->Fields(0).toString() != target)
+            state.SkipWithError("the student was not found");
     }
 }
 
-void FindFirstLastStudent(benchmark::State &state)
+void MoveLast(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
-    auto rs = db->OpenRecordset(store::statements::students());
-    rs->MoveLast();
-    const QString last = rs->Fields(0).toString();
-    rs->MoveFirst();
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     for (auto _ : state) {
-        rs->FindFirst(QStringLiteral("student_no"), last);
-        if (rs->NoMatch())
-            state.SkipWithError("last student not found");
-        state.PauseTiming();
-        rs->MoveFirst();
-        state.ResumeTiming();
-    }
-}
-
-// The first find on a freshly opened set, which also builds the set's identity index.
-void FindFirstOnFreshSet(benchmark::State &state)
-{
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
-    for (auto _ : state) {
-        state.PauseTiming();
         auto rs = db->OpenRecordset(store::statements::students());
         rs->MoveLast();
-        const QString last = rs->Fields(0).toString();
-        rs->MoveFirst();
-        state.ResumeTiming();
-        rs->FindFirst(QStringLiteral("student_no"), last);
-        if (rs->NoMatch())
-            state.SkipWithError("last student not found");
+        benchmark::DoNotOptimize(rs->Fields(0));
     }
 }
 
-void Requery(benchmark::State &state)
+void RequeryFirstRow(benchmark::State &state)
 {
-    auto db = store::Database::OpenDatabase(bench::benchDatabase());
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     auto rs = db->OpenRecordset(store::statements::students());
+    rs->MoveLast();
     for (auto _ : state) {
         rs->Requery();
         benchmark::DoNotOptimize(rs->Fields(0));
     }
 }
 
+void RecordCount(benchmark::State &state)
+{
+    auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(store::statements::students());
+        state.counters["rows"] = rs->RecordCount();
+    }
+}
+
+// The resident memory an open set and its database add: opened, first row, last
+// row, a find. Once per size, in the order run.
+void OpenSetMemory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double before = bench::statusKb("VmRSS:");
+        auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+        auto rs = db->OpenRecordset(store::statements::students());
+        benchmark::DoNotOptimize(rs->Fields(0));
+        rs->MoveLast();
+        rs->FindFirst(QStringLiteral("student_no"), QStringLiteral("A0850000"));
+        benchmark::DoNotOptimize(rs->Fields(0));
+        state.counters["rss_growth_MB"] = (bench::statusKb("VmRSS:") - before) / 1024;
+        state.counters["rss_MB"] = bench::statusKb("VmRSS:") / 1024;
+    }
+}
+
 // On a copy, so the shared demo database keeps its rows.
 void AddStudent(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("School.MDB"));
-    QFile::copy(bench::benchDatabase(), copy);
-    auto db = store::Database::OpenDatabase(copy);
+    auto db = store::Database::OpenDatabase(bench::scratchCopy(students(state)));
     auto rs = db->OpenRecordset(store::statements::students());
-    int serial = 0;
+    static int serial = 0;   // numbers stay new across repetitions on the one copy
     for (auto _ : state) {
         store::Transaction transaction(*db);
         rs->AddNew();
@@ -150,14 +170,17 @@ void AddStudent(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(OpenMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainForwardOnlyRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OpenAndFirstRow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FullMoveNextPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FindFirstLastStudent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(FindFirstOnFreshSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Requery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AddStudent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenSetMemory)->Apply(bench::districtSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFullRead)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ShellFullRead)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StoreFullPass)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StoreFullPassShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenFirstRow)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FindNextPrevious)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(MoveLast)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RequeryFirstRow)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RecordCount)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AddStudent)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

@@ -1,13 +1,19 @@
-// The student editor on the 100,000-student demo database: opening it until the
-// first student is shown (against the store opening the same set alone), Next,
-// Bottom, and Find of the last student. Run with QT_QPA_PLATFORM=offscreen.
+// The student editor on the demo databases (10,000 to 1,000,000 students): opened
+// until its first student is painted, against the store opening the same set
+// alone; Next, Previous, Bottom; and Find of a student far from the one shown, on
+// an editor just opened; Find by part of a number or name at 100,000 students
+// (against the search alone and the sqlite3 shell running its statement).
+// Run with QT_QPA_PLATFORM=offscreen (the default here).
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "guibench.h"
 #include "module1.h"
+#include "studentsearch.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -27,21 +33,19 @@ public:
 
 BenchDialogs *g_dialogs = nullptr;
 
-void openDatabase()
+int students(const benchmark::State &state)
 {
-    if (!Module1::db)
-        Module1::db = store::Database::OpenDatabase(bench::benchDatabase());
+    return int(state.range(0));
 }
 
-// An editor opened and loaded the way the main window opens it.
+// An editor opened, loaded and painted the way the main window opens it.
 struct OpenEditor {
-    OpenEditor()
+    explicit OpenEditor(int students)
     {
-        openDatabase();
+        bench::openInModule1(bench::demoDatabase(students));
         form = new Form1(&mainWindow);
         form->Load();
-        form->show();
-        QCoreApplication::processEvents();
+        bench::showPainted(form);
     }
     ~OpenEditor() { delete form; }
     void click(const QString &name) { form->findChild<QPushButton *>(name)->click(); }
@@ -53,47 +57,55 @@ struct OpenEditor {
 
 void BM_StoreOpensStudents(benchmark::State &state)
 {
-    openDatabase();
+    bench::openInModule1(bench::demoDatabase(students(state)));
     for (auto _ : state) {
         auto rs = Module1::db->OpenRecordset(store::statements::students());
         benchmark::DoNotOptimize(rs->Fields(0));
     }
 }
 
-void BM_EditorShowsFirstStudent(benchmark::State &state)
+void BM_EditorShown(benchmark::State &state)
 {
-    openDatabase();
+    bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     for (auto _ : state) {
         auto *form = new Form1(&mainWindow);
         form->Load();
-        form->show();
-        QCoreApplication::processEvents();
+        bench::showPainted(form);
         state.PauseTiming();
         if (form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text().isEmpty())
             state.SkipWithError("no student shown");
         delete form;
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
 
+// Next over the whole set, back to the top when at its end.
 void BM_Next(benchmark::State &state)
 {
-    OpenEditor editor;
-    const int last = Module1::rs1->RecordCount() - 1;
+    OpenEditor editor(students(state));
     for (auto _ : state) {
-        if (Module1::rs1->AbsolutePosition() == last) {
+        editor.click(QStringLiteral("Command2_2"));
+        if (Module1::rs1->EOF_() || editor.shown().isEmpty()) {
             state.PauseTiming();
             editor.click(QStringLiteral("Command2_0"));
             state.ResumeTiming();
         }
-        editor.click(QStringLiteral("Command2_2"));
     }
+}
+
+void BM_Previous(benchmark::State &state)
+{
+    OpenEditor editor(students(state));
+    editor.click(QStringLiteral("Command2_3"));
+    for (auto _ : state)
+        editor.click(QStringLiteral("Command2_1"));
 }
 
 void BM_Bottom(benchmark::State &state)
 {
-    OpenEditor editor;
+    OpenEditor editor(students(state));
     for (auto _ : state) {
         state.PauseTiming();
         editor.click(QStringLiteral("Command2_0"));
@@ -102,34 +114,122 @@ void BM_Bottom(benchmark::State &state)
     }
 }
 
-void BM_FindLastStudent(benchmark::State &state)
+// A student three quarters down, found on an editor just opened (on its first student).
+void BM_FindOnFreshEditor(benchmark::State &state)
 {
-    OpenEditor editor;
-    editor.click(QStringLiteral("Command2_3"));
-    g_dialogs->answer = editor.shown();
+    const QString target = QStringLiteral("A%1%2")
+                               .arg(8 + students(state) * 3 / 4 / 100000, 2, 10, QLatin1Char('0'))
+                               .arg((students(state) * 3 / 4 + 1) % 100000, 5, 10, QLatin1Char('0'));
+    g_dialogs->answer = target;
+    g_dialogs->messages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<OpenEditor>(students(state));
+        state.ResumeTiming();
+        editor->click(QStringLiteral("Command1"));
+        state.PauseTiming();
+        if (g_dialogs->messages > 0 || editor->shown() != target)
+            state.SkipWithError("the student was not found");
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Searches by part of a number or name, from a few matches to every student and none,
+// on the 100,000-student database (the counts below are of that one).
+constexpr int kSearchStudents = 100000;
+struct Search {
+    const char *label;
+    const char *text;
+};
+const Search kSearches[] = {
+    {"two Chinese characters, 19 students", "胡華"},
+    {"one Chinese character, 2,033 students", "秀"},
+    {"part of a number in lower case, 1,000 students", "a0899"},
+    {"a number in lower case, one student", "a0863539"},
+    {"part of every number, 100,000 students", "a08"},
+    {"no student", "zz"},
+};
+
+const Search &searchOf(benchmark::State &state)
+{
+    const Search &search = kSearches[state.range(0)];
+    state.SetLabel(search.label);
+    return search;
+}
+
+// Find with a text no student has as a number, from the first student: the exact
+// look-up, the search, the chooser's answer (the last row listed), the student shown
+// and painted.
+void BM_FindByName(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(searchOf(state).text);
+    OpenEditor editor(kSearchStudents);
+    g_dialogs->answer = text;
     g_dialogs->messages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         editor.click(QStringLiteral("Command2_0"));
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         editor.click(QStringLiteral("Command1"));
+        QCoreApplication::processEvents();
     }
-    if (g_dialogs->messages > 0 || editor.shown() != g_dialogs->answer)
-        state.SkipWithError("the last student was not found");
+    const bool none = QString::fromUtf8(searchOf(state).text) == QLatin1String("zz");
+    if ((g_dialogs->messages > 0) != none || (!none && editor.shown() == QLatin1String("A0800001")))
+        state.SkipWithError("the search did not end as expected");
 }
 
-BENCHMARK(BM_StoreOpensStudents)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EditorShowsFirstStudent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Next)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Bottom)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindLastStudent)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The search alone: its statement, the rows listed, the count of a cut list.
+void BM_SearchStudents(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8(searchOf(state).text);
+    bench::openInModule1(bench::demoDatabase(kSearchStudents));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::searchStudents(*Module1::db, text));
+}
+
+// The sqlite3 shell running the search's statement with the same bound pattern, all
+// its rows read (output discarded); the time is the shell's own timer for the statement.
+void BM_SqliteShellStudentsMatching(benchmark::State &state)
+{
+    const store::Query query = store::statements::studentsMatching(QString::fromUtf8(searchOf(state).text));
+    QString script;
+    for (int i = 0; i < query.values.size(); ++i)
+        script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.values[i].toString().replace(u'\'', QStringLiteral("''")));
+    script += QStringLiteral(".timer on\n.output /dev/null\n") + query.text() + QStringLiteral(";\n");
+    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    for (auto _ : state) {
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(QStringLiteral("sqlite3"), {bench::demoDatabase(kSearchStudents)});
+        shell.write(script.toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+        const QRegularExpressionMatch match = runTime.match(QString::fromUtf8(shell.readAll()));
+        if (!match.hasMatch()) {
+            state.SkipWithError("the shell gave no time");
+            return;
+        }
+        state.SetIterationTime(match.captured(1).toDouble());
+    }
+}
 
 } // namespace
 
+BENCHMARK(BM_StoreOpensStudents)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Previous)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bottom)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindByName)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchStudents)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SqliteShellStudentsMatching)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
 int main(int argc, char **argv)
 {
-    // Made before the timings start.
-    bench::benchDatabase();
     auto dialogs = std::make_unique<BenchDialogs>();
     g_dialogs = dialogs.get();
     ui::Dialogs::install(std::move(dialogs));

@@ -132,6 +132,7 @@ private slots:
     void damagedFileIsReportedThenTheChoicesFollow();
     void settingsRememberedAcrossStarts();
     void switchingDatabasesReleasesTheOldOne();
+    void databaseOpenedByAnEditorIsShown();
     void failedSwitchKeepsTheOpenDatabase_data();
     void failedSwitchKeepsTheOpenDatabase();
     void newDatabaseFromTheMenu_data();
@@ -365,7 +366,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow_data()
                                                   << "good file" << 1;
     QTest::newRow("without the tables, open another") << "no tables" << "no such table"
                                                       << QStringList{"openOther"} << "" << "good file" << 1;
-    QTest::newRow("a folder, open another") << "folder" << "Could not find the database file"
+    QTest::newRow("a folder, open another") << "folder" << "is a folder, not a database file"
                                             << QStringList{"openOther"} << "" << "good file" << 1;
     QTest::newRow("new empty database elsewhere") << "text" << notADatabase << QStringList{"createEmpty"}
                                                   << "fresh" << "fresh" << 0;
@@ -464,6 +465,36 @@ void TestDatabases::settingsRememberedAcrossStarts()
     QCOMPARE(app::recentDatabases::list(), (QStringList{other.path(), dataPath()}));
     QCOMPARE(shell->startCalls.size(), 1);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+// Another program held the file when the application started, and has let go since:
+// the editor that opens the database itself makes it the main window's, in the title
+// and at the head of the recent databases, as any database opened.
+void TestDatabases::databaseOpenedByAnEditorIsShown()
+{
+    TestDb locked;
+    locked.addCourse("0001", "國文", "2");
+    app::recentDatabases::add(dataPath());
+    ScopedScriptedDialogs dialogs;
+    Form2 form(locked.path());
+    form.show();
+    locked.exec("BEGIN EXCLUSIVE");
+    form.Load();
+    locked.exec("ROLLBACK");
+    QCOMPARE(dialogs->messages().size(), 1);
+    QCOMPARE(form.windowTitle(), QString(Form2::caption));
+
+    openAndEndCourseEditor(form);
+
+    QCOMPARE(dialogs->messages().size(), 1);
+    QCOMPARE(openPath(), locked.path());
+    QCOMPARE(form.windowTitle(), titleFor(locked.path()));
+    QCOMPARE(form.windowFilePath(), locked.path());
+    QCOMPARE(app::recentDatabases::list(), (QStringList{locked.path(), dataPath()}));
+    // An editor opened over the database already open changes nothing.
+    app::recentDatabases::add(dataPath());
+    openAndEndCourseEditor(form);
+    QCOMPARE(app::recentDatabases::list(), (QStringList{dataPath(), locked.path()}));
 }
 
 void TestDatabases::switchingDatabasesReleasesTheOldOne()

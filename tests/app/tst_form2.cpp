@@ -1,3 +1,6 @@
+#include "appfixture.h"
+#include "editorfixture.h"
+#include "editorwindow.h"
 #include "form2.h"
 #include "module1.h"
 #include "scripteddialogs.h"
@@ -18,6 +21,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The visible top-level window of a class, or none.
+QWidget *visibleWindow(const QString &className)
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && className == window->metaObject()->className())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
 class TestForm2 : public QObject {
     Q_OBJECT
 
@@ -33,15 +49,22 @@ private slots:
     void badDatabaseIsReportedAndWindowStaysUsable();
     void menuOpensEachEditorAndDisablesTheWindow_data();
     void menuOpensEachEditorAndDisablesTheWindow();
+    void lockAtStartIsRetriedByAnEditor_data();
+    void lockAtStartIsRetriedByAnEditor();
     void reportLeavesTheMenuUsable();
     void endClosesTheDatabase();
     void closingOtherwiseIsRefused();
     void commandLineAnswersWithoutDisplay_data();
     void commandLineAnswersWithoutDisplay();
+
+private:
+    // The recent databases an editor's load adds are this user's, never the real one's.
+    std::unique_ptr<TemporaryUser> m_user;
 };
 
 void TestForm2::initTestCase()
 {
+    m_user = std::make_unique<TemporaryUser>();
     ui::installFontSubstitutes();
 }
 
@@ -189,35 +212,101 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
     QTest::newRow("course selection") << "Selection1" << "Form4" << "Command8";
 }
 
+// While an editor is open the main window's menu actions are disabled themselves, not
+// only the window: a screen reader reports them so and triggering one does nothing,
+// for the designed items and for menus added after them. End gives them back as they
+// were.
 void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
 {
     QFETCH(QString, command);
     QFETCH(QString, editorClass);
     QFETCH(QString, endButton);
     TestDb testDb;
-    testDb.addStudent("A0800001", "王小明", "101");
-    testDb.addCourse("0001", "國文", "2");
-    testDb.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+    addOneOfEach(testDb);
     ScopedScriptedDialogs dialogs;
     Form2 form(testDb.path());
+    QMenu *later = form.menuBar()->addMenu("Help");
+    later->addAction("Keys");
+    later->addAction("Not yet")->setEnabled(false);
     form.show();
     form.Load();
+    const QList<QAction *> actions = form.menuBar()->findChildren<QAction *>();
+    QList<bool> before;
+    for (QAction *action : actions)
+        before << action->isEnabled();
 
     form.findChild<QAction *>(command)->trigger();
-    QWidget *editor = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && editorClass == window->metaObject()->className())
-            editor = window;
+    QWidget *editor = visibleWindow(editorClass);
     QVERIFY(editor);
     QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
     QVERIFY(!form.isEnabled());
     QVERIFY(dialogs->messages().isEmpty());
+    for (QAction *action : actions)
+        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+    for (const char *other : {"Student_1", "Subject_1", "Selection1"})
+        form.findChild<QAction *>(other)->trigger();
+    int editors = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        editors += window->isVisible() && qobject_cast<ui::EditorWindow *>(window) != nullptr;
+    QCOMPARE(editors, 1);
 
     QPointer<QWidget> closing = editor;
     QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!closing);
     QVERIFY(Module1::rs1);
+    for (int i = 0; i < actions.size(); ++i)
+        QCOMPARE(actions[i]->isEnabled(), before[i]);
+}
+
+void TestForm2::lockAtStartIsRetriedByAnEditor_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editorClass");
+    QTest::addColumn<bool>("stillLocked");
+    QTest::newRow("students") << "Student_1" << "Form1" << false;
+    QTest::newRow("courses") << "Subject_1" << "Form3" << false;
+    QTest::newRow("course selection") << "Selection1" << "Form4" << false;
+    QTest::newRow("students, still locked") << "Student_1" << "Form1" << true;
+}
+
+// Another program held the file when the application started: an editor opened once it
+// has let go opens the database itself, and one opened while it still holds it says
+// what the start said.
+void TestForm2::lockAtStartIsRetriedByAnEditor()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editorClass);
+    QFETCH(bool, stillLocked);
+    TestDb testDb;
+    addOneOfEach(testDb);
+    ScopedScriptedDialogs dialogs;
+    Form2 form(testDb.path());
+    form.show();
+    testDb.exec("BEGIN EXCLUSIVE");
+    form.Load();
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY(!Module1::db);
+    if (!stillLocked)
+        testDb.exec("ROLLBACK");
+
+    form.findChild<QAction *>(command)->trigger();
+    auto *editor = qobject_cast<ui::EditorWindow *>(visibleWindow(editorClass));
+    QVERIFY(editor);
+    if (stillLocked) {
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(dialogs->messages().at(1), dialogs->messages().at(0));
+        QVERIFY(!editor->button(ui::Command::Find)->isEnabled());
+        testDb.exec("ROLLBACK");
+    } else {
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(Module1::db && Module1::db->isOpen());
+        QVERIFY(editor->button(ui::Command::Find)->isEnabled());
+    }
+    QPointer<QWidget> closing = editor;
+    editor->button(ui::Command::End)->click();
+    QTRY_VERIFY(!closing);
+    QVERIFY(form.isEnabled());
 }
 
 void TestForm2::reportLeavesTheMenuUsable()

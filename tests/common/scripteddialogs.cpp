@@ -1,25 +1,41 @@
 #include "scripteddialogs.h"
 
+#include <QWidget>
+
 void ScriptedDialogs::message(const QString &text, Icon icon, const QString &title)
 {
-    calls.push_back({"message", text, title, QString(), icon});
+    messageOver(nullptr, text, icon, title);
+}
+
+void ScriptedDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title)
+{
+    calls.push_back({"message", text, title, QString(), icon, owner});
+    if (whileMessageShows)
+        whileMessageShows();
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
 {
-    calls.push_back({"askYesNo", text, title, QString(), Icon::Question});
+    calls.push_back({"askYesNo", text, title, QString(), Icon::Question, nullptr});
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
-    calls.push_back({"input", prompt, title, preset, Icon::None});
+    calls.push_back({"input", prompt, title, preset, Icon::None, nullptr});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+int ScriptedDialogs::choose(const ui::Choice &choice)
+{
+    calls.push_back({"choose", choice.note, choice.title, QString(), Icon::None, nullptr});
+    choices.push_back(choice);
+    return chooseAnswers.isEmpty() ? -1 : chooseAnswers.dequeue();
 }
 
 void ScriptedDialogs::beep()
 {
-    calls.push_back({"beep", QString(), QString(), QString(), Icon::None});
+    calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr});
 }
 
 QStringList ScriptedDialogs::messages() const
@@ -42,8 +58,10 @@ int ScriptedDialogs::beeps() const
 void ScriptedDialogs::clear()
 {
     calls.clear();
+    choices.clear();
     inputAnswers.clear();
     yesNoAnswers.clear();
+    chooseAnswers.clear();
 }
 
 ScopedScriptedDialogs::ScopedScriptedDialogs()

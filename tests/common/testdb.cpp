@@ -1,51 +1,30 @@
 #include "testdb.h"
 
-#include "schema.h"
+#include "database.h"
+#include "statement.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 #include <stdexcept>
 
 namespace {
 
-QSqlDatabase openConnection(const QString &path, const QString &name)
+[[noreturn]] void fail(const QString &statement, const store::StoreError &error)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    db.setDatabaseName(path);
-    if (!db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    return db;
-}
-
-void run(QSqlQuery &q, const QString &statement, const QVariantList &values)
-{
-    if (!q.prepare(statement))
-        throw std::runtime_error((statement + ": " + q.lastError().text()).toStdString());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error((statement + ": " + q.lastError().text()).toStdString());
+    throw std::runtime_error((statement + ": " + error.description()).toStdString());
 }
 
 } // namespace
 
-TestDb::TestDb()
-    : m_path(m_dir.filePath("School.MDB")),
-      m_connection("testdb-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+TestDb::TestDb() : m_path(m_dir.filePath("School.MDB")), m_db(store::Database::Create(m_path))
 {
-    QSqlDatabase db = openConnection(m_path, m_connection);
-    store::createSchema(db);
+    // Fixtures build what an older file may hold (selections whose header is gone,
+    // as the keys of today's schema would not let them), so this connection alone
+    // leaves the foreign keys unenforced.
+    m_db->Execute("PRAGMA foreign_keys=OFF");
 }
 
 TestDb::~TestDb()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
+    m_db->Close();
 }
 
 void TestDb::insert(const QString &table, const QStringList &columns, const QVariantList &values)
@@ -58,29 +37,30 @@ void TestDb::insert(const QString &table, const QStringList &columns, const QVar
 
 void TestDb::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    run(q, statement, values);
+    try {
+        m_db->Execute(statement, values);
+    } catch (const store::StoreError &error) {
+        fail(statement, error);
+    }
 }
 
 QList<QVariantList> TestDb::read(const QString &select, const QVariantList &values) const
 {
-    const QString name = m_connection + "-read";
+    store::Database::OpenOptions options;
+    options.checkTables = false;
     QList<QVariantList> rows;
-    {
-        QSqlDatabase db = openConnection(m_path, name);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        run(q, select, values);
-        while (q.next()) {
+    try {
+        const std::shared_ptr<store::Database> db = store::Database::Open(m_path, options);
+        store::Statement query = db->Read(select, values);
+        while (query.next()) {
             QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c);
+            for (int c = 0; c < query.columnCount(); ++c)
+                row << query.value(c);
             rows << row;
         }
-        q.finish();
-        db.close();
+    } catch (const store::StoreError &error) {
+        fail(select, error);
     }
-    QSqlDatabase::removeDatabase(name);
     return rows;
 }
 

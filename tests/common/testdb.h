@@ -1,14 +1,20 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <memory>
+
+namespace store {
+class Database;
+}
 
 // A fresh database file with the application's schema in a temporary folder,
-// for one test function. Rows are put in with insert(); read() reads back through
-// a connection of its own, so a test sees what is really stored.
+// for one test function, opened through the store like every connection (its own
+// connection leaves the foreign keys unenforced, so a fixture can build orphans).
+// Rows are put in with insert(); read() reads back through a connection of its
+// own, so a test sees what is really stored.
 class TestDb {
 public:
     TestDb();
@@ -21,7 +27,8 @@ public:
     void insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Runs any statement with bound values (fixtures only, e.g. to build orphans).
     void exec(const QString &statement, const QVariantList &values = {});
-    // Rows of a SELECT, each a list of column values; through a fresh connection.
+    // Rows of a SELECT, each a list of column values (a text, a whole number, or a
+    // null); through a fresh connection.
     QList<QVariantList> read(const QString &select, const QVariantList &values = {}) const;
     QVariant scalar(const QString &select, const QVariantList &values = {}) const;
 
@@ -34,5 +41,5 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
-    QString m_connection;
+    std::shared_ptr<store::Database> m_db;
 };

@@ -1,3 +1,4 @@
+#include "editorfixture.h"
 #include "flexgrid.h"
 #include "form3.h"
 #include "gridediting.h"
@@ -5,7 +6,10 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -38,55 +42,24 @@ QStringList storedNumbers(const TestDb &db)
 
 } // namespace
 
-// One open course editor over a test database, with a stand-in main window that
-// is disabled as the main menu would leave it.
-class Editor {
+using Command = ui::Command;
+
+// The course editor opened over a test database, with its grid and box.
+class Editor : public EditorFixture {
 public:
     explicit Editor(TestDb &db, bool readOnly = false)
     {
-        Module1::db = store::Database::OpenDatabase(db.path(), false, readOnly);
-        mainWindow.setEnabled(false);
-        form = std::make_unique<Form3>(&mainWindow);
-        form->Load();
-        form->show();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("course editor did not become active");
-    }
-    ~Editor()
-    {
-        form->close();
-        form.reset();
-        Module1::releaseRecordsets();
-        Module1::db.reset();
+        useDatabase(db, readOnly);
+        form = open<Form3>();
     }
 
-    ui::FlexGrid *grid() const { return form->findChild<ui::FlexGrid *>("MSFlexGrid1"); }
-    QLineEdit *box() const { return form->findChild<QLineEdit *>("Text1"); }
-    QPushButton *button(int n) const { return form->findChild<QPushButton *>(QStringLiteral("Command%1").arg(n)); }
-
-    void press(int n) const { QTest::mouseClick(button(n), Qt::LeftButton); }
+    ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
+    QLineEdit *box() const { return child<QLineEdit>("Text1"); }
 
     // Grid row 0 is the heading; grid row r is the view's row r - 1.
     QModelIndex index(int row, int col) const { return grid()->model()->index(row - 1, col); }
-    QPoint cellCentre(int row, int col) const
-    {
-        grid()->scrollTo(index(row, col));
-        return grid()->visualRect(index(row, col)).center();
-    }
-    void clickCell(int row, int col) const
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col));
-        QCoreApplication::processEvents();
-    }
-    void drag(int fromRow, int toRow) const
-    {
-        const QPoint from = cellCentre(fromRow, 0);
-        const QPoint to = cellCentre(toRow, 0);
-        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(grid()->viewport(), to);
-        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, to);
-        QCoreApplication::processEvents();
-    }
+    void clickCell(int row, int col) const { EditorFixture::clickCell(grid(), row, col); }
+    void drag(int fromRow, int toRow) const { EditorFixture::drag(grid(), fromRow, toRow); }
     // Clicks the cell, replaces the box's text by typing, as the user would.
     void typeInto(int row, int col, const QString &text) const
     {
@@ -102,16 +75,8 @@ public:
         QCoreApplication::processEvents();
     }
     QString cell(int row, int col) const { return grid()->TextMatrix(row, col); }
-    QList<bool> buttonStates() const
-    {
-        QList<bool> states;
-        for (int n = 1; n <= 7; ++n)
-            states << button(n)->isEnabled();
-        return states;
-    }
 
-    QWidget mainWindow;
-    std::unique_ptr<Form3> form;
+    QPointer<Form3> form;
 };
 
 class TestForm3 : public QObject {
@@ -124,6 +89,8 @@ private slots:
     void scrollHidesBoxAndKeepsText();
     void enterMovesAndWraps_data();
     void enterMovesAndWraps();
+    void addWrapKeepsTypedRows_data();
+    void addWrapKeepsTypedRows();
     void findScrollsToCourse_data();
     void findScrollsToCourse();
     void dragDeletesRange_data();
@@ -147,7 +114,6 @@ void TestForm3::loadFillsGridWithNulls()
     db.addCourse("0002", QVariant(), "2");
     db.addCourse("0001", "Chinese \"Literature\"", "3");
     db.addCourse("0003", "Art", QVariant());
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
 
     QCOMPARE(e.form->windowTitle(), QStringLiteral("Course Input"));
@@ -159,93 +125,92 @@ void TestForm3::loadFillsGridWithNulls()
     const QStringList captions{"Find   &F", "Add   &A",   "Modify &M", "Delete  &D",
                                "Sav e  &S", "Cancel  &C", "End    &E"};
     for (int n = 1; n <= 7; ++n)
-        QCOMPARE(e.button(n)->text(), captions.at(n - 1));
+        QCOMPARE(e.child<QPushButton>(QStringLiteral("Command%1").arg(n))->text(), captions.at(n - 1));
 
     // In course-number order, nulls shown empty and mirrored as nulls.
     QCOMPARE(e.cell(1, 0), QStringLiteral("0001"));
     QCOMPARE(e.cell(1, 1), QStringLiteral("Chinese \"Literature\""));
     QCOMPARE(e.cell(2, 0), QStringLiteral("0002"));
     QCOMPARE(e.cell(2, 1), QString());
-    QVERIFY(e.form->editing().CellData(2, 1).isNull());
-    QCOMPARE(e.form->editing().CellData(2, 2).toString(), QStringLiteral("2"));
+    QVERIFY(e.form->gridEditing().CellData(2, 1).isNull());
+    QCOMPARE(e.form->gridEditing().CellData(2, 2).toString(), QStringLiteral("2"));
     QCOMPARE(e.cell(3, 2), QString());
-    QVERIFY(e.form->editing().CellData(3, 2).isNull());
+    QVERIFY(e.form->gridEditing().CellData(3, 2).isNull());
     QCOMPARE(e.cell(4, 0), QString());
-    QVERIFY(!e.form->editing().CellData(4, 0).isNull());
+    QVERIFY(!e.form->gridEditing().CellData(4, 0).isNull());
 
     QVERIFY(e.box()->isHidden());
-    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
-    QVERIFY(dialogs->calls.isEmpty());
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
+    QVERIFY(e.dialogs->calls.isEmpty());
 }
 
 void TestForm3::loadOfEmptyCatalogue()
 {
     TestDb db;
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
 
-    QCOMPARE(dialogs->messages(), QStringList{"No any student_data now"});
-    QCOMPARE(dialogs->calls.at(0).icon, Icon::Exclamation);
-    QCOMPARE(dialogs->calls.at(0).title, QString());
+    QCOMPARE(e.dialogs->messages(), QStringList{"No any student_data now"});
+    QCOMPARE(e.dialogs->calls.at(0).icon, Icon::Exclamation);
+    QCOMPARE(e.dialogs->calls.at(0).title, QString());
     QCOMPARE(e.cell(0, 0), QStringLiteral("  SUBJECT_NO  "));
     QCOMPARE(e.cell(1, 0), QString());
-    QCOMPARE(e.buttonStates(), (QList<bool>{false, true, false, false, false, false, true}));
+    QCOMPARE(e.enabled(), states::empty);
 
     // The first course goes into row 1.
-    e.press(2);
+    e.press(Command::Add);
     QTRY_VERIFY(e.box()->hasFocus());
     QCOMPARE(e.grid()->Row(), 1);
     QTest::keyClicks(e.box(), "0001");
-    e.press(5);
+    e.press(Command::Save);
     QCOMPARE(storedNumbers(db), QStringList{"0001"});
-    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
 }
 
 void TestForm3::clickRefusalsByMode_data()
 {
-    QTest::addColumn<int>("command");   // 0 browsing, 2 Add, 3 Modify
+    QTest::addColumn<QList<Command>>("commands");   // none: browsing
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("boxShown");
 
-    QTest::newRow("browsing, course row") << 0 << 2 << QString() << false;
-    QTest::newRow("browsing, blank row") << 0 << 5 << QString() << false;
-    QTest::newRow("add, course row") << 2 << 3 << kAddRefused << false;
-    QTest::newRow("add, blank row") << 2 << 6 << QString() << true;
-    QTest::newRow("modify, blank row") << 3 << 4 << kModifyRefused << false;
-    QTest::newRow("modify, last course") << 3 << 3 << QString() << true;
+    const QList<Command> browsing, add{Command::Add}, modify{Command::Modify};
+    QTest::newRow("browsing, course row") << browsing << 2 << QString() << false;
+    QTest::newRow("browsing, blank row") << browsing << 5 << QString() << false;
+    QTest::newRow("add, course row") << add << 3 << kAddRefused << false;
+    QTest::newRow("add, blank row") << add << 6 << QString() << true;
+    QTest::newRow("modify, blank row") << modify << 4 << kModifyRefused << false;
+    QTest::newRow("modify, last course") << modify << 3 << QString() << true;
 }
 
 void TestForm3::clickRefusalsByMode()
 {
-    QFETCH(int, command);
+    QFETCH(QList<Command>, commands);
     QFETCH(int, row);
     QFETCH(QString, refusal);
     QFETCH(bool, boxShown);
 
     TestDb db;
     addCourses(db, 3);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
-    if (command)
-        e.press(command);
+    for (const Command role : commands)
+        e.press(role);
     QCoreApplication::processEvents();
-    dialogs->clear();
+    e.dialogs->clear();
 
     e.clickCell(row, 1);
     QCOMPARE(e.grid()->Row(), row);
     if (refusal.isEmpty()) {
-        QVERIFY(dialogs->calls.isEmpty());
+        QVERIFY(e.dialogs->calls.isEmpty());
     } else {
-        QCOMPARE(dialogs->beeps(), 1);
-        QCOMPARE(dialogs->messages(), QStringList{refusal});
-        QCOMPARE(dialogs->calls.last().icon, Icon::Exclamation);
-        QCOMPARE(dialogs->calls.last().title, QString());
+        QCOMPARE(e.dialogs->beeps(), 1);
+        QCOMPARE(e.dialogs->messages(), QStringList{refusal});
+        QCOMPARE(e.dialogs->calls.last().icon, Icon::Exclamation);
+        QCOMPARE(e.dialogs->calls.last().title, QString());
     }
     QCOMPARE(e.box()->isVisible(), boxShown);
     if (boxShown) {
         const QRect cell = e.grid()->visualRect(e.index(row, 1));
-        QVERIFY(e.box()->geometry().contains(e.grid()->viewport()->mapTo(e.form.get(), cell.center())));
+        QVERIFY(e.box()->geometry().contains(e.grid()->viewport()->mapTo(e.form.data(), cell.center())));
         QCOMPARE(e.box()->text(), e.cell(row, 1));
     }
 }
@@ -254,9 +219,8 @@ void TestForm3::scrollHidesBoxAndKeepsText()
 {
     TestDb db;
     addCourses(db, 40);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
-    e.press(3);
+    e.press(Command::Modify);
     e.typeInto(2, 1, "Algebra");
     QCOMPARE(e.cell(2, 1), QStringLiteral("Algebra"));
     QVERIFY(e.box()->isVisible());
@@ -273,7 +237,7 @@ void TestForm3::scrollHidesBoxAndKeepsText()
 
 void TestForm3::enterMovesAndWraps_data()
 {
-    QTest::addColumn<int>("command");   // 2 Add, 3 Modify
+    QTest::addColumn<Command>("command");
     QTest::addColumn<int>("row");       // -1: the grid's last row
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("toRow");
@@ -281,17 +245,17 @@ void TestForm3::enterMovesAndWraps_data()
     QTest::addColumn<int>("topRow");    // expected TopRow after a wrap, else 0
 
     // Five courses: rows 1..5, the first blank row is 6.
-    QTest::newRow("add, right") << 2 << 6 << 0 << 6 << 1 << 0;
-    QTest::newRow("add, last column to next row") << 2 << 8 << 2 << 9 << 0 << 0;
-    QTest::newRow("add, last row wraps to first blank row") << 2 << -1 << 2 << 6 << 0 << 6;
-    QTest::newRow("modify, right") << 3 << 2 << 1 << 2 << 2 << 0;
-    QTest::newRow("modify, last column to next row") << 3 << 1 << 2 << 2 << 0 << 0;
-    QTest::newRow("modify, last course wraps to row 1") << 3 << 5 << 2 << 1 << 0 << 1;
+    QTest::newRow("add, right") << Command::Add << 6 << 0 << 6 << 1 << 0;
+    QTest::newRow("add, last column to next row") << Command::Add << 8 << 2 << 9 << 0 << 0;
+    QTest::newRow("add, last row wraps to first blank row") << Command::Add << -1 << 2 << 6 << 0 << 6;
+    QTest::newRow("modify, right") << Command::Modify << 2 << 1 << 2 << 2 << 0;
+    QTest::newRow("modify, last column to next row") << Command::Modify << 1 << 2 << 2 << 0 << 0;
+    QTest::newRow("modify, last course wraps to row 1") << Command::Modify << 5 << 2 << 1 << 0 << 1;
 }
 
 void TestForm3::enterMovesAndWraps()
 {
-    QFETCH(int, command);
+    QFETCH(Command, command);
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(int, toRow);
@@ -300,7 +264,6 @@ void TestForm3::enterMovesAndWraps()
 
     TestDb db;
     addCourses(db, 5);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     e.press(command);
     if (row < 0)
@@ -318,7 +281,57 @@ void TestForm3::enterMovesAndWraps()
     QVERIFY(e.box()->isVisible());
     QCOMPARE(e.box()->text(), e.cell(toRow, toCol));
     QCOMPARE(e.cell(row, col), before);   // the Enter key typed nothing
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(e.dialogs->calls.isEmpty());
+}
+
+void TestForm3::addWrapKeepsTypedRows_data()
+{
+    QTest::addColumn<int>("courses");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<bool>("paste");
+    // 200 courses: one blank row, the last; 146: three blank rows before the grid's end.
+    QTest::newRow("one blank row") << 200 << 2 << false;
+    QTest::newRow("three blank rows, four typed") << 146 << 4 << false;
+    QTest::newRow("three blank rows, numbers pasted") << 146 << 4 << true;
+}
+
+// Enter past the last row wraps to a blank row this Add has not typed in; when there is
+// none the grid grows one. Every row typed is stored, none replaced by the next.
+void TestForm3::addWrapKeepsTypedRows()
+{
+    QFETCH(int, courses);
+    QFETCH(int, typed);
+    QFETCH(bool, paste);
+    TestDb db;
+    db.exec("BEGIN");
+    addCourses(db, courses);
+    db.exec("COMMIT");
+    Editor e(db);
+    QVERIFY(e.press(Command::Add));
+    QTRY_VERIFY(e.box()->hasFocus());
+    QStringList numbers;
+    for (int i = 0; i < typed; ++i) {
+        numbers << QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(e.grid()->Row(), courses + 1 + i);
+        QCOMPARE(e.box()->text(), QString());   // a blank row, never one typed before
+        if (paste) {
+            QGuiApplication::clipboard()->setText(numbers.last());
+            e.box()->paste();
+        } else {
+            QTest::keyClicks(e.box(), numbers.last());
+        }
+        e.enter();
+        QTest::keyClicks(e.box(), "Name");
+        e.enter();
+        QTest::keyClicks(e.box(), "1");
+        e.enter();
+        QTRY_VERIFY(e.box()->hasFocus());
+    }
+    QVERIFY(e.press(Command::Save));
+
+    QCOMPARE(e.dialogs->messages(), QStringList());
+    QCOMPARE(storedNumbers(db).size(), courses + typed);
+    QVERIFY(storedNumbers(db).mid(courses) == numbers);
 }
 
 void TestForm3::findScrollsToCourse_data()
@@ -341,19 +354,18 @@ void TestForm3::findScrollsToCourse()
 
     TestDb db;
     addCourses(db, 60);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     e.clickCell(3, 1);
     e.grid()->setTopRow(1);
-    dialogs->inputAnswers.enqueue(answer);
+    e.dialogs->inputAnswers.enqueue(answer);
 
-    e.press(1);
-    QCOMPARE(dialogs->calls.at(0).kind, QStringLiteral("input"));
-    QCOMPARE(dialogs->calls.at(0).text, QStringLiteral("Please input subject_no(4 code)"));
-    QCOMPARE(dialogs->calls.at(0).title, QStringLiteral("Search sub_no"));
-    QCOMPARE(dialogs->calls.at(0).preset, QStringLiteral("0001"));
+    e.press(Command::Find);
+    QCOMPARE(e.dialogs->calls.at(0).kind, QStringLiteral("input"));
+    QCOMPARE(e.dialogs->calls.at(0).text, QStringLiteral("Please input subject_no(4 code)"));
+    QCOMPARE(e.dialogs->calls.at(0).title, QStringLiteral("Search sub_no"));
+    QCOMPARE(e.dialogs->calls.at(0).preset, QStringLiteral("0001"));
     QCOMPARE(e.grid()->TopRow(), topRow ? topRow : 1);
-    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(e.dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(e.grid()->Row(), 3);   // the current cell does not move
     QVERIFY(e.box()->isHidden());
 }
@@ -382,19 +394,18 @@ void TestForm3::dragDeletesRange()
 
     TestDb db;
     addCourses(db, 6);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     if (fromRow == toRow)
         e.clickCell(fromRow, 0);
     else
         e.drag(fromRow, toRow);
-    dialogs->yesNoAnswers.enqueue(yes);
+    e.dialogs->yesNoAnswers.enqueue(yes);
 
-    e.press(4);
-    QCOMPARE(dialogs->calls.at(0).kind, QStringLiteral("askYesNo"));
-    QCOMPARE(dialogs->calls.at(0).text, QStringLiteral("Are you sure delete the record?"));
-    QCOMPARE(dialogs->calls.at(0).title, QStringLiteral("Delete record"));
-    QCOMPARE(dialogs->calls.size(), 1);
+    e.press(Command::Delete);
+    QCOMPARE(e.dialogs->calls.at(0).kind, QStringLiteral("askYesNo"));
+    QCOMPARE(e.dialogs->calls.at(0).text, QStringLiteral("Are you sure delete the record?"));
+    QCOMPARE(e.dialogs->calls.at(0).title, QStringLiteral("Delete record"));
+    QCOMPARE(e.dialogs->calls.size(), 1);
     QCOMPARE(storedNumbers(db), left);
     for (int r = 1; r <= left.size(); ++r)
         QCOMPARE(e.cell(r, 0), left.at(r - 1));
@@ -405,13 +416,12 @@ void TestForm3::saveAddStoresRowsAsTyped()
 {
     TestDb db;
     addCourses(db, 2);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
 
-    e.press(2);
+    e.press(Command::Add);
     QTRY_VERIFY(e.box()->hasFocus());
     QCOMPARE(e.grid()->Row(), 3);
-    QCOMPARE(e.buttonStates(), (QList<bool>{false, false, false, false, true, true, false}));
+    QCOMPARE(e.enabled(), states::editing);
     const QStringList typed{"0100", "O'Neil \"Physics\"", "4",    // quotes kept as typed
                             "0050", "",                 "2",     // empty name: null
                             "",     "Nameless",         "1"};    // no number: not stored
@@ -419,9 +429,9 @@ void TestForm3::saveAddStoresRowsAsTyped()
         QTest::keyClicks(e.box(), text);
         e.enter();
     }
-    e.press(5);
+    e.press(Command::Save);
 
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(e.dialogs->calls.isEmpty());
     const QList<QVariantList> rows = db.read("SELECT sub_no, sub_name, credit FROM course ORDER BY sub_no");
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(2).at(0).toString(), QStringLiteral("0050"));
@@ -432,8 +442,8 @@ void TestForm3::saveAddStoresRowsAsTyped()
     QCOMPARE(e.cell(4, 0), QStringLiteral("0100"));
     QCOMPARE(e.cell(5, 1), QString());   // the nameless row is gone
     QVERIFY(e.box()->isHidden());
-    QVERIFY(!e.form->AddRecord);
-    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
 }
 
 void TestForm3::saveAddRefusedRowStoresNone_data()
@@ -442,7 +452,8 @@ void TestForm3::saveAddRefusedRowStoresNone_data()
     QTest::addColumn<QString>("credit");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("number exists") << "0001" << "3" << "UNIQUE";
+    QTest::newRow("number exists") << "0001" << "3"
+                                   << "The course number 0001 is already used.\nUNIQUE constraint failed: course.sub_no";
     QTest::newRow("number too long") << "00011" << "3" << "sub_no must be exactly 4 characters";
     QTest::newRow("credit too long") << "0011" << "12" << "credit must be 1 character";
 }
@@ -455,22 +466,21 @@ void TestForm3::saveAddRefusedRowStoresNone()
 
     TestDb db;
     addCourses(db, 2);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
-    e.press(2);
+    e.press(Command::Add);
     QTRY_VERIFY(e.box()->hasFocus());
     for (const QString &text : {QStringLiteral("0007"), QStringLiteral("Good"), QStringLiteral("2"), number,
                                 QStringLiteral("Bad"), credit}) {
         QTest::keyClicks(e.box(), text);
         e.enter();
     }
-    e.press(5);
+    e.press(Command::Save);
 
-    QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY2(dialogs->messages().at(0).contains(reason), qPrintable(dialogs->messages().at(0)));
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().at(0).contains(reason), qPrintable(e.dialogs->messages().at(0)));
     QCOMPARE(storedNumbers(db), (QStringList{"0001", "0002"}));
-    QVERIFY(e.form->AddRecord);
-    QCOMPARE(e.buttonStates(), (QList<bool>{false, false, false, false, true, true, false}));
+    QCOMPARE(e.mode(), ui::Mode::Adding);
+    QCOMPARE(e.enabled(), states::editing);
     QVERIFY(e.box()->isHidden());
     QCOMPARE(e.cell(3, 0), QStringLiteral("0007"));
     QCOMPARE(e.cell(4, 0), number);
@@ -479,29 +489,28 @@ void TestForm3::saveAddRefusedRowStoresNone()
     // Corrected, the same edit saves both rows.
     e.typeInto(4, 0, "0008");
     e.typeInto(4, 2, "1");
-    dialogs->clear();
-    e.press(5);
-    QVERIFY(dialogs->calls.isEmpty());
+    e.dialogs->clear();
+    e.press(Command::Save);
+    QVERIFY(e.dialogs->calls.isEmpty());
     QCOMPARE(storedNumbers(db), (QStringList{"0001", "0002", "0007", "0008"}));
-    QVERIFY(!e.form->AddRecord);
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
 }
 
 void TestForm3::modifyWritesOnlyMarkedRows()
 {
     TestDb db;
     addCourses(db, 4);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     // Changed behind the editor's back: a row the Modify does not touch keeps it.
     db.exec("UPDATE course SET sub_name = 'Elsewhere' WHERE sub_no = '0003'");
 
-    e.press(3);
+    e.press(Command::Modify);
     QVERIFY(e.box()->isHidden());
     e.typeInto(2, 1, "Geometry");
     e.typeInto(4, 0, "");            // a marked row without a number is not written
-    e.press(5);
+    e.press(Command::Save);
 
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(e.dialogs->calls.isEmpty());
     const QList<QVariantList> rows = db.read("SELECT sub_no, sub_name FROM course ORDER BY sub_no");
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(1), (QVariantList{"0002", "Geometry"}));
@@ -509,7 +518,7 @@ void TestForm3::modifyWritesOnlyMarkedRows()
     QCOMPARE(rows.at(3), (QVariantList{"0004", "Course 4"}));
     QCOMPARE(e.cell(3, 1), QStringLiteral("Elsewhere"));
     QCOMPARE(e.cell(4, 0), QStringLiteral("0004"));
-    QVERIFY(!e.form->ModifyRecord);
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
 }
 
 // The arrow keys reach a cell and Enter opens the box on it, as a click would.
@@ -517,9 +526,8 @@ void TestForm3::modifyByKeyboardOnly()
 {
     TestDb db;
     addCourses(db, 4);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
-    e.press(3);
+    e.press(Command::Modify);
     e.grid()->setFocus(Qt::TabFocusReason);
     e.grid()->setRow(4);
     e.grid()->setCol(2);
@@ -536,9 +544,9 @@ void TestForm3::modifyByKeyboardOnly()
     e.box()->selectAll();
     QTest::keyClicks(e.box(), "Geometry");
     e.enter();
-    e.press(5);
+    e.press(Command::Save);
 
-    QVERIFY(dialogs->calls.isEmpty());
+    QVERIFY(e.dialogs->calls.isEmpty());
     QCOMPARE(db.read("SELECT sub_name FROM course WHERE sub_no = '0002'"), (QList<QVariantList>{{"Geometry"}}));
 }
 
@@ -546,30 +554,28 @@ void TestForm3::cancelRestoresScrollPosition()
 {
     TestDb db;
     addCourses(db, 60);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     e.grid()->setTopRow(20);
     QCOMPARE(e.grid()->TopRow(), 20);
 
-    e.press(2);
+    e.press(Command::Add);
     QTRY_VERIFY(e.box()->hasFocus());
     QCOMPARE(e.grid()->Row(), 61);
     QVERIFY(e.grid()->TopRow() > 20);
     QTest::keyClicks(e.box(), "0099");
-    e.press(6);
+    e.press(Command::Cancel);
 
     QCOMPARE(e.grid()->TopRow(), 20);
     QVERIFY(e.box()->isHidden());
     QCOMPARE(e.cell(61, 0), QString());
     QCOMPARE(storedNumbers(db).size(), 60);
-    QCOMPARE(e.buttonStates(), (QList<bool>{true, true, true, true, false, false, true}));
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
 }
 
 void TestForm3::largeCatalogueFullyShownAndEditable()
 {
     TestDb db;
     addCourses(db, 200);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
 
     QVERIFY(e.grid()->Rows() >= 202);
@@ -578,99 +584,95 @@ void TestForm3::largeCatalogueFullyShownAndEditable()
     QCOMPARE(e.cell(201, 0), QString());
 
     // Add opens on the blank row after the last course, never on a course.
-    e.press(2);
+    e.press(Command::Add);
     QTRY_VERIFY(e.box()->hasFocus());
     QCOMPARE(e.grid()->Row(), 201);
     for (const char *text : {"0201", "Late course", "2"}) {
         QTest::keyClicks(e.box(), text);
         e.enter();
     }
-    e.press(5);
+    e.press(Command::Save);
     QCOMPARE(storedNumbers(db).size(), 201);
     QCOMPARE(e.cell(201, 0), QStringLiteral("0201"));
     QCOMPARE(e.cell(202, 0), QString());
 
-    e.press(3);
+    e.press(Command::Modify);
     e.typeInto(199, 1, "Renamed");
-    e.press(5);
+    e.press(Command::Save);
     QCOMPARE(db.scalar("SELECT sub_name FROM course WHERE sub_no = '0199'").toString(), QStringLiteral("Renamed"));
 
     e.drag(200, 201);
-    dialogs->yesNoAnswers.enqueue(true);
-    e.press(4);
+    e.dialogs->yesNoAnswers.enqueue(true);
+    e.press(Command::Delete);
     QCOMPARE(storedNumbers(db).size(), 199);
     QCOMPARE(e.cell(199, 1), QStringLiteral("Renamed"));
     QCOMPARE(e.cell(200, 0), QString());
 
     // The same range again, now partly past the shrunken grid's end: nothing to delete.
-    dialogs->yesNoAnswers.enqueue(true);
-    e.press(4);
+    e.dialogs->yesNoAnswers.enqueue(true);
+    e.press(Command::Delete);
     QCOMPARE(storedNumbers(db).size(), 199);
-    QVERIFY(dialogs->messages().isEmpty());
+    QVERIFY(e.dialogs->messages().isEmpty());
 }
 
 void TestForm3::failedLoadLeavesNoOtherRecordset()
 {
     TestDb db;
     db.addStudent("A0800001", "Student");
-    ScopedScriptedDialogs dialogs;
-    Module1::db = store::Database::OpenDatabase(db.path());
+    EditorFixture e;
+    e.useDatabase(db);
     Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());   // the last editor's rows
     db.exec("DROP TABLE course");
-    QWidget mainWindow;
-    mainWindow.setEnabled(false);
-    Form3 form(&mainWindow);
-    form.Load();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY2(dialogs->messages().at(0).contains("course"), qPrintable(dialogs->messages().at(0)));
+    e.open<Form3>();
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().at(0).contains("course"), qPrintable(e.dialogs->messages().at(0)));
     QVERIFY(!Module1::rs1);
 
     // A command now fails through the trap and writes into no other table.
-    QTest::mouseClick(form.findChild<QPushButton *>("Command2"), Qt::LeftButton);
-    auto *box = form.findChild<QLineEdit *>("Text1");
+    QVERIFY(e.press(Command::Add));
+    auto *box = e.child<QLineEdit>("Text1");
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "0001");
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClicks(box, "Name");
-    QTest::mouseClick(form.findChild<QPushButton *>("Command5"), Qt::LeftButton);
-    QCOMPARE(dialogs->messages().size(), 2);
+    QVERIFY(e.press(Command::Save));
+    QCOMPARE(e.dialogs->messages().size(), 2);
     QCOMPARE(db.read("SELECT student_no, cname FROM student_data"),
              (QList<QVariantList>{{"A0800001", "Student"}}));
 
-    QTest::mouseClick(form.findChild<QPushButton *>("Command6"), Qt::LeftButton);
-    QTest::mouseClick(form.findChild<QPushButton *>("Command7"), Qt::LeftButton);
-    QVERIFY(mainWindow.isEnabled());
-    Module1::releaseRecordsets();
-    Module1::db.reset();
+    QVERIFY(e.press(Command::Cancel));
+    QVERIFY(e.press(Command::End));
+    QVERIFY(e.mainWindow.isEnabled());
 }
 
 void TestForm3::refusedWriteLosesNothing_data()
 {
-    QTest::addColumn<int>("command");   // 5 Save of a Modify, 4 Delete
-    QTest::addColumn<bool>("readOnly");  // else another program holds the write lock
-    QTest::newRow("save, locked") << 5 << false;
-    QTest::newRow("delete, locked") << 4 << false;
-    QTest::newRow("save, read-only") << 5 << true;
-    QTest::newRow("delete, read-only") << 4 << true;
+    QTest::addColumn<Command>("command");   // Save of a Modify, or Delete
+    QTest::addColumn<bool>("readOnly");      // else another program holds the write lock
+    QTest::addColumn<QString>("message");
+    const QString locked = "another program is using the database.\ndatabase is locked";
+    const QString readOnly = "the database is read-only.\nattempt to write a readonly database";
+    QTest::newRow("save, locked") << Command::Save << false << "The courses were not saved: " + locked;
+    QTest::newRow("delete, locked") << Command::Delete << false << "The 2 courses were not deleted: " + locked;
+    QTest::newRow("save, read-only") << Command::Save << true << "The course 0001 was not saved: " + readOnly;
+    QTest::newRow("delete, read-only") << Command::Delete << true << "The 2 courses were not deleted: " + readOnly;
 }
 
 void TestForm3::refusedWriteLosesNothing()
 {
-    QFETCH(int, command);
+    QFETCH(Command, command);
     QFETCH(bool, readOnly);
+    QFETCH(QString, message);
     TestDb db;
     addCourses(db, 3);
-    ScopedScriptedDialogs dialogs;
     Editor e(db, readOnly);
-    if (command == 5) {
-        e.press(3);
+    if (command == Command::Save) {
+        e.press(Command::Modify);
         e.typeInto(1, 1, "Locked out");
         e.typeInto(2, 1, "Also locked out");
     } else {
         e.drag(1, 2);
-        dialogs->yesNoAnswers.enqueue(true);
+        e.dialogs->yesNoAnswers.enqueue(true);
     }
 
     if (!readOnly)
@@ -679,13 +681,11 @@ void TestForm3::refusedWriteLosesNothing()
     if (!readOnly)
         db.exec("ROLLBACK");
 
-    QCOMPARE(dialogs->messages().size(), 1);
-    const QString reason = readOnly ? "readonly" : "locked";
-    QVERIFY2(dialogs->messages().at(0).contains(reason), qPrintable(dialogs->messages().at(0)));
+    QCOMPARE(e.dialogs->messages(), QStringList{message});
     QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
              (QList<QVariantList>{{"Course 1"}, {"Course 2"}, {"Course 3"}}));
-    if (command == 5) {
-        QVERIFY(e.form->ModifyRecord);
+    if (command == Command::Save) {
+        QCOMPARE(e.mode(), ui::Mode::Modifying);
         QCOMPARE(e.cell(1, 1), QStringLiteral("Locked out"));
         QCOMPARE(e.cell(2, 1), QStringLiteral("Also locked out"));
     }
@@ -694,12 +694,12 @@ void TestForm3::refusedWriteLosesNothing()
         return;
 
     // Once the lock is gone the same command goes through.
-    dialogs->clear();
-    if (command == 4)
-        dialogs->yesNoAnswers.enqueue(true);
+    e.dialogs->clear();
+    if (command == Command::Delete)
+        e.dialogs->yesNoAnswers.enqueue(true);
     e.press(command);
-    QVERIFY(dialogs->messages().isEmpty());
-    if (command == 5)
+    QVERIFY(e.dialogs->messages().isEmpty());
+    if (command == Command::Save)
         QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),
                  (QList<QVariantList>{{"Locked out"}, {"Also locked out"}, {"Course 3"}}));
     else
@@ -710,17 +710,16 @@ void TestForm3::endEnablesMainWindow()
 {
     TestDb db;
     addCourses(db, 1);
-    ScopedScriptedDialogs dialogs;
     Editor e(db);
     QVERIFY(!e.mainWindow.isEnabled());
 
-    e.press(2);
-    QVERIFY(!e.button(7)->isEnabled());   // no End with an edit open
-    e.press(6);
-    e.press(7);
+    e.press(Command::Add);
+    QVERIFY(!e.button(Command::End)->isEnabled());   // no End with an edit open
+    e.press(Command::Cancel);
+    e.press(Command::End);
     QVERIFY(e.mainWindow.isEnabled());
-    QVERIFY(!e.form->isVisible());
-    QVERIFY(dialogs->calls.isEmpty());
+    QTRY_VERIFY(e.form.isNull());
+    QVERIFY(e.dialogs->calls.isEmpty());
 }
 
 QTEST_MAIN(TestForm3)

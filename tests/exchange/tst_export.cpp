@@ -42,7 +42,9 @@ void fill(TestDb &db)
     db.addCourse("0001", "國文", "3");
     db.addCourse("0003", QVariant(), QVariant());
     db.addRegistration("200101010001", "A0800001", "2001/1/1", {"0001", "0002"});
-    db.addRegistration("200101010002", "A0800002", QString(), {});
+    // No date: a NULL, as an editor's empty box stores it.
+    db.insert("select_father", {"register_no", "student_no", "register_date"},
+              {"200101010002", "A0800002", QVariant()});
     db.addRegistration("200101010003", "A0800002", "2001/1/3", {"0001"});
 }
 

@@ -16,7 +16,7 @@ QStringList subNos(const QList<report::CourseRow> &courses)
 {
     QStringList result;
     for (const report::CourseRow &course : courses)
-        result << course.sub_no.toString();
+        result << course.sub_no;
     return result;
 }
 
@@ -24,8 +24,28 @@ QStringList studentNos(const QList<report::SelectionRow> &rows)
 {
     QStringList result;
     for (const report::SelectionRow &row : rows)
-        result << row.student_no.toString();
+        result << row.student_no;
     return result;
+}
+
+struct Counted {
+    QList<int> sizes; // per course
+    int parts = 0;
+    bool steady = true; // every part moved the share done on
+};
+
+Counted countGroups(DataEnvironment1 &data, const QList<report::CourseRow> &courses)
+{
+    report::GroupCounter counter(data);
+    Counted counted;
+    for (double done = 0; !counter.isDone(); ++counted.parts) {
+        counter.countPart();
+        counted.steady = counted.steady && counter.done() > done;
+        done = counter.done();
+    }
+    for (const report::CourseRow &course : courses)
+        counted.sizes << counter.groupSize(course);
+    return counted;
 }
 
 } // namespace
@@ -33,46 +53,40 @@ QStringList studentNos(const QList<report::SelectionRow> &rows)
 class TestDataEnvironment1 : public QObject {
     Q_OBJECT
 private slots:
-    void coursesInStoredOrderWithGroupSizes();
-    void groupRowsJoinHeaderAndStudent();
+    void coursesAndGroupsOfEveryCase();
     void groupRowsByOffsetAndLimit();
+    void groupsCountedInParts();
     void streamCourseByCourse_data();
     void streamCourseByCourse();
-    void emptyCourseTable();
+    void emptyTables();
     void unusableFile_data();
     void unusableFile();
 };
 
-void TestDataEnvironment1::coursesInStoredOrderWithGroupSizes()
+void TestDataEnvironment1::coursesAndGroupsOfEveryCase()
 {
     TestDb db;
     fillEdgeCases(db);
     DataEnvironment1 data(db.path());
-    const report::ReportOutline outline = data.readOutline();
-    QCOMPARE(subNos(outline.courses), QStringList({"0003", "0001", "0002", "0004"}));
+    const QList<report::CourseRow> courses = data.Command1();
+    QCOMPARE(subNos(courses), QStringList({"0003", "0001", "0002", "0004"}));
+    QVERIFY(courses[0].sub_name.isNull());
+    QVERIFY(courses[0].credit.isNull());
+    QCOMPARE(courses[1].sub_name, QString("Math"));
+    QCOMPARE(courses[1].credit, QString("3"));
     // Two of Math's three selections are by one student; Music's are orphans.
-    QCOMPARE(outline.groupCounts, QList<int>({1, 3, 0, 0}));
-    QVERIFY(outline.courses[0].sub_name.isNull());
-    QVERIFY(outline.courses[0].credit.isNull());
-    QCOMPARE(outline.courses[1].sub_name.toString(), QString("Math"));
-}
-
-void TestDataEnvironment1::groupRowsJoinHeaderAndStudent()
-{
-    TestDb db;
-    fillEdgeCases(db);
-    DataEnvironment1 data(db.path());
+    QCOMPARE(countGroups(data, courses).sizes, QList<int>({1, 3, 0, 0}));
 
     const QList<report::SelectionRow> math = data.Command2("0001");
     QCOMPARE(studentNos(math), QStringList({"A0800001", "A0800002", "A0800001"}));
-    QCOMPARE(math[0].register_no.toString(), QString("200103010001"));
-    QCOMPARE(math[0].cname.toString(), QString("王小明"));
-    QCOMPARE(math[0].class_.toString(), QString("101"));
-    QCOMPARE(math[2].register_no.toString(), QString("200103010003"));
+    QCOMPARE(math[0].register_no, QString("200103010001"));
+    QCOMPARE(math[0].cname, QString("王小明"));
+    QCOMPARE(math[0].class_, QString("101"));
+    QCOMPARE(math[2].register_no, QString("200103010003"));
 
     const QList<report::SelectionRow> noName = data.Command2("0003");
     QCOMPARE(studentNos(noName), QStringList({"A0800003"}));
-    QCOMPARE(noName[0].sub_no.toString(), QString("0003"));
+    QCOMPARE(noName[0].sub_no, QString("0003"));
     QVERIFY(noName[0].class_.isNull());
 
     QVERIFY(data.Command2("0004").isEmpty());
@@ -90,6 +104,30 @@ void TestDataEnvironment1::groupRowsByOffsetAndLimit()
     QCOMPARE(studentNos(data.Command2("0001", 3, 10)), QStringList({"A0800009"}));
     QVERIFY(data.Command2("0001", 4, 10).isEmpty());
     QVERIFY(data.Command2("0001", 3, 1)[0].class_.isNull());
+}
+
+// Registrations whose row identities lie far apart, and more of them than one part
+// counts: every selection is counted once, whatever the parts.
+void TestDataEnvironment1::groupsCountedInParts()
+{
+    TestDb db;
+    db.addCourse("0001", "Math", "3");
+    db.addCourse("0002", "Art", "2");
+    db.addStudent("A0800001", "王小明", "101");
+    db.exec("INSERT INTO select_father (register_no, student_no, id)"
+            " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44999)"
+            " SELECT 'R' || i, 'A0800001', i * 1000003 + CASE WHEN i % 3 = 0 THEN 4000000000000 ELSE 7 END FROM n");
+    db.exec("INSERT INTO select_son (register_no, sub_no) SELECT register_no, '0001' FROM select_father");
+    db.exec("INSERT INTO select_son (register_no, sub_no) SELECT register_no, '0002' FROM select_father"
+            " WHERE id % 2 = 0");
+    const int art = db.scalar("SELECT COUNT(*) FROM select_son WHERE sub_no = '0002'").toInt();
+    QVERIFY(art > 10000 && art < 35000);
+
+    DataEnvironment1 data(db.path());
+    const Counted counted = countGroups(data, data.Command1());
+    QCOMPARE(counted.sizes, QList<int>({45000, art}));
+    QCOMPARE(counted.parts, 3);
+    QVERIFY(counted.steady);
 }
 
 // The stream gives each course's group as Command2 does, whether the catalogue is
@@ -118,41 +156,46 @@ void TestDataEnvironment1::streamCourseByCourse()
     db.insert("select_son", {"register_no", "sub_no"}, {"200103010001", QVariant()});
 
     DataEnvironment1 data(db.path());
-    const report::ReportOutline outline = data.readOutline();
-    QCOMPARE(subNos(outline.courses), catalogue);
-    report::SelectionStream stream(data, outline.courses);
-    for (int i = 0; i < outline.courses.size(); ++i) {
-        const report::CourseRow &course = outline.courses[i];
-        const QList<report::SelectionRow> expected = data.Command2(course.sub_no);
-        QCOMPARE(expected.size(), outline.groupCounts[i]);
+    const QList<report::CourseRow> courses = data.Command1();
+    QCOMPARE(subNos(courses), catalogue);
+    report::SelectionStream stream(data, courses);
+    for (int i = 0; i < courses.size(); ++i) {
+        const QList<report::SelectionRow> expected = data.Command2(courses[i].sub_no);
         QVERIFY(!expected.isEmpty());
-        // Taken in two parts, as pages take them.
-        QList<report::SelectionRow> streamed = stream.take(course, 2);
-        streamed += stream.take(course, 100);
+        QList<report::SelectionRow> streamed;
+        while (stream.course() == i)
+            streamed << stream.take();
         QCOMPARE(studentNos(streamed), studentNos(expected));
         for (int row = 0; row < streamed.size(); ++row) {
-            QCOMPARE(streamed[row].register_no, expected[row].register_no);
-            QCOMPARE(streamed[row].sub_no.toString(), course.sub_no.toString());
+            QCOMPARE(streamed[row].cname, expected[row].cname);
+            QCOMPARE(streamed[row].class_, expected[row].class_);
+            QCOMPARE(streamed[row].sub_no, courses[i].sub_no);
         }
     }
+    QCOMPARE(stream.course(), int(courses.size()));
 }
 
-void TestDataEnvironment1::emptyCourseTable()
+void TestDataEnvironment1::emptyTables()
 {
     TestDb db;
+    DataEnvironment1 data(db.path());
+    QVERIFY(data.Command1().isEmpty());
+    report::GroupCounter counter(data);
+    QVERIFY(counter.isDone());
+    QCOMPARE(counter.done(), 1.0);
+
     db.addStudent("A0800001", "王小明", "101");
     db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
-    DataEnvironment1 data(db.path());
-    const report::ReportOutline outline = data.readOutline();
-    QVERIFY(outline.courses.isEmpty());
-    QVERIFY(outline.groupCounts.isEmpty());
+    QVERIFY(data.Command1().isEmpty());
+    report::SelectionStream stream(data, {});
+    QCOMPARE(stream.course(), 0);
 }
 
 void TestDataEnvironment1::unusableFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("description");
-    QTest::newRow("missing file") << "missing" << "unable to open database file";
+    QTest::newRow("missing file") << "missing" << "Could not find the database file";
     QTest::newRow("not a database") << "text" << "file is not a database";
     QTest::newRow("missing table") << "partial" << "no such table: student_data";
 }

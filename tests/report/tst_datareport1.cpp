@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -22,6 +25,45 @@ DataReport1 *reportWindow()
     return nullptr;
 }
 
+// Opens the preview on a database file and waits for its first page.
+DataReport1 *openPreview(const QString &databasePath)
+{
+    report::showDataReport1(databasePath, nullptr);
+    DataReport1 *window = reportWindow();
+    if (window && !window->isReady())
+        QSignalSpy(window, &DataReport1::ready).wait(10000);
+    return window;
+}
+
+// Presses a button (or anything that moves the page) and waits for the page it shows.
+bool moveTo(DataReport1 *window, const std::function<void()> &move, int expected)
+{
+    QSignalSpy shown(window, &DataReport1::pageShown);
+    move();
+    return (!shown.isEmpty() || shown.wait(10000)) && window->currentPage() == expected;
+}
+
+// A page source the test drives: it records what the window asks for and answers
+// when told.
+class ScriptedSource : public report::PageSource {
+public:
+    int knownPages() const override { return known; }
+    bool isComplete() const override { return complete; }
+    void requestPage(int index) override { requests << index; }
+
+    void layOut(int pages, bool done, double counted)
+    {
+        known = pages;
+        complete = done;
+        emit layoutChanged(pages, done, counted);
+    }
+    void answer(int index) { emit pageRead(index, {{{report::Section::PageHeader}, {"Title", "1/1/2001", "Print"}}}); }
+
+    int known = 0;
+    bool complete = false;
+    QList<int> requests;
+};
+
 } // namespace
 
 class TestDataReport1 : public QObject {
@@ -32,8 +74,9 @@ private slots:
     void dataCannotBeOpened_data();
     void dataCannotBeOpened();
     void previewBesideTheMainWindow();
-    void pageNavigation();
-    void exportFromThePreview();
+    void pageNavigationKeepsTheZoom();
+    void lastPageWaitsForTheCount();
+    void failuresShowOverTheWindow();
     void exportWhileTheDatabaseIsBusy();
 };
 
@@ -50,7 +93,7 @@ void TestDataReport1::dataCannotBeOpened_data()
 {
     QTest::addColumn<bool>("createFile");
     QTest::addColumn<QString>("description");
-    QTest::newRow("no file") << false << "unable to open database file";
+    QTest::newRow("no file") << false << "Could not find the database file";
     QTest::newRow("missing tables") << true << "no such table";
 }
 
@@ -92,8 +135,11 @@ void TestDataReport1::previewBesideTheMainWindow()
     QCOMPARE(window->windowModality(), Qt::NonModal);
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(mainWindow.isEnabled());
-    QTRY_VERIFY(window->isReady());
+    QVERIFY(QSignalSpy(window, &DataReport1::ready).wait(10000));
+    QCOMPARE(window->currentPage(), 0);
+    QTRY_VERIFY(window->isPageCountFinal());
     QCOMPARE(window->pageCount(), 1);
+    QCOMPARE(window->findChild<QLabel *>("pageCount")->text(), QString("of 1"));
     QVERIFY(!window->findChild<QLabel *>("pageView")->pixmap().isNull());
     QVERIFY(dialogs->calls.isEmpty());
 
@@ -102,58 +148,139 @@ void TestDataReport1::previewBesideTheMainWindow()
         window->grab().save(qEnvironmentVariable("REPORT_SCREENSHOT"));
 }
 
-void TestDataReport1::pageNavigation()
+// The buttons and the page box move through the pages; the page keeps its size at
+// "Page width" whichever page shows.
+void TestDataReport1::pageNavigationKeepsTheZoom()
 {
     TestDb db;
     fillLongCourse(db, 300);
     ScopedScriptedDialogs dialogs;
-    report::showDataReport1(db.path(), nullptr);
-    DataReport1 *window = reportWindow();
-    QVERIFY(window);
-    QTRY_VERIFY(window->isReady());
-    QCOMPARE(window->pageCount(), 7);
+    DataReport1 *window = openPreview(db.path());
+    QVERIFY(window && window->isReady());
+    QCOMPARE(window->zoom(), 0.0);
 
     auto *next = window->findChild<QToolButton *>("nextPage");
     auto *previous = window->findChild<QToolButton *>("previousPage");
     auto *first = window->findChild<QToolButton *>("firstPage");
     auto *last = window->findChild<QToolButton *>("lastPage");
     auto *pageBox = window->findChild<QSpinBox *>("pageNumber");
+    auto *view = window->findChild<QLabel *>("pageView");
+    const QSize pageSize = view->pixmap().size();
+    QVERIFY(pageSize.width() > 400);
     QVERIFY(!previous->isEnabled() && !first->isEnabled() && next->isEnabled() && last->isEnabled());
 
-    QTest::mouseClick(next, Qt::LeftButton);
-    QCOMPARE(window->currentPage(), 1);
+    const auto click = [](QToolButton *button) { return [button] { QTest::mouseClick(button, Qt::LeftButton); }; };
+    QVERIFY(moveTo(window, click(next), 1));
     QCOMPARE(pageBox->value(), 2);
-    QTest::mouseClick(last, Qt::LeftButton);
-    QCOMPARE(window->currentPage(), 6);
+    QCOMPARE(view->pixmap().size(), pageSize);
+    QVERIFY(moveTo(window, click(last), 6));
+    QVERIFY(window->isPageCountFinal());
+    QCOMPARE(window->pageCount(), 7);
+    QCOMPARE(window->findChild<QLabel *>("pageCount")->text(), QString("of 7"));
     QVERIFY(!next->isEnabled() && !last->isEnabled() && previous->isEnabled());
-    QTest::mouseClick(previous, Qt::LeftButton);
-    QCOMPARE(window->currentPage(), 5);
-    pageBox->setValue(3);
-    QCOMPARE(window->currentPage(), 2);
-    QTest::mouseClick(first, Qt::LeftButton);
-    QCOMPARE(window->currentPage(), 0);
+    QVERIFY(moveTo(window, click(previous), 5));
+    QVERIFY(moveTo(window, [pageBox] { pageBox->setValue(3); }, 2));
+    QVERIFY(moveTo(window, click(first), 0));
+    QCOMPARE(view->pixmap().size(), pageSize);
+    QVERIFY(!first->isEnabled());
     QVERIFY(dialogs->calls.isEmpty());
 }
 
-void TestDataReport1::exportFromThePreview()
+// Until every page is counted the window offers the pages laid out so far; "Last
+// page" then waits under a progress dialog that follows the count and can cancel.
+void TestDataReport1::lastPageWaitsForTheCount()
+{
+    ScopedScriptedDialogs dialogs;
+    auto *source = new ScriptedSource;
+    DataReport1 window(report::ReportDocument("School.MDB", "1/1/2001"), source);
+    window.show();
+    source->layOut(2, false, 0);
+    source->answer(0);
+    QVERIFY(window.isReady());
+    QCOMPARE(window.findChild<QLabel *>("pageCount")->text(), QString("of 2+"));
+    auto *last = window.findChild<QToolButton *>("lastPage");
+    auto *next = window.findChild<QToolButton *>("nextPage");
+    QVERIFY(last->isEnabled() && next->isEnabled());
+
+    for (bool cancel : {true, false}) {
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(source->requests.last(), -1);
+        auto *counting = window.findChild<QProgressDialog *>("countingPages");
+        QVERIFY(counting && counting->isVisible());
+        QCOMPARE(counting->windowModality(), Qt::WindowModal);
+        source->layOut(40, false, 0.25);
+        QCOMPARE(counting->value(), 25);
+        QCOMPARE(window.findChild<QLabel *>("pageCount")->text(), QString("of 40+"));
+        if (cancel) {
+            QTest::mouseClick(counting->findChild<QPushButton *>(), Qt::LeftButton);
+            QTRY_VERIFY(!window.findChild<QProgressDialog *>("countingPages"));
+            source->answer(99); // the count ends later: the window stays on its page
+            QCOMPARE(window.currentPage(), 0);
+            continue;
+        }
+        source->layOut(100, true, 1);
+        source->answer(99);
+        QCOMPARE(window.currentPage(), 99);
+        QTRY_VERIFY(!window.findChild<QProgressDialog *>("countingPages"));
+    }
+    QCOMPARE(window.findChild<QLabel *>("pageCount")->text(), QString("of 100"));
+    QVERIFY(!last->isEnabled() && !next->isEnabled());
+    QVERIFY(dialogs->calls.isEmpty());
+}
+
+// A failed export or read is shown over the preview, with no progress box left
+// open behind the message.
+void TestDataReport1::failuresShowOverTheWindow()
 {
     TestDb db;
     fillLongCourse(db, 120);
     ScopedScriptedDialogs dialogs;
-    report::showDataReport1(db.path(), nullptr);
-    DataReport1 *window = reportWindow();
-    QTRY_VERIFY(window->isReady());
+    DataReport1 *window = openPreview(db.path());
+    QVERIFY(window && window->isReady());
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("DataReport1.pdf");
     QVERIFY(window->exportToPdf(pdf));
+    QTRY_VERIFY(window->isPageCountFinal());
     QCOMPARE(pdfPages(pdf).size(), window->pageCount());
+    QVERIFY(dialogs->calls.isEmpty());
 
-    // A file that cannot be written: the description, and the window stays.
+    QStringList showingWithTheMessage;
+    dialogs->whileMessageShows = [&] {
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                showingWithTheMessage << widget->metaObject()->className();
+    };
     QVERIFY(!window->exportToPdf(dir.filePath("no/folder/x.pdf")));
-    QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY(dialogs->messages().first().contains("x.pdf"));
+    dialogs->whileMessageShows = nullptr;
+    QCOMPARE(dialogs->calls.size(), 1);
+    const ScriptedDialogs::Call &exportFailure = dialogs->calls.first();
+    QVERIFY(exportFailure.text.contains("x.pdf"));
+    QCOMPARE(exportFailure.owner.data(), window);
+    QCOMPARE(showingWithTheMessage, QStringList{"report::DataReport1"});
     QVERIFY(reportWindow());
+
+    // A page that cannot be read while another connection holds the file: the
+    // message, the page shown stays, and asking again reads it once the lock goes.
+    db.exec("BEGIN EXCLUSIVE");
+    auto *next = window->findChild<QToolButton *>("nextPage");
+    QSignalSpy failed(window->findChild<report::PageSource *>(), &report::PageSource::failed);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(dialogs->calls.size(), 2);
+    QVERIFY2(dialogs->calls.last().text.contains("database is locked"), qPrintable(dialogs->calls.last().text));
+    QCOMPARE(dialogs->calls.last().owner.data(), window);
+    QCOMPARE(window->currentPage(), 0);
+    db.exec("COMMIT");
+    QVERIFY(moveTo(window, [next] { QTest::mouseClick(next, Qt::LeftButton); }, 1));
+
+    auto *source = new ScriptedSource;
+    DataReport1 other(report::ReportDocument(db.path(), "1/1/2001"), source);
+    other.show();
+    emit source->failed("database is locked");
+    QCOMPARE(dialogs->calls.size(), 3);
+    QCOMPARE(dialogs->calls.last().text, QString("database is locked"));
+    QCOMPARE(dialogs->calls.last().owner.data(), &other);
 }
 
 // The rows wait for another connection's lock: the window's events go on being
@@ -163,9 +290,9 @@ void TestDataReport1::exportWhileTheDatabaseIsBusy()
     TestDb db;
     fillLongCourse(db, 120);
     ScopedScriptedDialogs dialogs;
-    report::showDataReport1(db.path(), nullptr);
-    DataReport1 *window = reportWindow();
-    QTRY_VERIFY(window->isReady());
+    DataReport1 *window = openPreview(db.path());
+    QVERIFY(window && window->isReady());
+    QTRY_VERIFY(window->isPageCountFinal());
 
     db.exec("BEGIN EXCLUSIVE");
     bool released = false;

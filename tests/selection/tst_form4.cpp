@@ -1,3 +1,5 @@
+#include "credittotal.h"
+#include "editorfixture.h"
 #include "flexgrid.h"
 #include "form4.h"
 #include "gridediting.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,16 +31,10 @@ const QString kSecond = QStringLiteral("200103010002");
 const QString kThird = QStringLiteral("200103010003");
 const QString kWarning = QStringLiteral("Please choice 'Add' or 'Cancel' button");
 const QString kNoStudent = QStringLiteral("No student_no data,please input again");
-const QStringList kBrowsing = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3",
-                               "Command3", "Command4", "Command5", "Command8"};
-const QStringList kEditing = {"Command6", "Command7"};
-const QStringList kAddAndEnd = {"Command3", "Command8"};
-const QStringList kAll = {"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3", "Command3",
-                          "Command4", "Command5", "Command6", "Command7", "Command8"};
 
 QString today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 // Two students, four courses, three registrations (the last without courses).
@@ -52,8 +53,7 @@ void standardRows(TestDb &db)
 
 void settle()
 {
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
+    EditorFixture::settle();
 }
 
 // Rows of a query as "a|b|c" texts, null shown as "<null>".
@@ -74,60 +74,41 @@ QStringList coursesOf(const TestDb &db, const QString &registerNo)
     return rowsOf(db, "SELECT sub_no FROM select_son WHERE register_no = ? ORDER BY sub_no", {registerNo});
 }
 
-// One editor session: a database with the rows a test needs, scripted dialogs, a
-// stand-in main window (disabled as the real one disables itself) and the form.
-class Session {
+using Command = ui::Command;
+
+// The credit limits of the settings for the object's lifetime (an empty text: unset).
+class CreditSettings {
+public:
+    CreditSettings(const QString &minimum, const QString &maximum)
+    {
+        QSettings settings;
+        if (!minimum.isEmpty())
+            settings.setValue("registration/minimumCredits", minimum);
+        if (!maximum.isEmpty())
+            settings.setValue("registration/maximumCredits", maximum);
+    }
+    ~CreditSettings() { QSettings().clear(); }
+};
+
+// One editor session: a database with the rows a test needs, then the course selection
+// editor opened over it.
+class Session : public EditorFixture {
 public:
     TestDb db;
-    ScopedScriptedDialogs dialogs;
-    QWidget mainWindow;
     QPointer<Form4> form;
-
-    ~Session()
-    {
-        delete form.data();
-        Module1::releaseRecordsets();
-        Module1::db.reset();
-        Module1::pickedLine.clear();
-    }
 
     void open()
     {
-        Module1::db = store::Database::OpenDatabase(db.path());
-        mainWindow.setEnabled(false);
-        form = new Form4(&mainWindow);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->Load();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        settle();
+        useDatabase(db);
+        form = EditorFixture::open<Form4>();
     }
 
-    template <class T> T *child(const QString &name) const
-    {
-        T *widget = form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
     QLineEdit *box(int index) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(index)); }
     QLineEdit *text2() const { return child<QLineEdit>("Text2"); }
     QListWidget *list() const { return child<QListWidget>("List1"); }
     ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
+    QLabel *creditTotal() const { return child<QLabel>("creditTotal"); }
 
-    void click(const QString &button)
-    {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-        settle();
-    }
-    QStringList enabledButtons() const
-    {
-        QStringList names;
-        for (const QString &name : kAll)
-            if (child<QPushButton>(name)->isEnabled())
-                names << name;
-        return names;
-    }
     QStringList header() const
     {
         QStringList texts;
@@ -144,6 +125,13 @@ public:
         return texts;
     }
 
+    // Add, with the registration and student numbers typed into their boxes.
+    void addWithNumbers(const QString &registerNo, const QString &studentNo)
+    {
+        press(Command::Add);
+        typeInto(0, registerNo);
+        typeInto(1, studentNo);
+    }
     // Clicks into a header box and types (replacing its text).
     void typeInto(int index, const QString &text)
     {
@@ -157,34 +145,19 @@ public:
     {
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        QTest::keyClicks(focused, text);
+        type(focused, text);
         QTest::keyClick(focused, Qt::Key_Return);
         settle();
     }
 
-    // A point inside cell (row, col), in the grid viewport's coordinates, found
-    // through the grid's own cell offsets.
-    QPoint cellCentre(int row, int col) const
-    {
-        const QPoint inGrid(ui::px(grid()->ColPos(col)) + 12, ui::px(grid()->RowPos(row)) + 8);
-        return grid()->viewport()->mapFrom(grid(), inGrid);
-    }
-    void clickCell(int row, int col)
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col));
-        settle();
-    }
+    void clickCell(int row, int col) { EditorFixture::clickCell(grid(), row, col); }
     // A drag from one row to another; the same row twice is a plain click.
     void dragRows(int fromRow, int toRow)
     {
-        if (fromRow == toRow) {
+        if (fromRow == toRow)
             clickCell(fromRow, 0);
-            return;
-        }
-        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cellCentre(fromRow, 0));
-        QTest::mouseMove(grid()->viewport(), cellCentre(toRow, 0));
-        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cellCentre(toRow, 0));
-        settle();
+        else
+            drag(grid(), fromRow, toRow);
     }
     // Double-clicks the pick-list line of a course.
     void pick(const QString &subNo)
@@ -225,18 +198,27 @@ private slots:
     void find();
     void studentLookup_data();
     void studentLookup();
+    void studentLookupByName_data();
+    void studentLookupByName();
     void dateBox();
+    void dateShowsWhole_data();
+    void dateShowsWhole();
     void headerBoxWhileBrowsing();
     void editStartedByAccessKey_data();
     void editStartedByAccessKey();
     void gridClickOpensBoxOnCourseColumnOnly();
     void pickByKeyboard();
+    void pickListIsYellow();
+    void dateEnterNeverLandsOnAPickedRow();
     void pickWithHiddenBoxWaitsForNextCell();
     void modifySaveRewritesMarkedRowsAndAppends();
     void modifyAfterAddSaveWritesOwnRows();
     void renumberCarriesCourses();
+    void longStoredNumbersShowWholeAndStay();
     void saveChecks_data();
     void saveChecks();
+    void savedStudentIsTheOneFound_data();
+    void savedStudentIsTheOneFound();
     void failedSaveKeepsEdit_data();
     void failedSaveKeepsEdit();
     void deleteStyles_data();
@@ -248,11 +230,20 @@ private slots:
     void cancel_data();
     void cancel();
     void gridHoldsEveryCourse();
+    void creditTotalFollowsTheRegistration();
+    void creditLimitsAskOnSave_data();
+    void creditLimitsAskOnSave();
+    void creditTotalOverlapsNoControl();
+
+private:
+    QTemporaryDir m_settings;   // QSettings of this program, none of the user's
 };
 
 void Form4Test::initTestCase()
 {
     ui::installFontSubstitutes();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName("school-office-tests");
 }
 
 // Each caption shows whole and ends before the next one begins.
@@ -276,8 +267,8 @@ void Form4Test::typicalEvent()
     s.open();
     QVERIFY(!s.mainWindow.isEnabled());
 
-    s.click("Command3");
-    QCOMPARE(s.enabledButtons(), kEditing);
+    s.press(Command::Add);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(QApplication::focusWidget(), s.box(0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QVERIFY(s.gridCourses().isEmpty());
@@ -307,16 +298,16 @@ void Form4Test::typicalEvent()
     s.pickInto(2, "E201");
     QCOMPARE(s.gridCourses(), QStringList({"M103", "E201"}));
 
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(rowsOf(s.db, "SELECT register_no, student_no, register_date FROM select_father WHERE register_no = ?",
                     {"200103020001"}),
              QStringList({"200103020001|A0800002|" + today()}));
     QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
     QCOMPARE(s.box(0)->text(), QStringLiteral("200103020001"));
 
-    s.click("Command8");
+    s.press(Command::End);
     QTRY_VERIFY(s.form.isNull());
     QVERIFY(s.mainWindow.isEnabled());
 }
@@ -336,14 +327,14 @@ void Form4Test::load_data()
     const int critical = int(ui::Dialogs::Icon::Critical);
     QTest::newRow("no student") << false << true << true
                                 << QStringList{QStringLiteral("No student_data\uFF0Cyou can not create select_course data")}
-                                << critical << 1 << kAll << "" << QStringList();
+                                << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no course") << true << false << true
                                << QStringList{QStringLiteral("No course_data\uFF0Cyou can not create select_data")}
-                               << critical << 1 << kAll << "" << QStringList();
+                               << critical << 1 << states::empty << "" << QStringList();
     QTest::newRow("no registration") << true << true << false << QStringList{"No select_course detail"}
-                                     << int(ui::Dialogs::Icon::Exclamation) << 0 << kAddAndEnd << ""
+                                     << int(ui::Dialogs::Icon::Exclamation) << 0 << states::empty << ""
                                      << QStringList();
-    QTest::newRow("registrations") << true << true << true << QStringList() << 0 << 0 << kBrowsing << kFirst
+    QTest::newRow("registrations") << true << true << true << QStringList() << 0 << 0 << states::browsing << kFirst
                                    << QStringList{"M101", "M102", "M103"};
 }
 
@@ -371,7 +362,7 @@ void Form4Test::load()
     if (!s.dialogs->calls.isEmpty())
         QTEST(int(s.dialogs->calls.last().icon), "icon");
     QTEST(s.dialogs->beeps(), "beeps");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QTEST(s.box(0)->text(), "shown");
     QTEST(s.gridCourses(), "courseRows");
     if (students && courses)
@@ -401,13 +392,11 @@ void Form4Test::refusedLoadReachesNoOtherTable()
     s.open();
     s.dialogs->clear();
 
-    s.click("Command3");
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
-    s.click("Command6");
+    s.addWithNumbers("200103020001", "A0800001");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages().size(), 1);
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM student_data").toInt(), students ? 1 : 0);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM course").toInt(), students ? 0 : 1);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 0);
@@ -415,37 +404,37 @@ void Form4Test::refusedLoadReachesNoOtherTable()
 
 void Form4Test::moves_data()
 {
-    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QList<Command>>("buttons");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("courseRows");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("next") << QStringList{"Command2_2"} << kSecond << QStringList{"M103"} << QStringList() << 0;
-    QTest::newRow("last") << QStringList{"Command2_3"} << kThird << QStringList() << QStringList() << 0;
-    QTest::newRow("last, previous") << QStringList{"Command2_3", "Command2_1"} << kSecond << QStringList{"M103"}
+    QTest::newRow("next") << QList<Command>{Command::Next} << kSecond << QStringList{"M103"} << QStringList() << 0;
+    QTest::newRow("last") << QList<Command>{Command::Last} << kThird << QStringList() << QStringList() << 0;
+    QTest::newRow("last, previous") << QList<Command>{Command::Last, Command::Previous} << kSecond << QStringList{"M103"}
                                     << QStringList() << 0;
-    QTest::newRow("last, first") << QStringList{"Command2_3", "Command2_0"} << kFirst
+    QTest::newRow("last, first") << QList<Command>{Command::Last, Command::First} << kFirst
                                  << QStringList{"M101", "M102", "M103"} << QStringList() << 0;
-    QTest::newRow("previous on the first") << QStringList{"Command2_1"} << kFirst
+    QTest::newRow("previous on the first") << QList<Command>{Command::Previous} << kFirst
                                            << QStringList{"M101", "M102", "M103"}
                                            << QStringList{"This is the firsr data"} << 1;
-    QTest::newRow("next on the last") << QStringList{"Command2_3", "Command2_2"} << kThird << QStringList()
+    QTest::newRow("next on the last") << QList<Command>{Command::Last, Command::Next} << kThird << QStringList()
                                       << QStringList{"This is the last data"} << 1;
 }
 
 void Form4Test::moves()
 {
-    QFETCH(QStringList, buttons);
+    QFETCH(QList<Command>, buttons);
     Session s;
     standardRows(s.db);
     s.open();
-    for (const QString &button : buttons)
-        s.click(button);
+    for (const Command role : buttons)
+        s.press(role);
     QTEST(s.box(0)->text(), "shown");
     QTEST(s.gridCourses(), "courseRows");
     QTEST(s.dialogs->messages(), "messages");
     QTEST(s.dialogs->beeps(), "beeps");
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
 }
 
 void Form4Test::find_data()
@@ -471,9 +460,9 @@ void Form4Test::find()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command2_3");
+    s.press(Command::Last);
     s.dialogs->inputAnswers.enqueue(answer);
-    s.click("Command1");
+    s.press(Command::Find);
 
     const ScriptedDialogs::Call prompt = s.dialogs->calls.first();
     QCOMPARE(prompt.text, QStringLiteral("Please input register_no(12 code))"));
@@ -483,7 +472,7 @@ void Form4Test::find()
     QTEST(s.dialogs->messages(), "messages");
     QTEST(s.gridCourses(), "courseRows");
     // The record set is where the display is: Previous goes on from there.
-    s.click("Command2_1");
+    s.press(Command::Previous);
     QTEST(s.box(0)->text(), "previous");
 }
 
@@ -513,7 +502,7 @@ void Form4Test::studentLookup()
     standardRows(s.db);
     s.open();
     if (adding)
-        s.click("Command3");
+        s.press(Command::Add);
     s.box(2)->setText("old");
     s.typeInto(1, QString());
     s.dialogs->clear();
@@ -528,6 +517,57 @@ void Form4Test::studentLookup()
              QStringLiteral("A0800001"));
 }
 
+void Form4Test::studentLookupByName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("choice");   // the chooser's answer (-1: Esc)
+    QTest::addColumn<int>("listed");   // rows offered; 0: no chooser
+    QTest::addColumn<QString>("studentBox");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focusBox");
+    QTest::newRow("one name") << QStringLiteral("陳大") << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                              << "Text1_2";
+    QTest::newRow("number in lower case") << "a0800002" << 0 << 0 << "A0800002" << QStringLiteral("陳大文")
+                                          << "Text1_2";
+    QTest::newRow("two numbers, the second chosen") << "A08" << 1 << 2 << "A0800002" << QStringLiteral("陳大文")
+                                                    << "Text1_2";
+    QTest::newRow("two numbers, cancelled") << "A08" << -1 << 2 << "A08" << QStringLiteral("old") << "Text1_1";
+}
+
+// During a Modify, a student number box whose text no student has exactly looks in the
+// numbers and names; the student taken is the one the save stores.
+void Form4Test::studentLookupByName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, choice);
+    QFETCH(int, listed);
+    QFETCH(QString, studentBox);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.box(2)->setText("old");
+    s.typeInto(1, QString());
+    s.dialogs->clear();
+    s.dialogs->chooseAnswers << choice;
+    s.typeAndEnter(typed);
+
+    QCOMPARE(s.dialogs->choices.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(s.dialogs->choices.first().rows.size(), listed);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.dialogs->beeps(), 0);
+    QTEST(s.box(1)->text(), "studentBox");
+    QTEST(s.box(2)->text(), "name");
+    QTEST(QApplication::focusWidget()->objectName(), "focusBox");
+    if (choice < 0)
+        return;
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?", {kFirst}).toString(),
+             studentBox);
+}
+
 // During an Add the date box takes today's date each time it is entered; during a
 // Modify it keeps the stored date.
 void Form4Test::dateBox()
@@ -535,7 +575,7 @@ void Form4Test::dateBox()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     QTest::mouseClick(s.box(4), Qt::LeftButton);
     settle();
     QCOMPARE(s.box(4)->text(), today());
@@ -545,14 +585,53 @@ void Form4Test::dateBox()
     settle();
     QCOMPARE(s.box(4)->text(), today());
 
-    s.click("Command7");
-    s.click("Command4");
+    s.press(Command::Cancel);
+    s.press(Command::Modify);
     QTest::mouseClick(s.box(4), Qt::LeftButton);
     settle();
     QCOMPARE(s.box(4)->text(), QStringLiteral("2001/3/1"));
     QCOMPARE(s.box(4)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
     QVERIFY(s.dialogs->messages().isEmpty());
+}
+
+void Form4Test::dateShowsWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");   // empty: the date Add fills in
+    QTest::newRow("Taiwan") << "zh_TW" << "";
+    QTest::newRow("Britain") << "en_GB" << "";
+    QTest::newRow("Hungary") << "hu_HU" << "";
+    QTest::newRow("typed in words") << "C" << "16 December 2026";
+}
+
+// The date box shows its date whole, today's in the system's short form or one typed,
+// however long: none of it is scrolled out of sight.
+void Form4Test::dateShowsWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Add);
+    QTest::mouseClick(s.box(4), Qt::LeftButton);
+    settle();
+    if (!typed.isEmpty()) {
+        s.box(4)->selectAll();
+        QTest::keyClicks(s.box(4), typed);
+    }
+    QLineEdit *box = s.box(4);
+    const QString shown = box->text();
+    QLocale::setDefault(before);
+
+    QCOMPARE(shown, typed.isEmpty() ? QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat) : typed);
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(shown) < text.width() - 4, qPrintable(shown));
 }
 
 void Form4Test::headerBoxWhileBrowsing()
@@ -572,16 +651,16 @@ void Form4Test::headerBoxWhileBrowsing()
 
 void Form4Test::editStartedByAccessKey_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("Add") << "Command3";
-    QTest::newRow("Modify") << "Command4";
+    QTest::addColumn<Command>("command");
+    QTest::newRow("Add") << Command::Add;
+    QTest::newRow("Modify") << Command::Modify;
 }
 
 // An access key clicks its button without taking the focus: the register number box,
 // already focused, still turns yellow as the edit starts, with no warning.
 void Form4Test::editStartedByAccessKey()
 {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     Session s;
     standardRows(s.db);
     s.open();
@@ -589,10 +668,10 @@ void Form4Test::editStartedByAccessKey()
     settle();
     s.dialogs->clear();
 
-    s.child<QPushButton>(command)->click();
+    s.button(command)->click();
     settle();
 
-    QCOMPARE(s.enabledButtons(), QStringList({"Command6", "Command7"}));
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(QApplication::focusWidget(), s.box(0));
     QCOMPARE(s.box(0)->palette().color(QPalette::Base), QColor(255, 255, 0));
     QVERIFY(s.dialogs->calls.isEmpty());
@@ -608,7 +687,7 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     s.clickCell(1, 0);
     QVERIFY(!s.text2()->isVisible());
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.clickCell(2, 1);
     QVERIFY(!s.text2()->isVisible());
     s.clickCell(2, 0);
@@ -624,8 +703,6 @@ void Form4Test::gridClickOpensBoxOnCourseColumnOnly()
     QVERIFY(!s.list()->isVisible());
 }
 
-// A header box hides the editing box but not the list: a line double-clicked then is
-// reported, kept, and placed into the next course cell the box lands on.
 // Enter on the course cell opens the list, the arrow keys choose a line and Enter
 // picks it: a course row filled without the mouse.
 void Form4Test::pickByKeyboard()
@@ -633,7 +710,7 @@ void Form4Test::pickByKeyboard()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     s.typeInto(4, QString());
     s.typeAndEnter(QString());
     QVERIFY(s.list()->isVisible());
@@ -648,12 +725,55 @@ void Form4Test::pickByKeyboard()
     QVERIFY(s.dialogs->messages().isEmpty());
 }
 
+// The pick list is drawn yellow through and through, not a white list in a yellow frame.
+void Form4Test::pickListIsYellow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.press(Command::Modify);
+    s.clickCell(1, 0);
+    QVERIFY(s.list()->isVisible());
+    const QImage shown = s.list()->grab().toImage();
+    const QRect area = s.list()->viewport()->geometry();
+    // Below the four lines, and the frame around them.
+    for (const QPoint &at : {area.bottomRight() - QPoint(4, 4), area.bottomLeft() + QPoint(4, -4),
+                             QPoint(1, shown.height() - 2)})
+        QCOMPARE(shown.pixelColor(at), ui::colours::yellow);
+}
+
+// Enter in the date box puts the editing box on row 1; once this edit has picked into
+// row 1 it goes to the first blank row not picked into, so the next pick never
+// replaces the first.
+void Form4Test::dateEnterNeverLandsOnAPickedRow()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (const QString &subNo : {QStringLiteral("M101"), QStringLiteral("E201"), QStringLiteral("M103")}) {
+        QTest::mouseClick(s.box(4), Qt::LeftButton);
+        settle();
+        QTest::keyClick(s.box(4), Qt::Key_Return);
+        settle();
+        QCOMPARE(s.text2()->text(), QString());
+        s.pick(subNo);
+    }
+    QCOMPARE(s.gridCourses(), QStringList({"M101", "E201", "M103"}));
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M101", "M103"}));
+}
+
+// A header box hides the editing box but not the list: a line double-clicked then is
+// reported, kept, and placed into the next course cell the box lands on.
 void Form4Test::pickWithHiddenBoxWaitsForNextCell()
 {
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
+    s.press(Command::Add);
     s.clickCell(1, 0);
     QTest::mouseClick(s.box(3), Qt::LeftButton);
     settle();
@@ -669,7 +789,7 @@ void Form4Test::pickWithHiddenBoxWaitsForNextCell()
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
     QVERIFY(Module1::pickedLine.isEmpty());
     QVERIFY(!s.list()->isVisible());
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
 }
 
 // A pick into an occupied row marks it; Save rewrites the marked rows only and adds
@@ -682,12 +802,12 @@ void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
     s.db.exec("CREATE TRIGGER son_rewritten AFTER UPDATE ON select_son BEGIN"
               " INSERT INTO rewritten VALUES (NEW.sub_no); END");
     s.open();
-    s.click("Command4");
+    s.press(Command::Modify);
     s.typeInto(4, "2001/4/1");
     s.pickInto(2, "E201");
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("English"));
     s.pickInto(4, "M102");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, kFirst), QStringList({"E201", "M101", "M102", "M103"}));
@@ -695,7 +815,7 @@ void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
     QCOMPARE(s.db.scalar("SELECT register_date FROM select_father WHERE register_no = ?", {kFirst}).toString(),
              QStringLiteral("2001/4/1"));
     QCOMPARE(coursesOf(s.db, kSecond), QStringList({"M103"}));
-    QCOMPARE(s.enabledButtons(), kBrowsing);
+    QCOMPARE(s.enabled(), states::browsing);
 }
 
 // After an Add save the detail set belongs to the new registration, so a Modify save
@@ -705,17 +825,15 @@ void Form4Test::modifyAfterAddSaveWritesOwnRows()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, "200103020001");
-    s.typeInto(1, "A0800001");
+    s.addWithNumbers("200103020001", "A0800001");
     s.pickInto(1, "M103");
     s.pickInto(2, "M101");
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M103"}));
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.pickInto(1, "E201");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020001"), QStringList({"E201", "M103"}));
@@ -727,14 +845,35 @@ void Form4Test::renumberCarriesCourses()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command4");
+    s.press(Command::Modify);
     s.typeInto(0, "200103019999");
-    s.click("Command6");
+    s.press(Command::Save);
 
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103019999"), QStringList({"M101", "M102", "M103"}));
     QCOMPARE(coursesOf(s.db, kFirst), QStringList());
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
+}
+
+// A student number longer than its box's limit (written by another program) shows whole,
+// and a Modify of the date stores it back untouched: the registration keeps its student.
+void Form4Test::longStoredNumbersShowWholeAndStay()
+{
+    Session s;
+    s.db.addStudent("ST00000001", QString("長").repeated(16), "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, "ST00000001", "2001/3/1", {"M101"});
+    s.open();
+    QCOMPARE(s.header(), QStringList({kFirst, "ST00000001", QString("長").repeated(16), "101", "2001/3/1"}));
+
+    s.press(Command::Modify);
+    s.typeInto(4, "2001/4/1");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(rowsOf(s.db, "SELECT student_no, register_date FROM select_father"), QStringList({"ST00000001|2001/4/1"}));
+    s.press(Command::First);
+    QCOMPARE(s.box(1)->text(), QStringLiteral("ST00000001"));
 }
 
 void Form4Test::saveChecks_data()
@@ -762,17 +901,15 @@ void Form4Test::saveChecks()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, registerNo);
-    s.typeInto(1, studentNo);
+    s.addWithNumbers(registerNo, studentNo);
     s.pickInto(1, "M101");
     s.dialogs->clear();
-    s.click("Command6");
+    s.press(Command::Save);
 
     QTEST(s.dialogs->messages(), "messages");
     if (stored.isEmpty()) {
         QTEST(QApplication::focusWidget()->objectName(), "focusBox");
-        QCOMPARE(s.enabledButtons(), kEditing);
+        QCOMPARE(s.enabled(), states::editing);
         QCOMPARE(s.box(1)->text(), studentNo);
         QCOMPARE(s.gridCourses(), QStringList({"M101"}));
     }
@@ -781,9 +918,61 @@ void Form4Test::saveChecks()
     if (!stored.isEmpty()) {
         QCOMPARE(coursesOf(s.db, "20010302"), QStringList({"M101"}));
         // The re-find after the save found the number without its blanks.
-        s.click("Command2_1");
+        s.press(Command::Previous);
         QCOMPARE(s.box(0)->text(), kThird);
     }
+}
+
+void Form4Test::savedStudentIsTheOneFound_data()
+{
+    QTest::addColumn<QStringList>("students");
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nameShown");
+    QTest::addColumn<QString>("stored");
+    const QString lin = QStringLiteral("林美玲");
+    const QString zhang = QStringLiteral("張志明");
+    // A student entered in lower case (the student editor stores the number as typed).
+    QTest::newRow("lower-case student, typed as stored")
+        << QStringList{"b0800001", lin} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("lower and upper case students, the lower one typed")
+        << QStringList{"b0800001", lin, "B0800001", zhang} << false << "b0800001" << lin << "b0800001";
+    QTest::newRow("upper-case student, typed in lower case")
+        << QStringList{"B0800001", zhang} << false << "b0800001" << zhang << "B0800001";
+    QTest::newRow("modify of a lower-case student's registration")
+        << QStringList{"b0800001", lin} << true << QString() << lin << "b0800001";
+}
+
+// The registration is stored under the number of the student its look-up found (the
+// name shown), never under a number that matches no student or another student.
+void Form4Test::savedStudentIsTheOneFound()
+{
+    QFETCH(QStringList, students);
+    QFETCH(bool, modify);
+    QFETCH(QString, typed);
+    Session s;
+    for (int i = 0; i < students.size(); i += 2)
+        s.db.addStudent(students[i], students[i + 1], "101");
+    s.db.addCourse("M101", "Algebra", "3");
+    s.db.addRegistration(kFirst, students.first(), "2001/3/1", {"M101"});
+    s.open();
+    if (modify) {
+        s.press(Command::Modify);
+        s.typeInto(4, "2001/4/1");
+    } else {
+        s.press(Command::Add);
+        s.typeInto(0, "200103020001");
+        s.typeInto(1, QString());
+        s.typeAndEnter(typed);
+        s.pickInto(1, "M101");
+    }
+    QTEST(s.box(2)->text(), "nameShown");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QTEST(s.db.scalar("SELECT student_no FROM select_father WHERE register_no = ?",
+                      {modify ? kFirst : QStringLiteral("200103020001")}).toString(), "stored");
+    QTEST(s.box(2)->text(), "nameShown");
 }
 
 void Form4Test::failedSaveKeepsEdit_data()
@@ -793,12 +982,16 @@ void Form4Test::failedSaveKeepsEdit_data()
     QTest::addColumn<bool>("lock");
     QTest::addColumn<QString>("removedCourse");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("register number taken") << kSecond << QStringList{"M101", "M102"} << false << "" << "UNIQUE";
+    QTest::newRow("register number taken")
+        << kSecond << QStringList{"M101", "M102"} << false << ""
+        << "The registration number 200103010002 is already used.\nUNIQUE constraint failed: select_father.register_no";
     QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
                                          << "The course M101 is selected twice";
     QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
                                               << "The course M102 is no longer in the course list";
-    QTest::newRow("database locked") << "200103020001" << QStringList{"M101", "M102"} << true << "" << "locked";
+    QTest::newRow("database locked")
+        << "200103020001" << QStringList{"M101", "M102"} << true << ""
+        << "The registration 200103020001 was not saved: another program is using the database.\ndatabase is locked";
 }
 
 // A refused save stores nothing, keeps the mode and the input, and a corrected save
@@ -813,22 +1006,20 @@ void Form4Test::failedSaveKeepsEdit()
     Session s;
     standardRows(s.db);
     s.open();
-    s.click("Command3");
-    s.typeInto(0, registerNo);
-    s.typeInto(1, "A0800002");
+    s.addWithNumbers(registerNo, "A0800002");
     for (int i = 0; i < picks.size(); ++i)
         s.pickInto(i + 1, picks[i]);
     if (!removedCourse.isEmpty())
         s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
     if (lock)
         s.db.exec("BEGIN EXCLUSIVE");
-    s.click("Command6");
+    s.press(Command::Save);
     if (lock)
         s.db.exec("ROLLBACK");
 
     QCOMPARE(s.dialogs->messages().size(), 1);
     QVERIFY2(s.dialogs->messages().first().contains(messagePart), qPrintable(s.dialogs->messages().first()));
-    QCOMPARE(s.enabledButtons(), kEditing);
+    QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(s.box(0)->text(), registerNo);
     QCOMPARE(s.gridCourses(), picks);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
@@ -837,7 +1028,7 @@ void Form4Test::failedSaveKeepsEdit()
     s.typeInto(0, "200103020009");
     s.pickInto(2, "M103");
     s.dialogs->clear();
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
@@ -879,7 +1070,7 @@ void Form4Test::deleteStyles()
     s.box(0)->setText(kSecond);
     s.dialogs->yesNoAnswers.enqueue(yes);
     s.dialogs->inputAnswers.enqueue(style);
-    s.click("Command5");
+    s.press(Command::Delete);
 
     QCOMPARE(s.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
     QCOMPARE(s.dialogs->calls.first().title, QStringLiteral("Delete record"));
@@ -901,8 +1092,10 @@ void Form4Test::deleteStyles()
 void Form4Test::deleteWhileLockedKeepsEverything_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("whole registration") << "0";
-    QTest::newRow("dragged courses") << "1";
+    QTest::addColumn<QStringList>("messages");
+    const QString locked = "another program is using the database.\ndatabase is locked";
+    QTest::newRow("whole registration") << "0" << QStringList{"The registration 200103010001 was not deleted: " + locked};
+    QTest::newRow("dragged courses") << "1" << QStringList{"The 3 courses were not deleted: " + locked};
 }
 
 // Another program holding the file: the engine's message, nothing deleted, and the
@@ -917,83 +1110,82 @@ void Form4Test::deleteWhileLockedKeepsEverything()
     s.dialogs->yesNoAnswers.enqueue(true);
     s.dialogs->inputAnswers.enqueue(style);
     s.db.exec("BEGIN EXCLUSIVE");
-    s.click("Command5");
+    s.press(Command::Delete);
     s.db.exec("ROLLBACK");
 
-    QCOMPARE(s.dialogs->messages().size(), 1);
-    QVERIFY2(s.dialogs->messages().first().contains("locked"), qPrintable(s.dialogs->messages().first()));
+    QTEST(s.dialogs->messages(), "messages");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
     QCOMPARE(s.box(0)->text(), kFirst);
     QCOMPARE(s.gridCourses(), QStringList({"M101", "M102", "M103"}));
-    s.click("Command2_2");
+    s.press(Command::Next);
     QCOMPARE(s.box(0)->text(), kSecond);
 }
 
 void Form4Test::deleteWholeShowsNeighbour_data()
 {
     QTest::addColumn<QStringList>("registrations");
-    QTest::addColumn<QString>("moveTo");
+    QTest::addColumn<Command>("moveTo");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("enabled");
-    QTest::newRow("the last") << QStringList{kFirst, kSecond, kThird} << "Command2_3" << kSecond << kBrowsing;
-    QTest::newRow("the only one") << QStringList{kFirst} << "Command2_0" << "" << kAddAndEnd;
+    QTest::newRow("the last") << QStringList{kFirst, kSecond, kThird} << Command::Last << kSecond << states::browsing;
+    QTest::newRow("the only one") << QStringList{kFirst} << Command::First << "" << states::empty;
 }
 
 void Form4Test::deleteWholeShowsNeighbour()
 {
     QFETCH(QStringList, registrations);
-    QFETCH(QString, moveTo);
+    QFETCH(Command, moveTo);
     Session s;
     s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
     s.db.addCourse("M101", "Algebra", "3");
     for (const QString &registerNo : registrations)
         s.db.addRegistration(registerNo, "A0800001", "2001/3/1", {"M101"});
     s.open();
-    s.click(moveTo);
+    s.press(moveTo);
     s.dialogs->yesNoAnswers.enqueue(true);
     s.dialogs->inputAnswers.enqueue("0");
-    s.click("Command5");
+    s.press(Command::Delete);
 
     QTEST(s.box(0)->text(), "shown");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), registrations.size() - 1);
 }
 
 void Form4Test::cancel_data()
 {
     QTest::addColumn<bool>("registrations");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QStringList>("courseRows");
     QTest::addColumn<QStringList>("enabled");
     const QStringList first{kFirst, "A0800001", QStringLiteral("王小明"), "101", "2001/3/1"};
     const QStringList three{"M101", "M102", "M103"};
-    QTest::newRow("after add") << true << "Command3" << first << three << kBrowsing;
-    QTest::newRow("after modify") << true << "Command4" << first << three << kBrowsing;
-    QTest::newRow("after add, none stored") << false << "Command3" << QStringList{"", "", "", "", ""}
-                                            << QStringList() << kAddAndEnd;
+    QTest::newRow("after add") << true << Command::Add << first << three << states::browsing;
+    QTest::newRow("after modify") << true << Command::Modify << first << three << states::browsing;
+    QTest::newRow("after add, none stored") << false << Command::Add << QStringList{"", "", "", "", ""}
+                                            << QStringList() << states::empty;
 }
 
 void Form4Test::cancel()
 {
     QFETCH(bool, registrations);
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     Session s;
     standardRows(s.db);
     if (!registrations)
         s.db.exec("DELETE FROM select_father");
     s.open();
-    s.click(command);
+    s.press(command);
     s.typeInto(0, "200199999999");
     s.typeInto(1, "A0800002");
     s.pickInto(1, "E201");
     s.clickCell(2, 0);
-    s.click("Command7");
+    s.press(Command::Cancel);
 
     QTEST(s.header(), "header");
     QTEST(s.gridCourses(), "courseRows");
-    QTEST(s.enabledButtons(), "enabled");
+    QTEST(s.enabled(), "enabled");
     QVERIFY(!s.list()->isVisible());
     QVERIFY(!s.text2()->isVisible());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 4);
@@ -1020,14 +1212,161 @@ void Form4Test::gridHoldsEveryCourse()
     QVERIFY(s.grid()->Rows() >= 162);
     QVERIFY(s.form->gridEditing().lastRow() >= 161);
 
-    s.click("Command4");
+    s.press(Command::Modify);
     s.grid()->setTopRow(155);
     settle();
     s.pickInto(161, "Z999");
     QVERIFY(s.grid()->Rows() >= 163);
-    s.click("Command6");
+    s.press(Command::Save);
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 161);
+}
+
+// The total beside the grid follows the registration shown and the edit: the moves and
+// Find, an Add and its picks (a credit that is not a digit counting 0), Cancel, a
+// Modify replacing a course, its Save, and a delete of course rows.
+void Form4Test::creditTotalFollowsTheRegistration()
+{
+    Session s;
+    standardRows(s.db);
+    s.db.addCourse("X001", "Seminar", "x");
+    s.open();
+    const auto total = [&s] {
+        settle();
+        return s.creditTotal()->text();
+    };
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+    QCOMPARE(s.creditTotal()->accessibleName(), QStringLiteral("Total credits: 9"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.press(Command::Next);
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.dialogs->inputAnswers << kFirst;
+    s.press(Command::Find);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.addWithNumbers("200103020001", "A0800002");
+    QCOMPARE(total(), QStringLiteral("Total credits: 0"));
+    s.pickInto(1, "M103");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(2, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 4"));
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+    s.press(Command::Cancel);
+    QCOMPARE(total(), QStringLiteral("Total credits: 9"));
+
+    s.press(Command::Modify);
+    s.pickInto(1, "E201");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.pickInto(4, "X001");
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(total(), QStringLiteral("Total credits: 8"));
+
+    s.dragRows(2, 3);   // M102 (2) and M103 (4)
+    s.dialogs->yesNoAnswers << true;
+    s.dialogs->inputAnswers << "1";
+    s.press(Command::Delete);
+    QCOMPARE(s.gridCourses(), QStringList({"E201", "X001"}));
+    QCOMPARE(total(), QStringLiteral("Total credits: 2"));
+}
+
+void Form4Test::creditLimitsAskOnSave_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("question");   // empty: none asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("corrected");   // after No: the picks that fit, by row
+    const QString fewer = "This registration has 3 credits, fewer than the 5 a registration should have at least.\n"
+                          "Save it anyway?";
+    const QString more = "This registration has 7 credits, more than the 6 a registration should have at most.\n"
+                         "Save it anyway?";
+    const QStringList none;
+    QTest::newRow("no limits") << "" << "" << QStringList{"M101"} << "Total credits: 3" << "" << false << none;
+    QTest::newRow("within") << "2" << "6" << QStringList{"M101"} << "Total credits: 3 (limits 2 to 6)" << ""
+                            << false << none;
+    QTest::newRow("fewer, Yes") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
+                                << true << none;
+    QTest::newRow("fewer, No") << "5" << "" << QStringList{"M101"} << "Total credits: 3 (at least 5)" << fewer
+                               << false << QStringList{"M101", "M102"};
+    QTest::newRow("more, No") << "" << "6" << QStringList{"M101", "M103"} << "Total credits: 7 (at most 6)" << more
+                              << false << QStringList{"M101", "E201"};
+    QTest::newRow("settings not numbers") << "five" << "-1" << QStringList{"M101"} << "Total credits: 3" << ""
+                                          << false << none;
+}
+
+// Save asks when the total is outside the limits: Yes saves, No returns to the edit
+// with the input in place, from where a corrected edit saves without asking.
+void Form4Test::creditLimitsAskOnSave()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    CreditSettings limits(minimum, maximum);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (int i = 0; i < picks.size(); ++i)
+        s.pickInto(i + 1, picks[i]);
+    settle();
+    QTEST(s.creditTotal()->text(), "label");
+    const bool outside = !question.isEmpty();
+    QCOMPARE(s.creditTotal()->palette().color(QPalette::WindowText) == QColor(192, 0, 0), outside);
+    QCOMPARE(s.creditTotal()->font().bold(), outside);
+    s.dialogs->clear();
+    s.dialogs->yesNoAnswers << yes;
+    s.press(Command::Save);
+
+    QStringList asked;
+    for (const ScriptedDialogs::Call &call : s.dialogs->calls)
+        if (call.kind == "askYesNo")
+            asked << call.text + "|" + call.title;
+    QCOMPARE(asked, outside ? QStringList{question + "|Credit total"} : QStringList());
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    const bool saved = !outside || yes;
+    QCOMPARE(coursesOf(s.db, "200103020001"), saved ? picks : QStringList());
+    QCOMPARE(s.enabled(), saved ? states::browsing : states::editing);
+    if (saved)
+        return;
+    QCOMPARE(s.header().mid(0, 2), QStringList({"200103020001", "A0800002"}));
+    QCOMPARE(s.gridCourses(), picks);
+    // Corrected into the limits: saved without a question.
+    QFETCH(QStringList, corrected);
+    for (int i = 0; i < corrected.size(); ++i)
+        if (i >= picks.size() || picks[i] != corrected[i])
+            s.pickInto(i + 1, corrected[i]);
+    s.dialogs->clear();
+    s.press(Command::Save);
+    QCOMPARE(s.dialogs->calls.size(), 0);
+    corrected.sort();
+    QCOMPARE(coursesOf(s.db, "200103020001"), corrected);
+}
+
+// The total is beyond the design: it stands where it covers no control of the window,
+// the in-cell box's and the pick list's design places included, and its longest text fits.
+void Form4Test::creditTotalOverlapsNoControl()
+{
+    CreditSettings limits("100", "120");
+    Form4 form(nullptr);
+    auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
+    total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
+    total->setText(total->text().replace("0 (", "999 ("));
+    QCOMPARE(total->text(), QStringLiteral("Total credits: 999 (limits 100 to 120)"));
+    total->adjustSize();
+    QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width());
+    const QRect room(total->pos(), total->maximumSize());
+    for (QWidget *control : form.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != total && !control->isWindow())
+            QVERIFY2(!control->geometry().intersects(room), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(Form4Test)

@@ -1,13 +1,14 @@
 #include "database.h"
 #include "query.h"
 #include "recordset.h"
+#include "schema.h"
+#include "statement.h"
 #include "testdb.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,30 +31,24 @@ QString failure(Action action)
     return kNoError;
 }
 
-// A connection of the test's own, standing for a second process on the same file.
+// A connection of the test's own, standing for a second process on the same file;
+// opened through the store like every connection, without the check of the tables.
 class OtherConnection {
 public:
-    explicit OtherConnection(const QString &path) : m_name(QStringLiteral("other-%1").arg(++s_count))
+    explicit OtherConnection(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
-        db.open();
-    }
-    ~OtherConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
+        Database::OpenOptions options;
+        options.create = true;
+        options.checkTables = false;
+        m_db = Database::Open(path, options);
     }
     bool exec(const QString &statement)
     {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        return q.exec(statement);
+        return failure([&] { m_db->Execute(statement); }) == kNoError;
     }
 
 private:
-    static inline int s_count = 0;
-    QString m_name;
+    std::shared_ptr<Database> m_db;
 };
 
 } // namespace
@@ -80,6 +75,13 @@ private slots:
     void schemaCarriesKeys_data();
     void schemaCarriesKeys();
     void closeEndsConnection();
+
+    void everyConnectionHasTheSameSettings_data();
+    void everyConnectionHasTheSameSettings();
+    void startupCheckSaysWhatIsWrong_data();
+    void startupCheckSaysWhatIsWrong();
+    void forwardReadGivesTextNullsAndNumbers();
+    void statementsAreReused();
 };
 
 void TestDatabase::openRefusesBadFiles_data()
@@ -384,6 +386,180 @@ void TestDatabase::closeEndsConnection()
     QVERIFY(!first->isOpen());
     QVERIFY(second->isOpen());
     QVERIFY(failure([&] { first->Execute("DELETE FROM course"); }) != kNoError);
+}
+
+
+namespace {
+
+qint64 pragma(Database &db, const QString &name)
+{
+    store::Statement read = db.Read("PRAGMA " + name);
+    return read.next() ? read.integer(0) : -1;
+}
+
+} // namespace
+
+void TestDatabase::everyConnectionHasTheSameSettings_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("opened") << "open";
+    QTest::newRow("opened read-only") << "read-only";
+    QTest::newRow("opened exclusive") << "exclusive";
+    QTest::newRow("created") << "create";
+    QTest::newRow("opened unchecked") << "unchecked";
+}
+
+// Whoever opens it, a connection waits 2 s for a lock, enforces foreign keys,
+// syncs fully at commit and sizes its page cache for the file.
+void TestDatabase::everyConnectionHasTheSameSettings()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    if (how != QLatin1String("create")) {
+        auto made = Database::Create(path);
+        // A file of some 3 MB, so the cache is sized above its least.
+        made->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                      " INSERT INTO student_data (student_no, cname, local_address)"
+                      " SELECT printf('A%07d', i), 'name', printf('%0150d', i) FROM n");
+    }
+    std::shared_ptr<Database> db;
+    Database::OpenOptions options;
+    options.readOnly = how == QLatin1String("read-only");
+    options.exclusive = how == QLatin1String("exclusive");
+    options.checkTables = how != QLatin1String("unchecked");
+    db = how == QLatin1String("create") ? Database::Create(path) : Database::Open(path, options);
+    QCOMPARE(pragma(*db, "busy_timeout"), 2000);
+    QCOMPARE(pragma(*db, "foreign_keys"), 1);
+    QCOMPARE(pragma(*db, "synchronous"), 2);   // FULL
+    const qint64 fileBytes = QFileInfo(path).size();
+    const qint64 cacheBytes = -pragma(*db, "cache_size") * 1024;
+    QVERIFY2(cacheBytes >= std::min<qint64>(fileBytes, 64 << 20) - 1024 && cacheBytes >= 2 << 20,
+             qPrintable(QString("%1 for %2").arg(cacheBytes).arg(fileBytes)));
+    QCOMPARE(pragma(*db, "query_only"), 0);
+    if (options.readOnly)
+        QVERIFY(failure([&] { db->Execute("DELETE FROM course"); }).contains("readonly"));
+}
+
+void TestDatabase::startupCheckSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("kind");
+    const int notADatabase = int(StoreError::Kind::NotADatabase);
+    QTest::newRow("a folder") << "folder" << "is a folder, not a database file" << notADatabase;
+    QTest::newRow("a text file") << "text" << "file is not a database" << notADatabase;
+    QTest::newRow("an empty file") << "empty" << "no such table: student_data" << notADatabase;
+    QTest::newRow("a table missing") << "select_son" << "no such table: select_son" << notADatabase;
+    QTest::newRow("the hidden id missing") << "course without id" << "the table course has no column id"
+                                           << notADatabase;
+    QTest::newRow("a column missing") << "student_data without guardian_tel"
+                                      << "the table student_data has no column guardian_tel" << notADatabase;
+    QTest::newRow("no file") << "missing" << "Could not find the database file '" << int(StoreError::Kind::Other);
+}
+
+// A file that cannot serve is refused at open, saying what is wrong with it.
+void TestDatabase::startupCheckSaysWhatIsWrong()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    if (file == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("School.MDB"));
+    } else if (file == "text") {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+    } else if (file == "empty") {
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (file != "missing") {
+        // "table": the table left out; "table without column": the column left out.
+        OtherConnection other(path);
+        const QString table = file.section(' ', 0, 0);
+        const QString column = file.section(' ', 2, 2);
+        for (const store::TableShape &shape : store::tableShapes()) {
+            if (shape.name == table && column.isEmpty())
+                continue;
+            QStringList columns = shape.columns;
+            if (shape.name == table)
+                columns.removeAll(column);
+            QVERIFY(other.exec(QString("CREATE TABLE %1 (%2)").arg(shape.name, columns.join(", "))));
+        }
+    }
+    try {
+        Database::OpenDatabase(path);
+        QFAIL("the file must be refused");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.description().contains(expected), qPrintable(e.description()));
+        QCOMPARE(int(e.kind()), kind);
+    }
+}
+
+// The plain read the report and exports use: bound values in, UTF-8 text, nulls
+// and numbers out, forward only.
+void TestDatabase::forwardReadGivesTextNullsAndNumbers()
+{
+    TestDb fixture;
+    fixture.addStudent("A0800001", "王小明", "101");
+    fixture.addStudent("A0800002", "李", "");
+    fixture.addStudent("A0800003", "陳");
+    auto db = Database::OpenDatabase(fixture.path(), false, true);
+    store::Statement read = db->Read("SELECT student_no, cname, class, length(cname), id FROM student_data"
+                                     " WHERE student_no >= ? ORDER BY student_no",
+                                     {"A0800001"});
+    QCOMPARE(read.columnCount(), 5);
+    QCOMPARE(read.columnName(1), QString("cname"));
+    QVERIFY(read.next());
+    QCOMPARE(read.utf8(1), QByteArrayView("王小明"));
+    QCOMPARE(read.text(2), QString("101"));
+    QCOMPARE(read.integer(3), 3);
+    QCOMPARE(read.value(3).typeId(), QMetaType::LongLong);
+    QVERIFY(read.next());
+    QVERIFY(!read.utf8(2).isNull() && read.utf8(2).isEmpty());   // an empty text is not a null
+    QVERIFY(!read.isNull(2));
+    QVERIFY(read.next());
+    QVERIFY(read.utf8(2).isNull() && read.isNull(2) && read.text(2).isNull() && read.value(2).isNull());
+    QVERIFY(!read.next());
+    QVERIFY(!read.next());   // stays at the end
+
+    // Run again with another value, on the same prepared statement.
+    read.bind(0, "A0800003");
+    QVERIFY(read.next());
+    QCOMPARE(read.text(0), QString("A0800003"));
+    read.reset();
+
+    db->Close();
+    QVERIFY(failure([&] { read.next(); }).contains("not open"));
+}
+
+// A statement handed back is prepared once and taken again; two reads of one text
+// at once each get their own.
+void TestDatabase::statementsAreReused()
+{
+    TestDb fixture;
+    fixture.addCourse("0001", "Math", "3");
+    fixture.addCourse("0002", "Art", "2");
+    auto db = Database::OpenDatabase(fixture.path());
+    const QString text = "SELECT sub_no FROM course ORDER BY sub_no";
+    {
+        store::Statement outer = db->Read(text);
+        store::Statement inner = db->Read(text);
+        QVERIFY(outer.next() && inner.next() && inner.next());
+        QCOMPARE(outer.text(0), QString("0001"));
+        QCOMPARE(inner.text(0), QString("0002"));
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text(0), QString("0002"));
+    }
+    store::Statement again = db->Read(text);
+    QVERIFY(again.next());
+    QCOMPARE(again.text(0), QString("0001"));   // a statement handed back starts afresh
+    store::Statement write = db->Prepare("UPDATE course SET credit = ? WHERE sub_no >= ?");
+    QCOMPARE(write.bind(0, "4").bind(1, "0001").execute(), 2);
+    QCOMPARE(write.bind(1, "0002").execute(), 1);
+    QCOMPARE(fixture.scalar("SELECT group_concat(credit) FROM course").toString(), QString("4,4"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

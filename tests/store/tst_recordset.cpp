@@ -1,10 +1,10 @@
 #include "database.h"
 #include "query.h"
 #include "recordset.h"
+#include "seeker.h"
+#include "statement.h"
 #include "testdb.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
 using store::Database;
@@ -52,6 +52,114 @@ void addRegistrations(TestDb &fixture)
     fixture.addRegistration("200101010002", "A0899999", "2001/01/02", {"0001"});
 }
 
+
+// Students S00001..Sn (five digits, so text order is number order), inserted in
+// reverse so that identity order differs from key order.
+void addNumberedStudents(TestDb &fixture, int count)
+{
+    fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                 " INSERT INTO student_data (student_no, cname, class)"
+                 " SELECT printf('S%05d', ? + 1 - i), 'name' || i,"
+                 " CASE WHEN i % 7 = 0 THEN NULL ELSE printf('%d', i % 13) END FROM n",
+                 {count, count});
+}
+
+// A row of a set as the tests see it: what tells it apart, and the value a find looks for.
+struct SetRow {
+    QString key;
+    QVariant found;   // may be null: a find for null finds nothing
+};
+
+// One of the statements a record set is opened on, with enough rows to need many
+// windows, and the rows the engine gives for it in the set's order (the order
+// column, then the row identity).
+struct SetCase {
+    store::Query query;
+    QString keyColumns;   // "a" or "a/b": the columns that tell a row apart
+    QString findColumn;
+    QList<SetRow> expected;
+};
+
+SetCase makeSet(TestDb &fixture, const QString &name)
+{
+    SetCase set;
+    if (name == QLatin1String("students") || name == QLatin1String("by class")) {
+        addNumberedStudents(fixture, 2500);
+        set.query = store::statements::students();
+        set.keyColumns = "student_no";
+        set.findColumn = "student_no";
+        QString order = "student_no";
+        if (name == QLatin1String("by class")) {
+            // Not unique and partly null: ties go by identity, nulls first.
+            set.query.orderBy = " ORDER BY student_data.class";
+            set.findColumn = "class";
+            order = "class";
+        }
+        for (const QVariantList &row : fixture.read("SELECT student_no, " + set.findColumn
+                                                    + " FROM student_data ORDER BY " + order + ", id"))
+            set.expected << SetRow{row[0].toString(), row[1]};
+    } else if (name == QLatin1String("headers")) {
+        addNumberedStudents(fixture, 300);
+        // A student number beyond S00300 has no student: its registration drops out.
+        fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500)"
+                     " INSERT INTO select_father (register_no, student_no, register_date)"
+                     " SELECT printf('2001%08d', (i * 7919) % 2500), printf('S%05d', i % 330 + 1), '2001/03/01' FROM n");
+        set.query = store::statements::registrationHeaders();
+        set.keyColumns = "register_no";
+        set.findColumn = "register_no";
+        for (const QVariantList &row :
+             fixture.read("SELECT f.register_no FROM select_father f INNER JOIN student_data d"
+                          " ON f.student_no = d.student_no ORDER BY f.register_no, f.id"))
+            set.expected << SetRow{row[0].toString(), row[0]};
+    } else {
+        fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40)"
+                     " INSERT INTO course (sub_no, sub_name, credit) SELECT printf('%04d', i), 'c' || i, '1' FROM n");
+        fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)"
+                     " INSERT INTO select_father (register_no, student_no) SELECT printf('2001%08d', i), 'S1' FROM n");
+        // Courses 0041 to 0045 are not in the catalogue: their selections drop out.
+        fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2800)"
+                     " INSERT INTO select_son (register_no, sub_no)"
+                     " SELECT printf('2001%08d', (i - 1) / 4 + 1), printf('%04d', (i * 11) % 45 + 1) FROM n");
+        set.query = store::statements::allSelections();
+        set.keyColumns = "register_no/sub_no";
+        set.findColumn = "sub_no";
+        for (const QVariantList &row : fixture.read(
+                 "SELECT s.register_no || '/' || s.sub_no, s.sub_no FROM (select_son s INNER JOIN select_father f"
+                 " ON s.register_no = f.register_no) INNER JOIN course c ON c.sub_no = s.sub_no ORDER BY s.sub_no, s.id"))
+            set.expected << SetRow{row[0].toString(), row[1]};
+    }
+    return set;
+}
+
+QString rowKey(const Recordset &rs, const QString &keyColumns)
+{
+    QStringList parts;
+    for (const QString &column : keyColumns.split('/'))
+        parts << rs.Fields(column).toString();
+    return parts.join('/');
+}
+
+QStringList keys(const QList<SetRow> &rows)
+{
+    QStringList list;
+    for (const SetRow &row : rows)
+        list << row.key;
+    return list;
+}
+
+// A small fixed generator, so the walk is the same on every run.
+class Steps {
+public:
+    int below(int bound)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((m_state >> 33) % quint64(bound));
+    }
+
+private:
+    quint64 m_state = 2024;
+};
+
 } // namespace
 
 class TestRecordset : public QObject {
@@ -67,6 +175,8 @@ private slots:
     void unwrittenBufferIsDropped_data();
     void unwrittenBufferIsDropped();
     void editKeepsTheCurrentRow();
+    void updateWritesOnlyTheColumnsSet_data();
+    void updateWritesOnlyTheColumnsSet();
     void cancelUpdateRestoresStoredValues();
     void deleteThenMove_data();
     void deleteThenMove();
@@ -77,6 +187,17 @@ private slots:
     void findFirst();
     void headersJoinWritesOnlyItsFirstTable();
     void selectionsOfOneRegistration();
+
+    void passesFollowTheEnginesOrder_data();
+    void passesFollowTheEnginesOrder();
+    void walkMatchesAModel_data();
+    void walkMatchesAModel();
+    void passMeetsChangesOfAnotherConnection_data();
+    void passMeetsChangesOfAnotherConnection();
+    void savedRowIsFoundInItsPlace();
+    void countsAndEmptiness();
+    void readsGoThroughIndexes_data();
+    void readsGoThroughIndexes();
 };
 
 void TestRecordset::moves_data()
@@ -294,6 +415,46 @@ void TestRecordset::editKeepsTheCurrentRow()
                                   {"S999", "renamed", "Tainan"}}));
 }
 
+void TestRecordset::updateWritesOnlyTheColumnsSet_data()
+{
+    QTest::addColumn<QVariantMap>("set");
+    QTest::newRow("one column") << QVariantMap{{"cname", "renamed"}};
+    QTest::newRow("the key and another") << QVariantMap{{"student_no", "S100"}, {"birthplace", "Tainan"}};
+    QTest::newRow("set to the value stored") << QVariantMap{{"cname", "name2"}};
+    QTest::newRow("set to null") << QVariantMap{{"class", QVariant()}};
+    QTest::newRow("nothing set") << QVariantMap{};
+}
+
+// The columns an Edit's Update writes are exactly those set since Edit, whatever their
+// values: a trigger on each column records the columns the statement names.
+void TestRecordset::updateWritesOnlyTheColumnsSet()
+{
+    QFETCH(QVariantMap, set);
+    TestDb fixture;
+    addStudents(fixture, 2);
+    std::shared_ptr<Database> db = Database::OpenDatabase(fixture.path());
+    const QStringList columns = db->OpenRecordset(store::statements::students())->FieldNames();
+    db->Close();
+    fixture.exec("CREATE TABLE written (name TEXT)");
+    for (const QString &column : columns)
+        fixture.exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON student_data"
+                             " BEGIN INSERT INTO written VALUES ('%1'); END").arg(column));
+
+    auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(store::statements::students());
+    rs->Edit();
+    for (auto it = set.cbegin(); it != set.cend(); ++it)
+        rs->SetField(it.key(), it.value());
+    rs->Update();
+
+    QStringList written;
+    for (const QVariantList &row : fixture.read("SELECT name FROM written ORDER BY name"))
+        written << row.first().toString();
+    QCOMPARE(written, QStringList(set.keys()));
+    // The other student is untouched.
+    QCOMPARE(fixture.read("SELECT cname, birthplace IS NULL FROM student_data WHERE student_no = 'S002'"),
+             QList<QVariantList>({{"name1", 1}}));
+}
+
 void TestRecordset::cancelUpdateRestoresStoredValues()
 {
     TestDb fixture;
@@ -496,6 +657,270 @@ void TestRecordset::selectionsOfOneRegistration()
     QCOMPARE(rs->RecordCount(), 2);
     QCOMPARE(fixture.scalar("SELECT count(*) FROM select_son WHERE register_no = '200101010001'").toInt(), 3);
     QCOMPARE(fixture.scalar("SELECT sub_name FROM course WHERE sub_no = '0002'").toString(), QString("Art"));
+}
+
+
+namespace {
+
+void setNames()
+{
+    QTest::addColumn<QString>("set");
+    for (const char *name : {"students", "by class", "headers", "selections"})
+        QTest::newRow(name) << QString(name);
+}
+
+} // namespace
+
+void TestRecordset::passesFollowTheEnginesOrder_data()
+{
+    setNames();
+}
+
+// Thousands of rows, many windows: each pass meets every row once, in the engine's order.
+void TestRecordset::passesFollowTheEnginesOrder()
+{
+    QFETCH(QString, set);
+    TestDb fixture;
+    const SetCase c = makeSet(fixture, set);
+    auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(c.query);
+    QStringList forward;
+    for (; !rs->EOF_(); rs->MoveNext())
+        forward << rowKey(*rs, c.keyColumns);
+    QStringList backward;
+    for (rs->MoveLast(); !rs->BOF(); rs->MovePrevious())
+        backward.prepend(rowKey(*rs, c.keyColumns));
+    QVERIFY(c.expected.size() > 2000);
+    QCOMPARE(forward, keys(c.expected));
+    QCOMPARE(backward, forward);
+    QCOMPARE(rs->RecordCount(), c.expected.size());
+}
+
+void TestRecordset::walkMatchesAModel_data()
+{
+    setNames();
+}
+
+// Moves, finds and requeries in a fixed random order, each checked against a plain
+// list of the rows: place, BOF, EOF and the row shown.
+void TestRecordset::walkMatchesAModel()
+{
+    QFETCH(QString, set);
+    TestDb fixture;
+    const SetCase c = makeSet(fixture, set);
+    const int n = int(c.expected.size());
+    auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(c.query);
+    Steps steps;
+    int place = 0;   // -1 before the first row, n after the last
+    QString trail;
+    for (int step = 0; step < 600; ++step) {
+        switch (steps.below(9)) {
+        case 0:
+            rs->MoveFirst();
+            place = 0;
+            trail += 'F';
+            break;
+        case 1:
+            rs->MoveLast();
+            place = n - 1;
+            trail += 'L';
+            break;
+        case 2:
+        case 3:
+        case 4: {
+            // A run of moves one way, long enough to cross windows.
+            const bool next = steps.below(2) == 0;
+            const int count = 1 + steps.below(400);
+            for (int i = 0; i < count; ++i) {
+                next ? rs->MoveNext() : rs->MovePrevious();
+                if (next)
+                    place = place < 0 ? 0 : std::min(place + 1, n);
+                else
+                    place = place >= n ? n - 1 : std::max(place - 1, -1);
+            }
+            trail += QString("%1%2").arg(next ? 'N' : 'P').arg(count);
+            break;
+        }
+        case 5:
+        case 6: {
+            QVariant value;
+            while (value.isNull())
+                value = c.expected.at(steps.below(n)).found;
+            rs->FindFirst(c.findColumn, value);
+            QVERIFY(!rs->NoMatch());
+            for (place = 0; c.expected.at(place).found != value; ++place) {
+            }
+            trail += "f" + value.toString();
+            break;
+        }
+        case 7:
+            rs->FindFirst(c.findColumn, "no such value");
+            QVERIFY(rs->NoMatch());
+            trail += 'x';
+            break;
+        case 8:
+            rs->Requery();
+            place = 0;
+            trail += 'R';
+            break;
+        }
+        trail += ' ';
+        QVERIFY2(rs->BOF() == (place < 0) && rs->EOF_() == (place >= n), qPrintable(trail.right(200)));
+        QVERIFY2(rs->AbsolutePosition() == (place < 0 || place >= n ? -1 : place), qPrintable(trail.right(200)));
+        if (place >= 0 && place < n)
+            QVERIFY2(rowKey(*rs, c.keyColumns) == c.expected.at(place).key, qPrintable(trail.right(200)));
+    }
+}
+
+void TestRecordset::passMeetsChangesOfAnotherConnection_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("seen");      // rows the pass must meet
+    QTest::addColumn<QStringList>("unseen");    // rows it must not
+    // The pass stands on S01000; rows up to about S02000 are already read.
+    QTest::newRow("added far ahead") << "INSERT INTO student_data (student_no, cname) VALUES ('S04000a', 'new')"
+                                     << QStringList{"S04000", "S04000a", "S04001"} << QStringList{};
+    QTest::newRow("added after the last") << "INSERT INTO student_data (student_no, cname) VALUES ('S99999', 'new')"
+                                          << QStringList{"S05000", "S99999"} << QStringList{};
+    QTest::newRow("added behind") << "INSERT INTO student_data (student_no, cname) VALUES ('S00500a', 'new')"
+                                  << QStringList{"S00500", "S00501"} << QStringList{"S00500a"};
+    QTest::newRow("deleted far ahead") << "DELETE FROM student_data WHERE student_no = 'S04000'"
+                                       << QStringList{"S03999", "S04001"} << QStringList{"S04000"};
+    QTest::newRow("renumbered far ahead") << "UPDATE student_data SET student_no = 'S04500a' WHERE student_no = 'S04000'"
+                                          << QStringList{"S04500", "S04500a"} << QStringList{"S04000"};
+}
+
+// Another connection changes the rows while a pass is under way: the pass meets
+// every row at most once and in order, skips none that stayed, and reads on with
+// what is stored now beyond the rows it has already read.
+void TestRecordset::passMeetsChangesOfAnotherConnection()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, seen);
+    QFETCH(QStringList, unseen);
+    TestDb fixture;
+    addNumberedStudents(fixture, 5000);
+    auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(store::statements::students());
+    QStringList pass;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        pass << studentNo(*rs);
+        if (pass.last() == QLatin1String("S01000"))
+            fixture.exec(change);
+    }
+    QVERIFY(std::adjacent_find(pass.begin(), pass.end(), std::greater_equal<QString>()) == pass.end());
+    const QSet<QString> met(pass.begin(), pass.end());
+    for (const QString &row : seen)
+        QVERIFY2(met.contains(row), qPrintable(row));
+    for (const QString &row : unseen)
+        QVERIFY2(!met.contains(row), qPrintable(row));
+    // Every row stored now was met, but one added behind the pass.
+    for (const QVariantList &row : fixture.read("SELECT student_no FROM student_data")) {
+        const QString key = row[0].toString();
+        QVERIFY2(met.contains(key) != unseen.contains(key), qPrintable(key));
+    }
+}
+
+// A row added through the set is found after Requery in its place, between its
+// neighbours, and counted.
+void TestRecordset::savedRowIsFoundInItsPlace()
+{
+    TestDb fixture;
+    addNumberedStudents(fixture, 3000);
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    QCOMPARE(rs->RecordCount(), 3000);
+    for (int i = 0; i < 40; ++i)
+        rs->MoveNext();
+    {
+        store::Transaction transaction(*db);
+        rs->AddNew();
+        rs->SetField("student_no", "S01500a");
+        rs->SetField("cname", "added");
+        rs->Update();
+        transaction.commit();
+    }
+    QCOMPARE(studentNo(*rs), QString("S00041"));
+    QCOMPARE(rs->RecordCount(), 3000);   // a new row joins the count at Requery
+    rs->Requery();
+    rs->FindFirst("student_no", "S01500a");
+    QVERIFY(!rs->NoMatch());
+    QCOMPARE(rs->AbsolutePosition(), 1500);
+    QCOMPARE(rs->Fields("cname").toString(), QString("added"));
+    rs->MovePrevious();
+    QCOMPARE(studentNo(*rs), QString("S01500"));
+    rs->MoveNext();
+    rs->MoveNext();
+    QCOMPARE(studentNo(*rs), QString("S01501"));
+    QCOMPARE(rs->AbsolutePosition(), 1501);
+    QCOMPARE(rs->RecordCount(), 3001);
+}
+
+// Counts are exact whether the set has read all its rows or asks the engine;
+// IsEmpty says the same without counting.
+void TestRecordset::countsAndEmptiness()
+{
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    auto none = db->OpenRecordset(store::statements::registrationHeaders());
+    QVERIFY(none->IsEmpty());
+    QCOMPARE(none->RecordCount(), 0);
+
+    addNumberedStudents(fixture, 1);
+    auto one = db->OpenRecordset(store::statements::students());
+    QVERIFY(!one->IsEmpty());
+    one->Delete();
+    QVERIFY(one->IsEmpty());
+    QVERIFY(one->BOF() && one->EOF_());
+
+    addNumberedStudents(fixture, 2000);
+    auto many = db->OpenRecordset(store::statements::students());
+    QVERIFY(!many->IsEmpty());
+    many->MoveLast();
+    QCOMPARE(many->AbsolutePosition(), 1999);
+    QCOMPARE(many->RecordCount(), 2000);
+    many->Delete();
+    QCOMPARE(many->RecordCount(), 1999);
+    QVERIFY(many->EOF_());
+    many->MovePrevious();
+    QCOMPARE(studentNo(*many), QString("S01999"));
+    QCOMPARE(many->AbsolutePosition(), 1998);
+    many->Requery();
+    QCOMPARE(many->RecordCount(), 1999);
+}
+
+void TestRecordset::readsGoThroughIndexes_data()
+{
+    QTest::addColumn<int>("statement");
+    QTest::newRow("students") << 0;
+    QTest::newRow("courses") << 1;
+    QTest::newRow("registration headers") << 2;
+    QTest::newRow("all selections") << 3;
+    QTest::newRow("selections of one registration") << 4;
+}
+
+// Every statement that reads a window or a row starts from an index on its order
+// column or on the identity: no table is read whole and nothing is sorted, so a
+// read costs the same at any size.
+void TestRecordset::readsGoThroughIndexes()
+{
+    QFETCH(int, statement);
+    const store::Query queries[] = {store::statements::students(), store::statements::courses(),
+                                    store::statements::registrationHeaders(), store::statements::allSelections(),
+                                    store::statements::selectionsOf("200101010001")};
+    const store::Query &query = queries[statement];
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path());
+    const store::Seeker seeker(*db, query);
+    for (const QString &text : seeker.readingStatements()) {
+        QVariantList values = query.values;
+        while (values.size() < text.count('?'))
+            values << QVariant(1);
+        store::Statement plan = db->Read("EXPLAIN QUERY PLAN " + text, values);
+        while (plan.next()) {
+            const QString step = plan.text(3);
+            QVERIFY2(!step.contains("TEMP B-TREE"), qPrintable(step + " in " + text));
+            QVERIFY2(!step.startsWith("SCAN") || step.contains("USING"), qPrintable(step + " in " + text));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordset)

@@ -1,3 +1,4 @@
+#include "editorfixture.h"
 #include "form1.h"
 #include "module1.h"
 #include "scripteddialogs.h"
@@ -22,93 +23,30 @@ using students::kFieldCount;
 namespace {
 
 const QString kBrowsingWarning = QStringLiteral("Please select 'Add' or 'Cancel' button");
-const QStringList kButtons{"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3", "Command3",
-                           "Command4",  "Command5",   "Command6",   "Command7",   "Command8"};
-const QStringList kBrowseButtons{"Command1", "Command2_0", "Command2_1", "Command2_2", "Command2_3",
-                                 "Command3", "Command4",   "Command5",   "Command8"};
-const QStringList kEmptyButtons{"Command3", "Command8"};
-const QStringList kEditButtons{"Command6", "Command7"};
+using Command = ui::Command;
 
-// One open student editor over a test database, the way the main window opens it;
-// torn down completely so the next test starts clean.
-class Editor {
+// The student editor opened over a test database (or none), with its boxes by index.
+class Editor : public EditorFixture {
 public:
     explicit Editor(const TestDb &db)
     {
-        Module1::db = store::Database::OpenDatabase(db.path());
-        open();
+        useDatabase(db);
+        form = open<Form1>();
     }
     // An editor whose load runs without a database.
-    Editor() { open(); }
+    Editor() { form = open<Form1>(); }
 
-    ~Editor()
-    {
-        delete form.data();
-        Module1::releaseRecordsets();
-        Module1::db.reset();
-    }
-
-    QLineEdit *box(int i) const { return form->findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(i)); }
-    QPushButton *button(const QString &name) const { return form->findChild<QPushButton *>(name); }
-
-    // Clicks a button as the user would; false when it was not enabled.
-    bool click(const QString &name)
-    {
-        QPushButton *b = button(name);
-        if (!b || !b->isEnabled())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        return true;
-    }
-
-    // Latin keys as key presses; Chinese arrives committed by the input method.
-    void type(int i, const QString &text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(box(i), c.toLatin1());
-            } else {
-                QInputMethodEvent event;
-                event.setCommitString(QString(c));
-                QApplication::sendEvent(box(i), &event);
-            }
-        }
-    }
+    QLineEdit *box(int i) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(i)); }
+    void type(int i, const QString &text) { EditorFixture::type(box(i), text); }
     void erase(int i)
     {
         box(i)->selectAll();
         QTest::keyClick(box(i), Qt::Key_Delete);
     }
-
-    QStringList enabledButtons() const
-    {
-        QStringList names;
-        for (const QString &name : kButtons)
-            if (button(name)->isEnabled())
-                names << name;
-        return names;
-    }
     QString shown(int i) const { return box(i)->text(); }
     QString currentStudent() const { return Module1::rs1->Fields(0).toString(); }
-    QWidget *focused() const { return QApplication::focusWidget(); }
 
-    ScopedScriptedDialogs dialogs;
-    QWidget mainWindow;
     QPointer<Form1> form;
-
-private:
-    void open()
-    {
-        mainWindow.setEnabled(false);   // as the main window does when it opens an editor
-        form = new Form1(&mainWindow);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->Load();
-        form->show();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("the student editor did not become active");
-        QCoreApplication::processEvents();
-    }
 };
 
 // Another process holding the database's write lock for its lifetime.
@@ -196,6 +134,7 @@ private slots:
     void wordsStoredAsCodes_data();
     void wordsStoredAsCodes();
     void everyBoxAtItsLimitInChinese();
+    void longStoredValuesShowWholeAndStay();
     void loadOfAnEmptyTable();
     void loadWithoutDatabase();
     void loadFailureReleasesOtherSets();
@@ -209,6 +148,8 @@ private slots:
     void moves();
     void find_data();
     void find();
+    void findByName_data();
+    void findByName();
     void saveRefusedForEmptyRequiredBox_data();
     void saveRefusedForEmptyRequiredBox();
     void addMakesNewStudentCurrent();
@@ -275,8 +216,8 @@ void TestForm1::fitsTheDesignArea()
         auto *label = ed.form->findChild<QLabel *>(name);
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
     }
-    for (const QString &name : kButtons) {
-        QPushButton *b = ed.button(name);
+    for (QPushButton *b : ed.form->findChildren<QPushButton *>()) {
+        const QString name = b->objectName();
         QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 8 <= b->width(),
                  qPrintable(name));
     }
@@ -297,7 +238,7 @@ void TestForm1::buttonsAndFrames()
         {"Command6", "Save &S", "Frame2", 2760},     {"Command7", "Cancel &C", "Frame2", 3600},
         {"Command8", "End &E", "Frame2", 3600}};
     for (const auto &[name, caption, frame, left] : buttons) {
-        QPushButton *b = ed.button(name);
+        auto *b = ed.child<QPushButton>(name);
         QCOMPARE(b->text(), caption);
         QCOMPARE(b->parentWidget()->objectName(), frame);
         QCOMPARE(b->x(), ui::px(left));
@@ -361,12 +302,12 @@ void TestForm1::wordsStoredAsCodes()
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
-    QVERIFY(ed.click("Command3"));
+    QVERIFY(ed.press(Command::Add));
     ed.type(0, "A0800002");
     ed.type(1, "李大同");
     ed.type(4, sexText);
     ed.type(16, graduatedText);
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     const auto rows = db.read("SELECT sex, graduated, birthplace FROM student_data WHERE student_no = ?",
                               {"A0800002"});
     QCOMPARE(rows.size(), 1);
@@ -383,7 +324,7 @@ void TestForm1::everyBoxAtItsLimitInChinese()
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
-    QVERIFY(ed.click("Command3"));
+    QVERIFY(ed.press(Command::Add));
     QStringList typed;
     for (int i = 0; i < kFieldCount; ++i) {
         const int limit = students::fieldLayouts()[i].maxChars;
@@ -394,7 +335,7 @@ void TestForm1::everyBoxAtItsLimitInChinese()
         typed << text.left(limit);
         QCOMPARE(ed.shown(i), typed.last());
     }
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->messages().join(" / "), QString());
     const auto rows = db.read("SELECT * FROM student_data WHERE student_no = ?", {typed[0]});
     QCOMPARE(rows.size(), 1);
@@ -405,6 +346,39 @@ void TestForm1::everyBoxAtItsLimitInChinese()
         QCOMPARE(rows[0][i].toString(), expected);
     }
     QCOMPARE(ed.currentStudent(), typed[0]);
+}
+
+// Stored values longer than their boxes' limits (written by another program) and codes
+// other than "0" and "1" show whole; a Modify of another box stores them back
+// untouched, and typing still stops at a box's limit.
+void TestForm1::longStoredValuesShowWholeAndStay()
+{
+    TestDb db;
+    const QString name = QString("長").repeated(20);
+    const QString address = QString("台北市").repeated(24).left(70);
+    db.insert("student_data", {"student_no", "cname", "local_address", "sex", "graduated"},
+              {"A0800001", name, address, "2", "Y"});
+    Editor ed(db);
+    QCOMPARE(ed.shown(1), name);
+    QCOMPARE(ed.shown(10), address);
+
+    QVERIFY(ed.press(Command::Modify));
+    ed.type(2, "高雄");
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(db.read("SELECT cname, local_address, sex, graduated, birthplace FROM student_data"),
+             (QList<QVariantList>{{name, address, "2", "Y", "高雄"}}));
+
+    // Typing does not lengthen the long value, and a new student's name stops at 16.
+    QVERIFY(ed.press(Command::Modify));
+    QTRY_COMPARE(ed.focused(), ed.box(0));
+    ed.box(1)->setFocus(Qt::TabFocusReason);
+    ed.box(1)->end(false);
+    ed.type(1, "x");
+    QCOMPARE(ed.shown(1), name);
+    QVERIFY(ed.press(Command::Cancel));
+    QVERIFY(ed.press(Command::Add));
+    ed.type(1, name);
+    QCOMPARE(ed.shown(1), name.left(16));
 }
 
 void TestForm1::loadOfAnEmptyTable()
@@ -418,26 +392,26 @@ void TestForm1::loadOfAnEmptyTable()
     QCOMPARE(call.title, QString());
     for (int i = 0; i < kFieldCount; ++i)
         QCOMPARE(ed.shown(i), QString());
-    QCOMPARE(ed.enabledButtons(), kEmptyButtons);
+    QCOMPARE(ed.enabled(), states::empty);
 }
 
-// With no database the load reports the failure, and every command then reports its
-// own instead of failing silently or crashing.
+// With no database the load reports the failure and leaves only Add and End; a Save
+// then reports its own failure instead of failing silently or crashing.
 void TestForm1::loadWithoutDatabase()
 {
     Editor ed;
     QCOMPARE(ed.dialogs->messages().size(), 1);
-    QCOMPARE(ed.enabledButtons(), kButtons);
-    for (const char *name : {"Command1", "Command2_0", "Command2_2", "Command5"}) {
-        ed.dialogs->clear();
-        ed.dialogs->inputAnswers << "A0800001";
-        ed.dialogs->yesNoAnswers << true;
-        QVERIFY(ed.click(name));
-        QVERIFY2(!ed.dialogs->messages().isEmpty(), name);
-    }
+    QCOMPARE(ed.enabled(), states::empty);
+    QVERIFY(ed.press(Command::Add));
+    ed.type(0, "A0800001");
+    ed.type(1, "王小明");
+    ed.dialogs->clear();
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(ed.dialogs->messages().size(), 1);
+    QCOMPARE(ed.mode(), ui::Mode::Adding);
 }
 
-// A load that fails leaves no other editor's record set for Delete to act on.
+// A load that fails leaves no other editor's record set for a Save to write into.
 void TestForm1::loadFailureReleasesOtherSets()
 {
     TestDb db;
@@ -447,9 +421,11 @@ void TestForm1::loadFailureReleasesOtherSets()
     Module1::db->Close();
     Editor ed;
     QVERIFY(!Module1::rs1);
+    QVERIFY(ed.press(Command::Add));
+    ed.type(0, "0002");
+    ed.type(1, "英文");
     ed.dialogs->clear();
-    ed.dialogs->yesNoAnswers << true;
-    QVERIFY(ed.click("Command5"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->messages().size(), 1);
     QCOMPARE(db.scalar("SELECT count(*) FROM course").toInt(), 1);
 }
@@ -457,28 +433,28 @@ void TestForm1::loadFailureReleasesOtherSets()
 void TestForm1::buttonStates_data()
 {
     QTest::addColumn<int>("students");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<Command>>("commands");
     QTest::addColumn<QStringList>("enabled");
-    QTest::newRow("browsing") << 2 << "" << kBrowseButtons;
-    QTest::newRow("adding") << 2 << "Command3" << kEditButtons;
-    QTest::newRow("modifying") << 2 << "Command4" << kEditButtons;
-    QTest::newRow("add cancelled") << 2 << "Command3,Command7" << kBrowseButtons;
-    QTest::newRow("no students") << 0 << "" << kEmptyButtons;
-    QTest::newRow("adding, no students") << 0 << "Command3" << kEditButtons;
+    QTest::newRow("browsing") << 2 << QList<Command>{} << states::browsing;
+    QTest::newRow("adding") << 2 << QList<Command>{Command::Add} << states::editing;
+    QTest::newRow("modifying") << 2 << QList<Command>{Command::Modify} << states::editing;
+    QTest::newRow("add cancelled") << 2 << QList<Command>{Command::Add, Command::Cancel} << states::browsing;
+    QTest::newRow("no students") << 0 << QList<Command>{} << states::empty;
+    QTest::newRow("adding, no students") << 0 << QList<Command>{Command::Add} << states::editing;
 }
 
 void TestForm1::buttonStates()
 {
     QFETCH(int, students);
-    QFETCH(QString, command);
+    QFETCH(QList<Command>, commands);
     QFETCH(QStringList, enabled);
     TestDb db;
     for (int i = 1; i <= students; ++i)
         db.addStudent(QStringLiteral("A080000%1").arg(i), "學生");
     Editor ed(db);
-    for (const QString &name : command.split(',', Qt::SkipEmptyParts))
-        QVERIFY(ed.click(name));
-    QCOMPARE(ed.enabledButtons(), enabled);
+    for (const Command role : commands)
+        QVERIFY(ed.press(role));
+    QCOMPARE(ed.enabled(), enabled);
 }
 
 // Entering a box while browsing beeps and warns once; the box stays white, and what
@@ -510,7 +486,7 @@ void TestForm1::editColouringAndEnter()
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
     ed.dialogs->clear();
-    QVERIFY(ed.click("Command4"));
+    QVERIFY(ed.press(Command::Modify));
     QTRY_COMPARE(ed.focused(), ed.box(0));
     QCOMPARE(background(ed.box(0)), ui::colours::yellow);
     QTest::keyClick(ed.box(0), Qt::Key_Return);
@@ -532,16 +508,16 @@ void TestForm1::editColouringAndEnter()
 
 void TestForm1::editStartedByAccessKey_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("add") << "Command3";
-    QTest::newRow("modify") << "Command4";
+    QTest::addColumn<Command>("command");
+    QTest::newRow("add") << Command::Add;
+    QTest::newRow("modify") << Command::Modify;
 }
 
 // An access key clicks its button without moving the focus: box 0, focused since the
 // window opened, still turns yellow as the edit starts, with no warning.
 void TestForm1::editStartedByAccessKey()
 {
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
@@ -556,40 +532,40 @@ void TestForm1::editStartedByAccessKey()
 void TestForm1::moves_data()
 {
     QTest::addColumn<QStringList>("students");
-    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<Command>>("clicks");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("messages");
     const QStringList one{"A0800001"};
     const QStringList three{"A0800003", "A0800001", "A0800002"};   // stored out of order
     const QString first = QStringLiteral("This is first data");
     const QString bottom = QStringLiteral("This is bottom data");
-    QTest::newRow("one: previous") << one << QStringList{"Command2_1"} << "A0800001" << QStringList{first};
-    QTest::newRow("one: next") << one << QStringList{"Command2_2"} << "A0800001" << QStringList{bottom};
-    QTest::newRow("next") << three << QStringList{"Command2_2"} << "A0800002" << QStringList{};
-    QTest::newRow("previous at first") << three << QStringList{"Command2_1"} << "A0800001"
+    QTest::newRow("one: previous") << one << QList<Command>{Command::Previous} << "A0800001" << QStringList{first};
+    QTest::newRow("one: next") << one << QList<Command>{Command::Next} << "A0800001" << QStringList{bottom};
+    QTest::newRow("next") << three << QList<Command>{Command::Next} << "A0800002" << QStringList{};
+    QTest::newRow("previous at first") << three << QList<Command>{Command::Previous} << "A0800001"
                                        << QStringList{first};
-    QTest::newRow("bottom") << three << QStringList{"Command2_3"} << "A0800003" << QStringList{};
-    QTest::newRow("next at bottom") << three << QStringList{"Command2_3", "Command2_2"} << "A0800003"
+    QTest::newRow("bottom") << three << QList<Command>{Command::Last} << "A0800003" << QStringList{};
+    QTest::newRow("next at bottom") << three << QList<Command>{Command::Last, Command::Next} << "A0800003"
                                     << QStringList{bottom};
-    QTest::newRow("previous after bottom") << three << QStringList{"Command2_3", "Command2_1"} << "A0800002"
+    QTest::newRow("previous after bottom") << three << QList<Command>{Command::Last, Command::Previous} << "A0800002"
                                            << QStringList{};
-    QTest::newRow("top") << three << QStringList{"Command2_3", "Command2_0"} << "A0800001" << QStringList{};
+    QTest::newRow("top") << three << QList<Command>{Command::Last, Command::First} << "A0800001" << QStringList{};
     QTest::newRow("next after the end message")
-        << three << QStringList{"Command2_3", "Command2_2", "Command2_1"} << "A0800002" << QStringList{bottom};
+        << three << QList<Command>{Command::Last, Command::Next, Command::Previous} << "A0800002" << QStringList{bottom};
 }
 
 void TestForm1::moves()
 {
     QFETCH(QStringList, students);
-    QFETCH(QStringList, clicks);
+    QFETCH(QList<Command>, clicks);
     QFETCH(QString, current);
     QFETCH(QStringList, messages);
     TestDb db;
     addStudents(db, students);
     Editor ed(db);
     ed.dialogs->clear();
-    for (const QString &name : clicks)
-        QVERIFY(ed.click(name));
+    for (const Command role : clicks)
+        QVERIFY(ed.press(role));
     QCOMPARE(ed.shown(0), current);
     QCOMPARE(ed.shown(1), "名" + current);
     QCOMPARE(ed.currentStudent(), current);
@@ -610,7 +586,7 @@ void TestForm1::find_data()
     QTest::newRow("quote in the number") << "B08'0002" << "B08'0002" << QStringList{};
     QTest::newRow("not found") << "A0899999" << "A0800001" << notFound;
     QTest::newRow("blank-padded") << " A0800003 " << "A0800001" << notFound;
-    QTest::newRow("lone quote") << "'" << "A0800001" << notFound;
+    QTest::newRow("lone quote, in one number") << "'" << "B08'0002" << QStringList{};
     QTest::newRow("empty or cancelled") << "" << "A0800001" << QStringList{};
 }
 
@@ -624,7 +600,7 @@ void TestForm1::find()
     Editor ed(db);
     ed.dialogs->clear();
     ed.dialogs->inputAnswers << answer;
-    QVERIFY(ed.click("Command1"));
+    QVERIFY(ed.press(Command::Find));
     const ScriptedDialogs::Call prompt = ed.dialogs->calls.first();
     QCOMPARE(prompt.text, QStringLiteral("Please input student_no(8 Code))"));
     QCOMPARE(prompt.title, QStringLiteral("Student_no Search"));
@@ -635,9 +611,53 @@ void TestForm1::find()
 
     // Delete then acts on the student shown.
     ed.dialogs->yesNoAnswers << true;
-    QVERIFY(ed.click("Command5"));
+    QVERIFY(ed.press(Command::Delete));
     QVERIFY(!studentNumbers(db).contains(current));
     QCOMPARE(studentNumbers(db).size(), 2);
+}
+
+void TestForm1::findByName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("choice");       // the chooser's answer (-1: Esc)
+    QTest::addColumn<int>("listed");       // rows offered; 0: no chooser
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList notFound{QStringLiteral("Sorry,Cann't find data of the student")};
+    QTest::newRow("exact number, no chooser") << "A0800001" << 0 << 0 << "A0800001" << QStringList{};
+    QTest::newRow("one name") << QStringLiteral("大文") << 0 << 0 << "A0800002" << QStringList{};
+    QTest::newRow("number in lower case") << "a0800003" << 0 << 0 << "A0800003" << QStringList{};
+    QTest::newRow("two names, the second chosen") << QStringLiteral("小明") << 1 << 2 << "A0800003" << QStringList{};
+    QTest::newRow("two names, cancelled") << QStringLiteral("小明") << -1 << 2 << "XA0800001" << QStringList{};
+    QTest::newRow("no name") << QStringLiteral("黃") << 0 << 0 << "XA0800001" << notFound;
+}
+
+// A Find answer no student has as a number is sought in the numbers and names, from a
+// student away from those found.
+void TestForm1::findByName()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, choice);
+    QFETCH(int, listed);
+    TestDb db;
+    db.addStudent("A0800001", QStringLiteral("王小明"), "101");
+    db.addStudent("A0800002", QStringLiteral("陳大文"), "102");
+    db.addStudent("A0800003", QStringLiteral("林小明"), "103");
+    db.addStudent("XA0800001", QStringLiteral("李"), "104");
+    Editor ed(db);
+    QVERIFY(ed.press(Command::Last));
+    ed.dialogs->clear();
+    ed.dialogs->inputAnswers << answer;
+    ed.dialogs->chooseAnswers << choice;
+    QVERIFY(ed.press(Command::Find));
+
+    QCOMPARE(ed.dialogs->choices.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(ed.dialogs->choices.first().rows.size(), listed);
+    QTEST(ed.dialogs->messages(), "messages");
+    QTEST(ed.shown(0), "current");
+    QTEST(ed.currentStudent(), "current");
+    QCOMPARE(ed.enabled(), states::browsing);
 }
 
 void TestForm1::saveRefusedForEmptyRequiredBox_data()
@@ -659,17 +679,17 @@ void TestForm1::saveRefusedForEmptyRequiredBox()
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
-    QVERIFY(ed.click("Command3"));
+    QVERIFY(ed.press(Command::Add));
     ed.type(0, number);
     ed.type(1, name);
     ed.type(2, "台北");
     ed.dialogs->clear();
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->messages(), QStringList{"Student_no and Chinese_name field sould fill data"});
     QCOMPARE(ed.dialogs->calls.first().icon, ui::Dialogs::Icon::Exclamation);
     QTRY_COMPARE(ed.focused(), ed.box(focusBox));
     QCOMPARE(background(ed.box(focusBox)), ui::colours::yellow);
-    QCOMPARE(ed.enabledButtons(), kEditButtons);
+    QCOMPARE(ed.enabled(), states::editing);
     QCOMPARE(ed.shown(2), QStringLiteral("台北"));
     QCOMPARE(studentNumbers(db), QStringList{"A0800001"});
 
@@ -677,9 +697,9 @@ void TestForm1::saveRefusedForEmptyRequiredBox()
         ed.type(0, "A0800002");
     if (name.isEmpty())
         ed.type(1, "李大同");
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
-    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QCOMPARE(ed.enabled(), states::browsing);
 }
 
 // After a saved Add the new student is current: moves follow number order from it,
@@ -689,30 +709,30 @@ void TestForm1::addMakesNewStudentCurrent()
     TestDb db;
     addStudents(db, {"A0800001", "A0800003"});
     Editor ed(db);
-    QVERIFY(ed.click("Command2_3"));
-    QVERIFY(ed.click("Command3"));
+    QVERIFY(ed.press(Command::Last));
+    QVERIFY(ed.press(Command::Add));
     for (int i = 0; i < kFieldCount; ++i)
         QCOMPARE(ed.shown(i), QString());
     ed.type(0, "A0800002");
     ed.type(1, "李大同");
     ed.type(9, "301");
     ed.dialogs->clear();
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->calls.size(), 0);   // the disabled Save hands its focus to no box
     QCOMPARE(ed.currentStudent(), QStringLiteral("A0800002"));
     QCOMPARE(db.read("SELECT cname, class FROM student_data WHERE student_no = ?", {"A0800002"}),
              (QList<QVariantList>{{"李大同", "301"}}));
 
-    QVERIFY(ed.click("Command4"));
+    QVERIFY(ed.press(Command::Modify));
     ed.erase(1);
     ed.type(1, "李小同");
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800002"}).toString(),
              QStringLiteral("李小同"));
     QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800003"}).toString(),
              QStringLiteral("名A0800003"));
 
-    QVERIFY(ed.click("Command2_2"));
+    QVERIFY(ed.press(Command::Next));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800003"));
 }
 
@@ -721,16 +741,16 @@ void TestForm1::firstStudentOfAnEmptyTable()
 {
     TestDb db;
     Editor ed(db);
-    QVERIFY(ed.click("Command3"));
+    QVERIFY(ed.press(Command::Add));
     ed.type(0, "A0800001");
     ed.type(1, "王小明");
     ed.dialogs->clear();
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(ed.dialogs->calls.size(), 0);
     QCOMPARE(db.read("SELECT student_no, cname FROM student_data"), (QList<QVariantList>{{"A0800001", "王小明"}}));
-    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QCOMPARE(ed.enabled(), states::browsing);
     QCOMPARE(ed.currentStudent(), QStringLiteral("A0800001"));
-    QVERIFY(ed.click("Command2_2"));
+    QVERIFY(ed.press(Command::Next));
     QCOMPARE(ed.dialogs->messages(), QStringList{"This is bottom data"});
     QCOMPARE(ed.shown(1), QStringLiteral("王小明"));
 }
@@ -742,17 +762,17 @@ void TestForm1::modifyKeepsEmptiedColumn()
     TestDb db;
     db.insert("student_data", {"student_no", "cname", "birthplace", "sex"}, {"A0800001", "王小明", "台北", "1"});
     Editor ed(db);
-    QVERIFY(ed.click("Command4"));
+    QVERIFY(ed.press(Command::Modify));
     ed.erase(2);
     ed.erase(4);
     ed.erase(1);
     ed.type(1, "王大明");
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(db.read("SELECT cname, birthplace, sex FROM student_data"),
              (QList<QVariantList>{{"王大明", "台北", "1"}}));
     QCOMPARE(ed.shown(2), QString());
-    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
-    QVERIFY(ed.click("Command2_0"));
+    QCOMPARE(ed.enabled(), states::browsing);
+    QVERIFY(ed.press(Command::First));
     QCOMPARE(ed.shown(2), QStringLiteral("台北"));
 }
 
@@ -763,40 +783,40 @@ void TestForm1::modifiedNumberKeepsItsPlace()
     TestDb db;
     addStudents(db, {"A0800001", "A0800002", "A0800003"});
     Editor ed(db);
-    QVERIFY(ed.click("Command4"));
+    QVERIFY(ed.press(Command::Modify));
     ed.erase(0);
     ed.type(0, "A0800009");
-    QVERIFY(ed.click("Command6"));
+    QVERIFY(ed.press(Command::Save));
     QCOMPARE(studentNumbers(db), (QStringList{"A0800002", "A0800003", "A0800009"}));
     QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {"A0800009"}).toString(),
              QStringLiteral("名A0800001"));
-    QVERIFY(ed.click("Command2_2"));
+    QVERIFY(ed.press(Command::Next));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
 }
 
 void TestForm1::deleteStudent_data()
 {
     QTest::addColumn<QStringList>("students");
-    QTest::addColumn<QString>("move");
+    QTest::addColumn<QList<Command>>("moves");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<QStringList>("remaining");
     QTest::addColumn<QStringList>("enabled");
     const QStringList three{"A0800001", "A0800002", "A0800003"};
-    QTest::newRow("first") << three << "" << true << "A0800002" << QStringList{"A0800002", "A0800003"}
-                           << kBrowseButtons;
-    QTest::newRow("last in order") << three << "Command2_3" << true << "A0800002"
-                                   << QStringList{"A0800001", "A0800002"} << kBrowseButtons;
-    QTest::newRow("answered no") << three << "Command2_2" << false << "A0800002" << three << kBrowseButtons;
-    QTest::newRow("only student") << QStringList{"A0800001"} << "" << true << "" << QStringList{}
-                                  << kEmptyButtons;
+    QTest::newRow("first") << three << QList<Command>{} << true << "A0800002" << QStringList{"A0800002", "A0800003"}
+                           << states::browsing;
+    QTest::newRow("last in order") << three << QList<Command>{Command::Last} << true << "A0800002"
+                                   << QStringList{"A0800001", "A0800002"} << states::browsing;
+    QTest::newRow("answered no") << three << QList<Command>{Command::Next} << false << "A0800002" << three << states::browsing;
+    QTest::newRow("only student") << QStringList{"A0800001"} << QList<Command>{} << true << "" << QStringList{}
+                                  << states::empty;
 }
 
 // Delete asks first, removes exactly the student shown and keeps their registrations.
 void TestForm1::deleteStudent()
 {
     QFETCH(QStringList, students);
-    QFETCH(QString, move);
+    QFETCH(QList<Command>, moves);
     QFETCH(bool, yes);
     QFETCH(QString, shownAfter);
     QFETCH(QStringList, remaining);
@@ -805,18 +825,18 @@ void TestForm1::deleteStudent()
     addStudents(db, students);
     db.addRegistration("200103010001", students.last(), "2001/03/01");
     Editor ed(db);
-    if (!move.isEmpty())
-        QVERIFY(ed.click(move));
+    for (const Command role : moves)
+        QVERIFY(ed.press(role));
     ed.dialogs->clear();
     ed.dialogs->yesNoAnswers << yes;
-    QVERIFY(ed.click("Command5"));
+    QVERIFY(ed.press(Command::Delete));
     QCOMPARE(ed.dialogs->calls.first().kind, QStringLiteral("askYesNo"));
     QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
     QCOMPARE(ed.dialogs->calls.first().title, QStringLiteral("Delete record"));
     QCOMPARE(ed.dialogs->messages(), QStringList{});
     QCOMPARE(studentNumbers(db), remaining);
     QCOMPARE(ed.shown(0), shownAfter);
-    QCOMPARE(ed.enabledButtons(), enabled);
+    QCOMPARE(ed.enabled(), enabled);
     QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), 1);
     if (!remaining.isEmpty())
         QCOMPARE(ed.currentStudent(), shownAfter);
@@ -825,52 +845,56 @@ void TestForm1::deleteStudent()
 void TestForm1::cancel_data()
 {
     QTest::addColumn<QStringList>("students");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<QStringList>("enabled");
     const QStringList two{"A0800001", "A0800002"};
-    QTest::newRow("add") << two << "Command3" << "A0800002" << kBrowseButtons;
-    QTest::newRow("modify") << two << "Command4" << "A0800002" << kBrowseButtons;
-    QTest::newRow("add on an empty table") << QStringList{} << "Command3" << "" << kEmptyButtons;
+    QTest::newRow("add") << two << Command::Add << "A0800002" << states::browsing;
+    QTest::newRow("modify") << two << Command::Modify << "A0800002" << states::browsing;
+    QTest::newRow("add on an empty table") << QStringList{} << Command::Add << "" << states::empty;
 }
 
 // Cancel drops what was typed and shows the stored student again; nothing is written.
 void TestForm1::cancel()
 {
     QFETCH(QStringList, students);
-    QFETCH(QString, command);
+    QFETCH(Command, command);
     QFETCH(QString, shownAfter);
     QFETCH(QStringList, enabled);
     TestDb db;
     addStudents(db, students);
     Editor ed(db);
     if (!students.isEmpty())
-        QVERIFY(ed.click("Command2_2"));
-    QVERIFY(ed.click(command));
+        QVERIFY(ed.press(Command::Next));
+    QVERIFY(ed.press(command));
     ed.erase(0);
     ed.type(0, "A0800009");
     ed.type(2, "高雄");
     ed.dialogs->clear();
-    QVERIFY(ed.click("Command7"));
+    QVERIFY(ed.press(Command::Cancel));
     QCOMPARE(ed.dialogs->calls.size(), 0);
     QCOMPARE(ed.shown(0), shownAfter);
     QCOMPARE(ed.shown(2), QString());
-    QCOMPARE(ed.enabledButtons(), enabled);
+    QCOMPARE(ed.enabled(), enabled);
     QCOMPARE(studentNumbers(db), students);
-    QVERIFY(!ed.form->AddRecord && !ed.form->ModifyRecord);
+    QCOMPARE(ed.mode(), ui::Mode::Browsing);
 }
 
 void TestForm1::failedSaveKeepsTheEdit_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("engineText");
-    QTest::newRow("duplicate number on add") << "duplicate" << "Command3" << "UNIQUE";
-    QTest::newRow("duplicate number on modify") << "duplicate" << "Command4" << "UNIQUE";
-    QTest::newRow("locked by another process, add") << "locked" << "Command3" << "locked";
-    QTest::newRow("locked by another process, modify") << "locked" << "Command4" << "locked";
-    QTest::newRow("read-only file, add") << "read-only" << "Command3" << "error";
-    QTest::newRow("read-only file, modify") << "read-only" << "Command4" << "error";
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("message");
+    const QString used = "The student number A0800002 is already used.\n"
+                         "UNIQUE constraint failed: student_data.student_no";
+    const QString locked = "The student A0800005 was not saved: another program is using the database.\n"
+                           "database is locked";
+    QTest::newRow("duplicate number on add") << "duplicate" << Command::Add << used;
+    QTest::newRow("duplicate number on modify") << "duplicate" << Command::Modify << used;
+    QTest::newRow("locked by another process, add") << "locked" << Command::Add << locked;
+    QTest::newRow("locked by another process, modify") << "locked" << Command::Modify << locked;
+    QTest::newRow("read-only file, add") << "read-only" << Command::Add << "disk I/O error";
+    QTest::newRow("read-only file, modify") << "read-only" << Command::Modify << "disk I/O error";
 }
 
 // A failed save shows the engine's message, stores nothing, and keeps the edit and
@@ -879,13 +903,13 @@ void TestForm1::failedSaveKeepsTheEdit_data()
 void TestForm1::failedSaveKeepsTheEdit()
 {
     QFETCH(QString, failure);
-    QFETCH(QString, command);
-    QFETCH(QString, engineText);
+    QFETCH(Command, command);
+    QFETCH(QString, message);
     TestDb db;
     addStudents(db, {"A0800001", "A0800002"});
     Editor ed(db);
-    const bool adding = command == "Command3";
-    QVERIFY(ed.click(command));
+    const bool adding = command == Command::Add;
+    QVERIFY(ed.press(command));
     ed.erase(0);
     ed.type(0, failure == "duplicate" ? "A0800002" : "A0800005");
     ed.erase(1);
@@ -902,27 +926,25 @@ void TestForm1::failedSaveKeepsTheEdit()
                 QSKIP("the file cannot be made read-only for this user");
         }
         ed.dialogs->clear();
-        QVERIFY(ed.click("Command6"));
-        QCOMPARE(ed.dialogs->messages().size(), 1);
-        QVERIFY2(ed.dialogs->messages().first().contains(engineText, Qt::CaseInsensitive),
-                 qPrintable(ed.dialogs->messages().first()));
-        QCOMPARE(ed.enabledButtons(), kEditButtons);
-        QCOMPARE(adding ? ed.form->AddRecord : ed.form->ModifyRecord, true);
+        QVERIFY(ed.press(Command::Save));
+        QCOMPARE(ed.dialogs->messages(), QStringList{message});
+        QCOMPARE(ed.enabled(), states::editing);
+        QCOMPARE(ed.mode(), adding ? ui::Mode::Adding : ui::Mode::Modifying);
         QCOMPARE(ed.shown(1), QStringLiteral("新名字"));
     }
     QCOMPARE(db.read("SELECT student_no, cname FROM student_data ORDER BY student_no"),
              (QList<QVariantList>{{"A0800001", "名A0800001"}, {"A0800002", "名A0800002"}}));
 
     if (failure == "duplicate") {
-        QVERIFY(ed.click("Command7"));
+        QVERIFY(ed.press(Command::Cancel));
         QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
         QCOMPARE(ed.shown(1), QStringLiteral("名A0800001"));
-        QVERIFY(ed.click("Command2_2"));
+        QVERIFY(ed.press(Command::Next));
         QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
         QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 2);
     } else {
-        QVERIFY(ed.click("Command6"));
-        QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+        QVERIFY(ed.press(Command::Save));
+        QCOMPARE(ed.enabled(), states::browsing);
         const QStringList expected = adding ? QStringList{"A0800001", "A0800002", "A0800005"}
                                             : QStringList{"A0800002", "A0800005"};
         QCOMPARE(studentNumbers(db), expected);
@@ -940,15 +962,16 @@ void TestForm1::deleteRefusedWhileLocked()
     {
         WriteLock lock(db);
         ed.dialogs->yesNoAnswers << true;
-        QVERIFY(ed.click("Command5"));
-        QCOMPARE(ed.dialogs->messages().size(), 1);
-        QVERIFY2(ed.dialogs->messages().first().contains("locked"), qPrintable(ed.dialogs->messages().first()));
+        QVERIFY(ed.press(Command::Delete));
+        QCOMPARE(ed.dialogs->messages(),
+                 QStringList{"The student A0800001 was not deleted: another program is using the database.\n"
+                             "database is locked"});
     }
     QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));
-    QCOMPARE(ed.enabledButtons(), kBrowseButtons);
+    QCOMPARE(ed.enabled(), states::browsing);
     ed.dialogs->yesNoAnswers << true;
-    QVERIFY(ed.click("Command5"));
+    QVERIFY(ed.press(Command::Delete));
     QCOMPARE(studentNumbers(db), QStringList{"A0800002"});
     QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
 }
@@ -959,7 +982,7 @@ void TestForm1::endEnablesMainWindow()
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
     QVERIFY(!ed.mainWindow.isEnabled());
-    QVERIFY(ed.click("Command8"));
+    QVERIFY(ed.press(Command::End));
     QTRY_VERIFY(ed.form.isNull());
     QVERIFY(ed.mainWindow.isEnabled());
     QVERIFY(Module1::rs1);

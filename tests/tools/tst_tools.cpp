@@ -1,14 +1,14 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "demorows.h"
 #include "recordset.h"
+#include "statement.h"
 #include "storeerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,17 +31,22 @@ Run schoolDb(const QStringList &arguments)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// A connection of the test's own, without the check of the tables.
+std::shared_ptr<store::Database> open(const QString &path)
+{
+    store::Database::OpenOptions options;
+    options.checkTables = false;
+    return store::Database::Open(path, options);
+}
+
 // The rows of a statement, read through a connection of its own.
 QList<QVariantList> rows(const QString &path, const QString &statement)
 {
-    tools::SqliteConnection connection(path);
-    QSqlQuery query(connection.database());
-    if (!query.exec(statement))
-        qFatal("%s", qPrintable(statement));
+    store::Statement query = open(path)->Read(statement);
     QList<QVariantList> result;
     while (query.next()) {
         QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
+        for (int i = 0; i < query.columnCount(); ++i)
             row << query.value(i);
         result << row;
     }
@@ -94,6 +99,9 @@ private slots:
     void demoRowsKeepWidthsAndFormats();
     void demoFillsOnlyAnEmptyDatabase();
     void demoDatabaseOpensInTheStore();
+    void studentNumbersStayUniqueToAMillion_data();
+    void studentNumbersStayUniqueToAMillion();
+    void demoTellsItsProgress();
 
     void ensureDemoDatabaseMakesAMissingFile();
     void ensureDemoDatabaseLeavesAnExistingFile();
@@ -176,7 +184,7 @@ void ToolsTest::keysFollowChanges()
     const QString path = m_dir.filePath(QString("keys-%1.db").arg(QTest::currentDataTag()).replace(' ', '-'));
     QCOMPARE(schoolDb({"init", path}).exitCode, 0);
     {
-        tools::SqliteConnection connection(path);
+        const std::shared_ptr<store::Database> db = open(path);
         const QStringList statements = {
                  "INSERT INTO student_data (student_no, cname) VALUES ('A0800001', '陳志明')",
                  "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0001', '國文', '2')",
@@ -186,7 +194,7 @@ void ToolsTest::keysFollowChanges()
                  "INSERT INTO select_son VALUES ('200103010001', '0002', NULL)",
                  change};
         for (const QString &statement : statements)
-            tools::execute(connection.database(), statement);
+            db->Execute(statement);
     }
     QCOMPARE(scalar(path, check).toString(), expected.toString());
 }
@@ -296,6 +304,48 @@ void ToolsTest::demoDatabaseOpensInTheStore()
     QVERIFY(!selections->Fields("sub_name").toString().isEmpty());
 }
 
+void ToolsTest::studentNumbersStayUniqueToAMillion_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("first") << 0 << "A0800001";
+    QTest::newRow("last of the first hundred thousand") << 99998 << "A0899999";
+    QTest::newRow("hundred thousandth") << 99999 << "A0800000";
+    QTest::newRow("next year") << 100000 << "A0900001";
+    QTest::newRow("millionth") << 999999 << "A1700000";
+}
+
+// Today's numbers stay as they were up to 100,000 students; beyond, each hundred
+// thousand takes the next year's two digits, eight characters still.
+void ToolsTest::studentNumbersStayUniqueToAMillion()
+{
+    QFETCH(int, index);
+    QFETCH(QString, number);
+    QCOMPARE(QString::fromLatin1(tools::DemoRows::studentNo(index)), number);
+    if (index != 0)
+        return;
+    QSet<QByteArray> numbers;
+    numbers.reserve(tools::DemoRows::maxStudents);
+    for (int i = 0; i < tools::DemoRows::maxStudents; ++i) {
+        const QByteArray studentNo = tools::DemoRows::studentNo(i);
+        QCOMPARE(studentNo.size(), 8);
+        numbers.insert(studentNo);
+    }
+    QCOMPARE(numbers.size(), tools::DemoRows::maxStudents);
+}
+
+// A long fill tells how far it has come on standard error; short tables say nothing.
+void ToolsTest::demoTellsItsProgress()
+{
+    const QString path = m_dir.filePath("progress.db");
+    const Run run = schoolDb({"demo", path, "--students", "20000", "--courses", "30", "--registrations", "10"});
+    QCOMPARE(run.exitCode, 0);
+    for (const char *line : {"students 0% (0 of 20000 rows)", "students 50% (10000 of 20000 rows)",
+                             "students 100% (20000 of 20000 rows)"})
+        QVERIFY2(run.err.contains(line), qPrintable(run.err));
+    QVERIFY2(!run.err.contains("courses") && !run.err.contains("registrations"), qPrintable(run.err));
+}
+
 void ToolsTest::ensureDemoDatabaseMakesAMissingFile()
 {
     QTemporaryDir dir;
@@ -368,11 +418,11 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("missing value") << QStringList{"demo", "@new", "--seed"} << 2 << "needs a value";
     QTest::newRow("not a number") << QStringList{"demo", "@new", "--students", "many"} << 2 << "\"many\"";
     QTest::newRow("negative count") << QStringList{"demo", "@new", "--courses=-1"} << 2 << "\"-1\"";
-    QTest::newRow("too many students") << QStringList{"demo", "@new", "--students", "100001"} << 2 << "0 to 100000";
+    QTest::newRow("too many students") << QStringList{"demo", "@new", "--students", "1000001"} << 2 << "0 to 1000000";
     QTest::newRow("registrations without courses")
         << QStringList{"demo", "@new", "--courses", "0"} << 2 << "at least one student and one course";
     QTest::newRow("seed out of range") << QStringList{"demo", "@new", "--seed", "4294967296"} << 2 << "--seed";
-    QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "unable to open database file";
+    QTest::newRow("demo into a folder") << QStringList{"demo", "@dir"} << 1 << "is a folder, not a database file";
     QTest::newRow("demo into a text file") << QStringList{"demo", "@text"} << 1 << "file is not a database";
     QTest::newRow("init in a missing folder") << QStringList{"init", "@dir/missing/School.MDB"} << 1 << "Cannot create";
     QTest::newRow("report without an output") << QStringList{"report", "@text"} << 2 << "exactly one of";

@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::vector<std::unique_ptr<QObject>> tests;
     for (auto makeTest : {makeFlexGridTest, makeGridEditingTest, makeErrorTrapTest, makeEditBoxesTest,
-                          makeDialogsTest, makeEditorWindowTest, makeUnitsTest})
+                          makeDialogsTest, makeEditorWindowTest, makeUnitsTest, makeRefusalsTest,
+                          makeStudentSearchTest})
         tests.push_back(makeTest());
 
     if (argc > 1) {

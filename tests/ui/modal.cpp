@@ -1,34 +1,33 @@
 #include "modal.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 
-void whenModalShows(const std::function<void(QWidget *)> &act)
+ModalAnswerer::ModalAnswerer(std::function<void(QWidget *)> act, bool once) : m_act(std::move(act)), m_once(once)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
+    qApp->installEventFilter(this);
 }
 
-ModalCloser::ModalCloser()
+ModalAnswerer::~ModalAnswerer()
 {
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts << box->text();
-        QAbstractButton *close = box->button(QMessageBox::Ok);
-        (close ? close : box->button(QMessageBox::No))->click();
-    });
-    m_timer.start();
+    qApp->removeEventFilter(this);
+}
+
+bool ModalAnswerer::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *dialog = qobject_cast<QDialog *>(watched);
+    if (event->type() != QEvent::Show || !dialog || !dialog->isModal() || (m_once && m_answered > 0))
+        return false;
+    ++m_answered;
+    // Queued, so it runs in the loop the dialog's exec() enters once shown.
+    QPointer<QDialog> shown(dialog);
+    QMetaObject::invokeMethod(
+        this, [this, shown] {
+            if (shown && shown->isVisible())
+                m_act(shown);
+        },
+        Qt::QueuedConnection);
+    return false;
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
-#include <QTimer>
 #include <functional>
 
 class QWidget;
 
-// Runs `act` once on the next modal dialog shown (the caller then blocks in exec()).
-void whenModalShows(const std::function<void(QWidget *)> &act);
-
-// While alive, closes every real message box shown with its OK (or No) button
-// and keeps their texts, so a test can run code that shows them without hanging.
-class ModalCloser : public QObject {
+// Acts on the modal dialogs shown while it lives, without polling: `act` runs from the
+// dialog's own event loop, right after the dialog has shown. With `once` it acts on the
+// first dialog only.
+class ModalAnswerer : public QObject {
 public:
-    ModalCloser();
-    QStringList texts;
+    explicit ModalAnswerer(std::function<void(QWidget *)> act, bool once = true);
+    ~ModalAnswerer() override;
+    int answered() const { return m_answered; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTimer m_timer;
+    std::function<void(QWidget *)> m_act;
+    bool m_once;
+    int m_answered = 0;
 };

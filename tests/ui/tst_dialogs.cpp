@@ -1,3 +1,4 @@
+#include "choicedialog.h"
 #include "dialogs.h"
 #include "modal.h"
 #include "scripteddialogs.h"
@@ -5,6 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,7 +46,7 @@ private slots:
         QString seenTitle = "unset";
         QString seenText;
         int buttons = 0;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             seenIcon = box->icon();
@@ -71,7 +77,7 @@ private slots:
         QFETCH(bool, yes);
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
         QString seenTitle;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             seenIcon = box->icon();
@@ -98,7 +104,7 @@ private slots:
         QFETCH(QString, answer);
         QString seenPreset;
         QString seenPrompt;
-        whenModalShows([&](QWidget *modal) {
+        ModalAnswerer answering([&](QWidget *modal) {
             auto *prompt = qobject_cast<QInputDialog *>(modal);
             QVERIFY(prompt);
             seenPreset = prompt->textValue();
@@ -110,6 +116,83 @@ private slots:
         QCOMPARE(ui::QtDialogs().input("Please input student_no", "Find", "S0001"), answer);
         QCOMPARE(seenPreset, QString("S0001"));
         QCOMPARE(seenPrompt, QString("Please input student_no"));
+    }
+
+    // The chooser: the first row current and the list focused, the arrows and End move,
+    // Enter or a double-click chooses, Esc and Cancel give -1.
+    void chooseGivesTheRowChosen_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Enter") << "Enter" << 0;
+        QTest::newRow("Down, Enter") << "Down Enter" << 1;
+        QTest::newRow("End, Up, Enter") << "End Up Enter" << 1;
+        QTest::newRow("double-click") << "double-click" << 2;
+        QTest::newRow("OK") << "Down OK" << 1;
+        QTest::newRow("Esc") << "Down Esc" << -1;
+        QTest::newRow("Cancel") << "Cancel" << -1;
+    }
+    void chooseGivesTheRowChosen()
+    {
+        QFETCH(QString, action);
+        const ui::Choice choice{"Choose a student", "3 students match.", "Matching students",
+                                {"Student number", "Chinese name", "Class"},
+                                {{"A0800001", "王小明", "101"}, {"A0800002", "陳大文", "102"}, {"A0800003", "林小明", ""}}};
+        QStringList seen;
+        bool buddyIsList = false;
+        bool listFocused = false;
+        bool leftOpen = false;
+        ModalAnswerer answering([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::ChoiceDialog *>(modal);
+            if (!dialog) {
+                qobject_cast<QDialog *>(modal)->reject();
+                return;
+            }
+            QTreeWidget *list = dialog->list();
+            const QTreeWidgetItem *heading = list->headerItem();
+            seen << dialog->windowTitle() << dialog->findChild<QLabel *>("choiceNote")->text()
+                 << list->accessibleName() << heading->text(0) + "|" + heading->text(1) + "|" + heading->text(2)
+                 << list->currentItem()->text(1) << QString::number(list->topLevelItemCount());
+            buddyIsList = dialog->findChild<QLabel *>("choiceNote")->buddy() == list;
+            listFocused = dialog->focusWidget() == list;
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            for (const QString &step : action.split(' ')) {
+                if (step == "Enter")
+                    QTest::keyClick(list, Qt::Key_Return);
+                else if (step == "Down")
+                    QTest::keyClick(list, Qt::Key_Down);
+                else if (step == "Up")
+                    QTest::keyClick(list, Qt::Key_Up);
+                else if (step == "End")
+                    QTest::keyClick(list, Qt::Key_End);
+                else if (step == "Esc")
+                    QTest::keyClick(list, Qt::Key_Escape);
+                else if (step == "OK")
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                else if (step == "Cancel")
+                    buttons->button(QDialogButtonBox::Cancel)->click();
+                else if (step == "double-click") {
+                    const QPoint at = list->visualItemRect(list->topLevelItem(2)).center();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                }
+            }
+            leftOpen = dialog->isVisible();
+            if (leftOpen)
+                dialog->reject();
+        });
+
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        const int chosen = ui::QtDialogs().choose(choice);
+
+        QVERIFY(!leftOpen);
+        QTEST(chosen, "chosen");
+        QCOMPARE(seen, QStringList({"Choose a student", "3 students match.", "Matching students",
+                                    "Student number|Chinese name|Class", "王小明", "3"}));
+        QVERIFY(buddyIsList);
+        QVERIFY(listFocused);
     }
 
     void installReplacesAndRestores()

@@ -1,11 +1,14 @@
 #include "editboxes.h"
+#include "editmode.h"
 #include "focus.h"
 #include "modal.h"
 #include "scripteddialogs.h"
 #include "uitests.h"
 #include "units.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,7 +32,7 @@ struct BoxWindow {
         button = new QPushButton("Add   &A", &window);
         layout->addWidget(button);
         button->setFocus();   // the boxes start unfocused, as behind an editor's buttons
-        editBoxes = new ui::EditBoxes(boxes, [this] { return editing; }, kWarning, &window);
+        editBoxes = new ui::EditBoxes(boxes, mode, kWarning, &window);
     }
     ~BoxWindow() { window.close(); }
     bool showActive()
@@ -43,8 +46,9 @@ struct BoxWindow {
     QWidget window;
     QVector<QLineEdit *> boxes;
     QPushButton *button;
+    ui::EditMode mode;
     ui::EditBoxes *editBoxes;
-    bool editing = false;
+    void setEditing(bool editing) { mode.set(editing ? ui::Mode::Modifying : ui::Mode::Browsing); }
 };
 
 class EditBoxesTest : public QObject {
@@ -55,7 +59,7 @@ private slots:
     {
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = true;
+        w.setEditing(true);
         QVERIFY(w.showActive());
         QSignalSpy entered(w.editBoxes, &ui::EditBoxes::entered);
         QSignalSpy left(w.editBoxes, &ui::EditBoxes::left);
@@ -107,7 +111,7 @@ private slots:
         QFETCH(bool, editing);
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = editing;
+        w.setEditing(editing);
         QVERIFY(w.showActive());
         w.boxes[0]->setFocus(Qt::MouseFocusReason);
         dialogs->clear();
@@ -133,21 +137,53 @@ private slots:
         QCOMPARE(w.colour(0), editing ? ui::colours::yellow : ui::colours::white);
     }
 
-    // The real warning opens from inside the focus entry; closing it gives the box
-    // its focus back without warning again.
+    // The focus arriving with the activation (a move asked for while a message had it)
+    // still colours: the focused box alone is yellow during an edit, and none once the
+    // editor browses again.
+    void coloursFollowTheFocusWhateverBroughtIt()
+    {
+        ScopedScriptedDialogs dialogs;
+        BoxWindow w;
+        w.setEditing(true);
+        QVERIFY(w.showActive());
+        w.boxes[1]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.colour(1), ui::colours::yellow);
+
+        w.boxes[0]->setFocus(Qt::ActiveWindowFocusReason);
+        QCOMPARE(w.colour(0), ui::colours::yellow);
+        QCOMPARE(w.colour(1), ui::colours::white);
+
+        w.setEditing(false);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w.colour(i), ui::colours::white);
+        QVERIFY(dialogs->calls.isEmpty());
+    }
+
+    // The real warning opens from inside the focus entry; closing it gives the box its
+    // focus back without warning again.
     void realWarningClosesWithoutASecondOne()
     {
         BoxWindow w;
         QVERIFY(w.showActive());
-        ModalCloser closer;
+        QStringList shown;
+        ModalAnswerer closer(
+            [&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                shown << box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+            false);
 
         QTest::mouseClick(w.boxes[1], Qt::LeftButton);
 
+        QCOMPARE(shown, QStringList{kWarning});
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
         QTRY_VERIFY(w.boxes[1]->hasFocus());
-        QTRY_COMPARE(closer.texts, QStringList{kWarning});
+        QCOMPARE(shown, QStringList{kWarning});
         QCOMPARE(w.colour(1), ui::colours::white);
         w.boxes[2]->setFocus(Qt::TabFocusReason);
-        QCOMPARE(closer.texts, QStringList({kWarning, kWarning}));
+        QCOMPARE(shown, QStringList({kWarning, kWarning}));
     }
 
     // Add by its access key: the button does not take the focus, so the first box may
@@ -171,7 +207,7 @@ private slots:
         QSignalSpy entered(w.editBoxes, &ui::EditBoxes::entered);
 
         ui::queueFocus(w.boxes[0]);
-        w.editing = true;   // set after the move is asked for, as Add and Modify do
+        w.setEditing(true);   // set after the move is asked for, as Add and Modify do
 
         QTRY_COMPARE(entered.count(), 1);
         QCOMPARE(entered.first(), QVariantList({0, true}));
@@ -191,7 +227,7 @@ private slots:
         QFETCH(int, key);
         ScopedScriptedDialogs dialogs;
         BoxWindow w;
-        w.editing = true;
+        w.setEditing(true);
         QVERIFY(w.showActive());
         w.boxes[2]->setFocus(Qt::TabFocusReason);
         QSignalSpy enters(w.editBoxes, &ui::EditBoxes::enterPressed);

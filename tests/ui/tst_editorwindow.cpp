@@ -1,4 +1,6 @@
 #include "editboxes.h"
+#include "editmode.h"
+#include "editorbuttons.h"
 #include "editorwindow.h"
 #include "scripteddialogs.h"
 #include "uitests.h"
@@ -8,8 +10,23 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// An editor with nothing to load.
+class Editor : public ui::EditorWindow {
+public:
+    Editor(QWidget *mainWindow, const QString &caption, const QColor &background)
+        : ui::EditorWindow(mainWindow, caption, background, 9504, 6864)
+    {
+    }
+
+protected:
+    void loadRecords() override {}
+    bool hasRows() const override { return false; }
+};
 
 class EditorWindowTest : public QObject {
     Q_OBJECT
@@ -18,7 +35,7 @@ private slots:
     void windowHasNoControlBox()
     {
         QWidget main;
-        ui::EditorWindow editor(&main, "Course Input", QColor(255, 192, 255), 9504, 6864);
+        Editor editor(&main, "Course Input", QColor(255, 192, 255));
         const Qt::WindowFlags flags = editor.windowFlags();
         QVERIFY(flags.testFlag(Qt::Window));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -36,7 +53,7 @@ private slots:
         QWidget main;
         main.show();
         main.setEnabled(false);
-        ui::EditorWindow editor(&main, "Course Input", Qt::white, 9504, 6864);
+        Editor editor(&main, "Course Input", Qt::white);
         editor.show();
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -52,14 +69,37 @@ private slots:
         main.close();
     }
 
+    // The browsing state with and without rows, and an edit's: each role's button.
+    void buttonStates_data()
+    {
+        QTest::addColumn<int>("state");   // 0 browsing with rows, 1 without, 2 editing
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("browsing") << 0 << QStringList{"Find", "Previous", "Add", "Modify", "Delete", "End"};
+        QTest::newRow("browsing, no rows") << 1 << QStringList{"Add", "End"};
+        QTest::newRow("editing") << 2 << QStringList{"Save", "Cancel"};
+    }
     void buttonStates()
     {
-        QPushButton find;
-        QPushButton save;
-        save.setEnabled(false);
-        ui::setButtonStates({{&find, false}, {&save, true}});
-        QVERIFY(!find.isEnabled());
-        QVERIFY(save.isEnabled());
+        QFETCH(int, state);
+        QFETCH(QStringList, enabled);
+        ui::EditorButtons buttons;
+        const QStringList roles{"Find", "Previous", "Add", "Modify", "Delete", "Save", "Cancel", "End"};
+        std::vector<std::unique_ptr<QPushButton>> made;
+        for (const QString &role : roles) {
+            made.push_back(std::make_unique<QPushButton>(role));
+            made.back()->setEnabled(state != 2);
+            buttons.add(QVariant(role).value<ui::Command>(), made.back().get(), [] {});
+        }
+        if (state == 2)
+            buttons.editing();
+        else
+            buttons.browsing(state == 0);
+        QStringList shown;
+        for (const auto &button : made)
+            if (button->isEnabled())
+                shown << button->text();
+        QCOMPARE(shown, enabled);
+        QCOMPARE(buttons.button(ui::Command::First), nullptr);   // a role the editor has not
     }
 
     // Save, focused, is disabled while End is enabled in the same call: the focus must
@@ -74,14 +114,18 @@ private slots:
         auto *box = new QLineEdit(&window);
         for (QWidget *widget : std::initializer_list<QWidget *>{save, end, box})
             layout->addWidget(widget);
-        ui::EditBoxes boxes({box}, [] { return false; }, "Please select 'Add' or 'Cancel' button");
+        ui::EditMode mode;
+        ui::EditBoxes boxes({box}, mode, "Please select 'Add' or 'Cancel' button");
+        ui::EditorButtons buttons;
+        buttons.add(ui::Command::Save, save, [] {});
+        buttons.add(ui::Command::End, end, [] {});
         end->setEnabled(false);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         save->setFocus(Qt::MouseFocusReason);
 
-        ui::setButtonStates({{save, false}, {end, true}});
+        buttons.browsing(false);
 
         QVERIFY(end->hasFocus());
         QVERIFY(dialogs->calls.isEmpty());

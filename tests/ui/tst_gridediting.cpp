@@ -1,3 +1,4 @@
+#include "editmode.h"
 #include "gridediting.h"
 #include "gridwindow.h"
 #include "uitests.h"
@@ -11,9 +12,15 @@
 namespace {
 
 const QVariant kNull{QMetaType::fromType<QString>()};
+const ui::GridDesign kDesign{{1600, 5150, 2100},
+                             {"  SUBJECT_NO  ", "                   SUBJECT_NAME ", "          CREDIT"},
+                             {"sub_no", "sub_name", "credit"},
+                             "course",
+                             {}};
 
 class GridEditingTest : public QObject {
     Q_OBJECT
+    ui::EditMode mode;
 
 private slots:
     void dataRowsKeepMinimumAndABlankRow_data()
@@ -29,8 +36,8 @@ private slots:
         QFETCH(int, dataRows);
         QFETCH(int, rows);
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(dataRows, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
+        editing.setDataRows(dataRows);
 
         QCOMPARE(w.grid->Rows(), rows);
         QCOMPARE(editing.lastRow(), rows - 1);
@@ -48,12 +55,12 @@ private slots:
     void shrinkingDropsTheRowsRemoved()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(200, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
+        editing.setDataRows(200);
         editing.setCellData(201, 0, "old");
         editing.setRowChanged(201, 1);
-        editing.setDataRows(0, 350);
-        editing.setDataRows(200, 350);
+        editing.setDataRows(0);
+        editing.setDataRows(200);
         QVERIFY(!editing.CellData(201, 0).isValid());
         QCOMPARE(editing.RowChanged(201), 0);
     }
@@ -76,7 +83,7 @@ private slots:
         QFETCH(bool, null);
         QFETCH(bool, courseText);
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
         if (value.isValid())
             editing.setCellData(3, 0, value);
         const QVariant read = editing.CellData(3, 0);
@@ -89,8 +96,8 @@ private slots:
     void clearCellDataEmptiesDataRowsOnly()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
-        editing.setDataRows(170, 350);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
+        editing.setDataRows(170);
         editing.setCellData(0, 0, "heading");
         editing.setCellData(5, 1, kNull);
         editing.setCellData(171, 2, "last");
@@ -110,6 +117,46 @@ private slots:
         QCOMPARE(editing.RowChanged(5), 0);
     }
 
+    void wrapGoesToABlankRowNotTyped_data()
+    {
+        QTest::addColumn<QList<int>>("filled");
+        QTest::addColumn<QList<int>>("typed");
+        QTest::addColumn<bool>("newEdit");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("first blank row") << QList<int>{1, 2} << QList<int>{} << false << 1 << 3 << 150;
+        QTest::newRow("a typed row is passed over") << QList<int>{} << QList<int>{3} << false << 3 << 4 << 150;
+        QTest::newRow("a row typed empty is passed over") << QList<int>{} << QList<int>{1, 2} << false << 1 << 3 << 150;
+        QTest::newRow("none left: the grid grows") << QList<int>{} << QList<int>{147, 148, 149} << false << 147 << 150
+                                                  << 151;
+        QTest::newRow("a new edit forgets the typed rows") << QList<int>{} << QList<int>{3} << true << 3 << 3 << 150;
+    }
+    void wrapGoesToABlankRowNotTyped()
+    {
+        QFETCH(QList<int>, filled);
+        QFETCH(QList<int>, typed);
+        QFETCH(bool, newEdit);
+        QFETCH(int, from);
+        GridWindow w;
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
+        mode.set(ui::Mode::Adding);
+        for (int row : filled) {
+            w.grid->setRow(row);
+            w.grid->setCol(1);
+            w.grid->setText("course");
+        }
+        for (int row : typed)
+            editing.markTyped(row);
+        if (newEdit) {
+            mode.set(ui::Mode::Browsing);
+            mode.set(ui::Mode::Adding);
+        }
+        QTEST(editing.untypedBlankRow(from), "row");
+        QTEST(w.grid->Rows(), "rows");
+        mode.set(ui::Mode::Browsing);
+    }
+
     void nextPositionCoversTheCell_data()
     {
         QTest::addColumn<int>("row");
@@ -127,7 +174,7 @@ private slots:
         QFETCH(int, topRow);
         GridWindow w;
         QVERIFY(w.showActive());
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
         w.grid->setTopRow(topRow);
         w.grid->setRow(row);
         w.grid->setCol(col);
@@ -153,7 +200,7 @@ private slots:
     void boxChangesOnlyWhenTheTextDiffers()
     {
         GridWindow w;
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
         QSignalSpy changes(w.box, &QLineEdit::textChanged);
         w.grid->setRow(2);
         w.grid->setCol(0);
@@ -187,7 +234,7 @@ private slots:
         QFETCH(int, end);
         GridWindow w;
         QVERIFY(w.showActive());
-        ui::GridEditing editing(w.grid, w.box);
+        ui::GridEditing editing(w.grid, w.box, kDesign, mode);
         editing.SelStartRow = 9;
         editing.SelEndRow = 9;
         QWidget *area = w.grid->viewport();

@@ -11,3 +11,5 @@ std::unique_ptr<QObject> makeEditBoxesTest();
 std::unique_ptr<QObject> makeDialogsTest();
 std::unique_ptr<QObject> makeEditorWindowTest();
 std::unique_ptr<QObject> makeUnitsTest();
+std::unique_ptr<QObject> makeRefusalsTest();
+std::unique_ptr<QObject> makeStudentSearchTest();

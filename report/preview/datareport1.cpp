@@ -2,8 +2,7 @@
 
 #include "dialogs.h"
 #include "errortrap.h"
-#include "storeerror.h"
-#include "units.h"
+#include "twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,9 +17,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
+#include <climits>
 
 namespace report {
 
@@ -29,19 +29,6 @@ namespace {
 constexpr int kDesignWidth = 9504;
 constexpr int kDesignHeight = 6864;
 constexpr double kFitWidth = 0.0;
-
-// Runs on a worker thread: its own connection, so the window's stays in its thread.
-OutlineResult readOutline(const QString &databasePath)
-{
-    OutlineResult result;
-    try {
-        DataEnvironment1 data(databasePath);
-        result.outline = data.readOutline();
-    } catch (const store::StoreError &error) {
-        result.error = error.description();
-    }
-    return result;
-}
 
 QToolButton *toolButton(const QString &name, const QString &text, const QString &tip, QWidget *parent)
 {
@@ -55,19 +42,25 @@ QToolButton *toolButton(const QString &name, const QString &text, const QString 
 
 } // namespace
 
-DataReport1::DataReport1(const QString &databasePath, std::shared_ptr<DataEnvironment1> data,
-                         QWidget *parent)
-    : QWidget(parent, Qt::Window), m_data(std::move(data))
+DataReport1::DataReport1(const ReportDocument &document, QWidget *parent)
+    : DataReport1(document, new PreviewSource(document), parent)
 {
+}
+
+DataReport1::DataReport1(const ReportDocument &document, PageSource *source, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_source(source)
+{
+    m_source->setParent(this);
     setObjectName(QStringLiteral("DataReport1"));
     setWindowTitle(QStringLiteral("DataReport1"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(ui::px(kDesignWidth), ui::px(kDesignHeight));
     buildControls();
     updateControls();
-
-    connect(&m_outlineWatcher, &QFutureWatcherBase::finished, this, &DataReport1::outlineRead);
-    m_outlineWatcher.setFuture(QtConcurrent::run(readOutline, databasePath));
+    connect(m_source, &PageSource::layoutChanged, this,
+            [this](int, bool, double counted) { pagesLaidOut(counted); });
+    connect(m_source, &PageSource::pageRead, this, &DataReport1::pageRead);
+    connect(m_source, &PageSource::failed, this, &DataReport1::readFailed);
 }
 
 DataReport1::~DataReport1() = default;
@@ -87,7 +80,7 @@ void DataReport1::buildControls()
     // Room for six-digit page numbers, so the bar does not shift as counts grow.
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("000000"));
     m_pageBox->setMinimumWidth(digits + 2 * m_pageBox->sizeHint().width() / 3);
-    m_pageCount->setMinimumWidth(fontMetrics().horizontalAdvance(tr("of %1").arg(999999)));
+    m_pageCount->setMinimumWidth(fontMetrics().horizontalAdvance(tr("of %1+").arg(999999)));
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->setAccessibleName(tr("Zoom"));
@@ -122,7 +115,7 @@ void DataReport1::buildControls()
     connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
+    connect(m_last, &QToolButton::clicked, this, &DataReport1::showLastPage);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int number) { showPage(number - 1); });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
     connect(m_print, &QToolButton::clicked, this, &DataReport1::printReport);
@@ -133,35 +126,60 @@ void DataReport1::buildControls()
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QToolButton::click);
 }
 
-void DataReport1::outlineRead()
+void DataReport1::pagesLaidOut(double counted)
 {
-    const OutlineResult result = m_outlineWatcher.result();
-    if (!result.error.isEmpty()) {
-        m_view->setText(result.error);
-        m_view->adjustSize();
-        ui::Dialogs::instance().message(result.error);
+    if (m_counting)
+        m_counting->setValue(qRound(counted * 100));
+    updateControls();
+}
+
+void DataReport1::pageRead(int index, const QList<PrintedBand> &bands)
+{
+    if (index != m_wanted && m_wanted >= 0)
         return;
+    const bool first = m_page < 0;
+    m_page = index;
+    m_wanted = index;
+    m_bands = bands;
+    if (m_counting)
+        m_counting->close();
+    redraw();
+    m_area->verticalScrollBar()->setValue(0);
+    updateControls();
+    emit pageShown(index);
+    if (first)
+        emit ready();
+}
+
+void DataReport1::readFailed(const QString &description)
+{
+    m_wanted = qMax(m_page, 0);
+    if (m_counting)
+        m_counting->close();
+    if (m_page < 0) {
+        m_view->setText(description);
+        m_view->adjustSize();
     }
-    m_document.emplace(m_data, std::make_shared<const ReportOutline>(result.outline), shortDateToday());
-    m_page = -1;
-    showPage(0);
-    emit ready();
+    ui::Dialogs::instance().messageOver(this, description);
 }
 
 void DataReport1::updateControls()
 {
     const bool ready = isReady();
+    const int known = pageCount();
+    const bool more = !isPageCountFinal() || m_page + 1 < known;
     m_first->setEnabled(ready && m_page > 0);
     m_previous->setEnabled(ready && m_page > 0);
-    m_next->setEnabled(ready && m_page + 1 < pageCount());
-    m_last->setEnabled(ready && m_page + 1 < pageCount());
+    m_next->setEnabled(ready && more);
+    m_last->setEnabled(ready && more);
     m_pageBox->setEnabled(ready);
     m_print->setEnabled(ready);
     m_export->setEnabled(ready);
     const QSignalBlocker blocker(m_pageBox);
-    m_pageBox->setRange(ready ? 1 : 0, pageCount());
+    m_pageBox->setRange(ready ? 1 : 0, qMax(known, m_page + 1));
     m_pageBox->setValue(m_page + 1);
-    m_pageCount->setText(tr("of %1").arg(pageCount()));
+    m_pageCount->setText(isPageCountFinal() ? tr("of %1").arg(known) : tr("of %1+").arg(known));
+    m_pageCount->setToolTip(isPageCountFinal() ? QString() : tr("The pages are still being counted."));
 }
 
 double DataReport1::zoom() const
@@ -171,12 +189,32 @@ double DataReport1::zoom() const
 
 void DataReport1::showPage(int index)
 {
-    if (!isReady() || index < 0 || index >= pageCount() || index == m_page)
+    if (index < 0 || index == m_page || (isPageCountFinal() && index >= pageCount()))
         return;
-    m_page = index;
-    redraw();
-    m_area->verticalScrollBar()->setValue(0);
-    updateControls();
+    m_wanted = index;
+    m_source->requestPage(index);
+}
+
+void DataReport1::showLastPage()
+{
+    if (isPageCountFinal()) {
+        showPage(pageCount() - 1);
+        return;
+    }
+    m_wanted = -1;
+    m_source->requestPage(-1);
+    m_counting = new QProgressDialog(tr("Counting the report's pages..."), tr("Cancel"), 0, 100, this);
+    m_counting->setObjectName(QStringLiteral("countingPages"));
+    m_counting->setAttribute(Qt::WA_DeleteOnClose);
+    m_counting->setWindowModality(Qt::WindowModal);
+    m_counting->setAutoClose(false);
+    m_counting->setAutoReset(false);
+    // Cancel leaves the window on its page; the count goes on for the total.
+    connect(m_counting, &QProgressDialog::canceled, this, [this] {
+        m_wanted = m_page;
+        m_counting->close();
+    });
+    m_counting->show();
 }
 
 void DataReport1::redraw()
@@ -185,15 +223,15 @@ void DataReport1::redraw()
         return;
     double factor = zoom();
     if (factor == kFitWidth) {
-        const double paperPixels = m_document->paperTwips().width() / ui::kTwipsPerPixel;
-        const int room = m_area->viewport()->width() - 2 * m_area->frameWidth()
-                         - m_area->verticalScrollBar()->sizeHint().width();
+        // The room beside a vertical scroll bar whether or not one shows, so the
+        // zoom does not change as pages come and go.
+        const double paperPixels = m_document.paperTwips().width() / ui::kTwipsPerPixel;
+        const int room = m_area->width() - 2 * m_area->frameWidth()
+                         - m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
         factor = qMax(0.1, room / paperPixels);
     }
-    ui::trap([&] {
-        m_view->setPixmap(QPixmap::fromImage(renderPage(m_page, factor)));
-        m_view->adjustSize();
-    });
+    m_view->setPixmap(QPixmap::fromImage(renderPage(factor)));
+    m_view->adjustSize();
 }
 
 void DataReport1::resizeEvent(QResizeEvent *event)
@@ -203,35 +241,43 @@ void DataReport1::resizeEvent(QResizeEvent *event)
         redraw();
 }
 
-QImage DataReport1::renderPage(int index, double zoomFactor) const
+QImage DataReport1::renderPage(double zoomFactor) const
 {
-    const QSizeF paper = m_document->paperTwips() / ui::kTwipsPerPixel * zoomFactor;
+    const QSizeF paper = m_document.paperTwips() / ui::kTwipsPerPixel * zoomFactor;
     QImage image(paper.toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(painter, m_document->page(index), m_document->paperTwips(), QRectF(QPointF(0, 0), paper));
+    paintPage(painter, m_bands, m_document.paperTwips(), QRectF(QPointF(0, 0), paper));
     return image;
 }
 
 bool DataReport1::stream(const QString &label, const std::function<bool(const Progress &)> &work)
 {
-    QProgressDialog progress(label, tr("Cancel"), 0, 1, this);
-    progress.setWindowModality(Qt::WindowModal);
-    // Shown at once: on a big school the first page's rows take a moment.
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    // Called between pages and while the rows are read on their worker thread:
-    // the window goes on answering throughout.
-    const Progress report = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
     bool finished = false;
-    ui::trap([&] { finished = work(report); });
+    // The progress dialog lives inside the trapped handler, so a failure closes it
+    // before its message shows over the window.
+    ui::trap(
+        [&] {
+            QProgressDialog progress(label, tr("Cancel"), 0, 0, this);
+            progress.setWindowModality(Qt::WindowModal);
+            // Shown at once: on a big school the first page's rows take a moment.
+            progress.setMinimumDuration(0);
+            progress.setValue(0);
+            // Called between pages and while the rows are read on their worker
+            // thread: the window goes on answering throughout.
+            const Progress report = [&](int done, int total) {
+                progress.setMaximum(total);
+                progress.setValue(total > 0 ? done : 0);
+                if (total == 0)
+                    progress.setLabelText(tr("%1 (page %2)").arg(label).arg(done + 1));
+                QCoreApplication::processEvents();
+                return !progress.wasCanceled();
+            };
+            finished = work(report);
+        },
+        this);
     return finished;
 }
 
@@ -239,7 +285,7 @@ bool DataReport1::exportToPdf(const QString &fileName)
 {
     if (!isReady())
         return false;
-    const ReportDocument document = *m_document;
+    const ReportDocument document = isPageCountFinal() ? m_document.withPageCount(pageCount()) : m_document;
     return stream(tr("Exporting %1...").arg(fileName),
                   [&](const Progress &progress) { return report::exportPdf(document, fileName, progress); });
 }
@@ -258,19 +304,20 @@ void DataReport1::printReport()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("DataReport1"));
-    printer.setPageSize(m_document->pageSize());
+    printer.setPageSize(m_document.pageSize());
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
+    dialog.setMinMax(1, isPageCountFinal() ? pageCount() : INT_MAX);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The printer's paper may differ from the preview's: lay the report out again.
-    const ReportDocument document = m_document->withPageSize(printer.pageLayout().pageSize());
+    // The printer's paper may differ from the preview's: the pages are laid out
+    // again as they are printed.
+    const ReportDocument document = m_document.withPageSize(printer.pageLayout().pageSize());
     int first = 0;
-    int last = document.pageCount() - 1;
+    int last = -1;
     if (printer.printRange() == QPrinter::PageRange) {
-        first = qBound(0, printer.fromPage() - 1, last);
-        last = qBound(first, printer.toPage() - 1, last);
+        first = qMax(0, printer.fromPage() - 1);
+        last = qMax(first, printer.toPage() - 1);
     }
     if (!stream(tr("Printing..."),
                 [&](const Progress &progress) { return paintPages(document, printer, first, last, progress); }))
@@ -279,11 +326,7 @@ void DataReport1::printReport()
 
 void showDataReport1(const QString &databasePath, QWidget *parent)
 {
-    ui::trap([&] {
-        auto data = std::make_shared<DataEnvironment1>(databasePath);
-        auto *window = new DataReport1(databasePath, std::move(data), parent);
-        window->show();
-    });
+    ui::trap([&] { (new DataReport1(openReport(databasePath), parent))->show(); });
 }
 
 } // namespace report

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "storeerror.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The engine layer under the store: what one database engine must offer so that
+// Database, Recordset and Statement work on it unchanged. Each engine (the SQLite
+// file today) implements these two classes over its own C library; what differs in
+// the SQL text lives in its Dialect. Errors are StoreError with the engine's own
+// description, its native code and a Kind.
+namespace store {
+
+struct Dialect;
+
+// What every connection is opened with. The store decides them in one place
+// (Database::Open); each engine applies them in its own way.
+struct ConnectionSettings {
+    bool readOnly = false;    // every write is refused with the engine's message
+    bool exclusive = false;   // a lock, once taken, is kept until the connection closes
+    bool create = false;      // a missing database is made, empty
+    int busyTimeoutMs = 2000; // a writer elsewhere is waited for this long, then "locked"
+};
+
+namespace engine {
+
+// A statement prepared once and run any number of times. Placeholders are `?`,
+// numbered from 0 here. Not for use by two threads at once.
+class Statement {
+public:
+    enum class Type { Null, Integer, Real, Text };
+
+    virtual ~Statement() = default;
+
+    virtual int parameterCount() const = 0;
+    // A value stays bound until it is bound again.
+    virtual void bindNull(int index) = 0;
+    virtual void bindInteger(int index, qint64 value) = 0;
+    // Text as UTF-8; an empty view is the empty text, never null.
+    virtual void bindText(int index, QByteArrayView utf8) = 0;
+
+    // Runs the statement (the first call after reset()) or steps to its next row;
+    // true while there is a row. Throws StoreError; the statement is then reset.
+    virtual bool next() = 0;
+    // Ends the run, read to its end or not, so the statement can run again.
+    virtual void reset() = 0;
+    // Rows written by the last run that went to its end.
+    virtual qint64 changes() const = 0;
+
+    // Known from preparing on.
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // The current row's value as UTF-8; a null view (data() == nullptr) for NULL.
+    // Valid until the next step.
+    virtual QByteArrayView text(int column) = 0;
+    virtual qint64 integer(int column) = 0;
+    virtual double real(int column) = 0;
+    virtual bool isNull(int column) = 0;
+    virtual Type type(int column) = 0;
+};
+
+// One open connection. Not for use by two threads at once.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual const Dialect &dialect() const = 0;
+    // Throws StoreError with the engine's description of a statement it refuses.
+    virtual std::unique_ptr<Statement> prepare(const QString &sql) = 0;
+
+    // A write transaction, with the engine's lock taken at once where it has one.
+    virtual void beginWrite() = 0;
+    virtual void commit() = 0;     // a failed commit leaves the transaction open
+    virtual void rollback() = 0;
+
+    // The table's column names in order, or an empty list when there is no such table.
+    virtual QStringList tableColumns(const QString &table) = 0;
+
+    // The store's name of this connection, unique in the process.
+    virtual const QString &name() const = 0;
+    // The same name: what tests and diagnostics ask for.
+    const QString &connectionName() const { return name(); }
+};
+
+// Opens `location` with the settings; the engine is chosen by the location (a
+// database file path today). `name` is the store's name for the connection.
+std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
+                                    const QString &name);
+
+} // namespace engine
+} // namespace store

@@ -1,0 +1,268 @@
+#include "seeker.h"
+
+#include "database.h"
+#include "dialect.h"
+#include "engine.h"
+
+#include <QRegularExpression>
+
+namespace store {
+
+namespace {
+
+// The column of " ORDER BY table.column", or empty when there is no ORDER BY.
+QString orderColumn(const QString &orderBy)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^ORDER\s+BY\s+([\w."]+)(\s+ASC)?$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = orderBy.trimmed();
+    if (text.isEmpty())
+        return QString();
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        throw StoreError(QStringLiteral("A record set is ordered by one column, ascending, not by '%1'.").arg(text));
+    return match.captured(1);
+}
+
+// The condition of " WHERE ...", without the word.
+QString whereBody(const QString &where)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^WHERE\s+(.+)$)"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    const QString text = where.trimmed();
+    if (text.isEmpty())
+        return QString();
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        throw StoreError(QStringLiteral("A record set's condition starts with WHERE, not '%1'.").arg(text));
+    return match.captured(1);
+}
+
+} // namespace
+
+Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
+{
+    const Dialect &dialect = db.dialect();
+    m_id = dialect.quote(query.baseTable) + QLatin1String(".id");
+    const QString column = orderColumn(query.orderBy);
+    m_keyIsId = column.isEmpty();
+    m_key = dialect.orderKey(m_keyIsId ? m_id : column);
+    m_whereBody = whereBody(query.where);
+
+    // The row statement names the set's columns; the identity and the key follow them.
+    Statement &byId = statement(ById);
+    QStringList names;
+    m_idColumn = byId.columnCount() - 2;
+    for (int c = 0; c < m_idColumn; ++c)
+        names << byId.columnName(c);
+    m_columns.load(names, db.connection().tableColumns(query.baseTable));
+}
+
+QString Seeker::condition(const QString &extra) const
+{
+    if (m_whereBody.isEmpty())
+        return extra.isEmpty() ? QString() : QLatin1String(" WHERE ") + extra;
+    if (extra.isEmpty())
+        return QLatin1String(" WHERE ") + m_whereBody;
+    return QStringLiteral(" WHERE (%1) AND %2").arg(m_whereBody, extra);
+}
+
+QString Seeker::rows(const QString &extra, bool descending, bool limited) const
+{
+    const Dialect &dialect = m_db.dialect();
+    QString text = m_query.select + QLatin1String(", ") + m_id + QLatin1String(", ") + m_key + m_query.from
+        + condition(extra);
+    text += QLatin1String(" ORDER BY ") + dialect.orderTerm(m_key, descending) + QLatin1String(", ")
+        + dialect.orderTerm(m_id, descending);
+    if (limited)
+        text += QLatin1String(" LIMIT ?");
+    return text;
+}
+
+// The parameters after the statement's own values: the anchor's key twice and its
+// identity, or its identity alone; then the limit.
+QString Seeker::text(Kind kind) const
+{
+    const QString &k = m_key;
+    const QString &id = m_id;
+    switch (kind) {
+    case FirstNulls:
+        return rows(k + QLatin1String(" IS NULL"), false, true);
+    case FirstKeys:
+        return rows(k + QLatin1String(" IS NOT NULL"), false, true);
+    case After:
+        return rows(QStringLiteral("%1 >= ? AND (%1 > ? OR %2 > ?)").arg(k, id), false, true);
+    case AfterNull:
+        return rows(QStringLiteral("%1 IS NULL AND %2 > ?").arg(k, id), false, true);
+    case Before:
+        return rows(QStringLiteral("%1 <= ? AND (%1 < ? OR %2 < ?)").arg(k, id), true, true);
+    case BeforeNull:
+        return rows(QStringLiteral("%1 IS NULL AND %2 < ?").arg(k, id), true, true);
+    case LastKeys:
+        return rows(k + QLatin1String(" IS NOT NULL"), true, true);
+    case LastNulls:
+        return rows(k + QLatin1String(" IS NULL"), true, true);
+    case ById:
+        return m_query.select + QLatin1String(", ") + m_id + QLatin1String(", ") + m_key + m_query.from
+            + condition(id + QLatin1String(" = ?"));
+    case Count:
+        return QLatin1String("SELECT count(*)") + m_query.from + condition(QString());
+    case CountBefore:
+        return QLatin1String("SELECT count(*)") + m_query.from
+            + condition(QStringLiteral("(%1 IS NULL OR %1 < ? OR (%1 = ? AND %2 < ?))").arg(k, id));
+    case CountBeforeNull:
+        return QLatin1String("SELECT count(*)") + m_query.from
+            + condition(QStringLiteral("%1 IS NULL AND %2 < ?").arg(k, id));
+    case KindCount:
+        break;
+    }
+    return QString();
+}
+
+QStringList Seeker::readingStatements() const
+{
+    QStringList texts;
+    for (Kind kind : {FirstNulls, FirstKeys, After, AfterNull, Before, BeforeNull, LastKeys, LastNulls, ById})
+        texts << text(kind);
+    return texts;
+}
+
+Statement &Seeker::statement(Kind kind)
+{
+    std::optional<Statement> &slot = m_statements[size_t(kind)];
+    if (!slot)
+        slot.emplace(m_db.Prepare(text(kind)));
+    return *slot;
+}
+
+// Binds the statement's own values, then the anchor's key twice (withKey) and its identity.
+engine::Statement &Seeker::bound(Statement &statement, const std::optional<Anchor> &anchor, bool withKey)
+{
+    engine::Statement &prepared = statement.prepared();
+    int index = 0;
+    for (const QVariant &value : m_query.values)
+        bindValue(prepared, index++, value);
+    if (anchor) {
+        if (withKey) {
+            for (int twice = 0; twice < 2; ++twice) {
+                if (m_keyIsId)
+                    prepared.bindInteger(index++, anchor->id);
+                else
+                    prepared.bindText(index++, anchor->key);
+            }
+        }
+        prepared.bindInteger(index++, anchor->id);
+    }
+    return prepared;
+}
+
+Window Seeker::newWindow(int limit) const
+{
+    Window window(m_columns.count());
+    window.reserve(limit, limit * m_bytesPerRow);
+    return window;
+}
+
+int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, int limit, Window &window)
+{
+    Statement &s = statement(kind);
+    engine::Statement &prepared = bound(s, anchor, withKey);
+    prepared.bindInteger(prepared.parameterCount() - 1, limit);
+    int read = 0;
+    while (read < limit && prepared.next()) {
+        window.append(prepared, m_columns, m_idColumn);
+        ++read;
+    }
+    prepared.reset();
+    if (window.rows() > 0)
+        m_bytesPerRow = std::max<qsizetype>(16, window.bytes() / window.rows() + 16);
+    return read;
+}
+
+Window Seeker::readForward(const std::optional<Anchor> &from, int limit)
+{
+    Window window = newWindow(limit);
+    if (from && !from->key.isNull()) {
+        fill(After, from, true, limit, window);
+        return window;
+    }
+    if (!m_keyIsId)
+        fill(from ? AfterNull : FirstNulls, from, false, limit, window);
+    if (window.rows() < limit)
+        fill(FirstKeys, std::nullopt, false, limit - window.rows(), window);
+    return window;
+}
+
+Window Seeker::readBackward(const std::optional<Anchor> &from, int limit)
+{
+    Window window = newWindow(limit);
+    if (from && from->key.isNull()) {
+        fill(BeforeNull, from, false, limit, window);
+    } else {
+        if (from)
+            fill(Before, from, true, limit, window);
+        else
+            fill(LastKeys, std::nullopt, false, limit, window);
+        if (window.rows() < limit && !m_keyIsId)
+            fill(LastNulls, std::nullopt, false, limit - window.rows(), window);
+    }
+    window.reverse();
+    return window;
+}
+
+Window Seeker::findFirst(int position, const QVariant &value)
+{
+    auto found = m_finds.find(position);
+    if (found == m_finds.end()) {
+        // Headers and selections share column names with their joined tables.
+        const Dialect &dialect = m_db.dialect();
+        const QString name = dialect.quote(m_columns.name(position));
+        const QString qualified =
+            m_columns.isBase(position) ? dialect.quote(m_query.baseTable) + QLatin1Char('.') + name : name;
+        found = m_finds.emplace(position, m_db.Prepare(rows(qualified + QLatin1String(" = ?"), false, true))).first;
+    }
+    engine::Statement &prepared = bound(found->second, std::nullopt, false);
+    bindValue(prepared, int(m_query.values.size()), value);
+    prepared.bindInteger(int(m_query.values.size()) + 1, 1);
+    Window window = newWindow(1);
+    if (prepared.next())
+        window.append(prepared, m_columns, m_idColumn);
+    prepared.reset();
+    return window;
+}
+
+bool Seeker::reread(Window &window, int row)
+{
+    engine::Statement &prepared = bound(statement(ById), Anchor{QByteArrayView(), window.id(row)}, false);
+    const bool found = prepared.next();
+    if (found)
+        window.replaceValues(row, prepared, m_columns);
+    prepared.reset();
+    return found;
+}
+
+qint64 Seeker::single(Statement &statement)
+{
+    engine::Statement &prepared = statement.prepared();
+    const qint64 value = prepared.next() ? prepared.integer(0) : 0;
+    prepared.reset();
+    return value;
+}
+
+qint64 Seeker::count()
+{
+    Statement &s = statement(Count);
+    bound(s, std::nullopt, false);
+    return single(s);
+}
+
+qint64 Seeker::countBefore(const Anchor &anchor)
+{
+    const bool nullKey = anchor.key.isNull() && !m_keyIsId;
+    Statement &s = statement(nullKey ? CountBeforeNull : CountBefore);
+    bound(s, anchor, !nullKey);
+    return single(s);
+}
+
+} // namespace store

@@ -1,0 +1,258 @@
+#include "sqliteengine.h"
+
+#include "dialect.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace store::engine {
+
+namespace {
+
+// The page cache grows with the file up to this size: a small file is held whole,
+// a district's keeps its indexes' upper levels and the pages in use.
+constexpr qint64 kMinCacheBytes = 2 << 20;
+constexpr qint64 kMaxCacheBytes = 64 << 20;
+
+// The engine's description of the failure `code` on `db`, with its extended code.
+StoreError sqliteError(sqlite3 *db, int code)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    const QString description = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    const QString nativeCode = QString::number(extended);
+    return StoreError(description, nativeCode, sqliteDialect().classify(nativeCode));
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *statement) : m_db(db), m_statement(statement) {}
+    ~SqliteStatement() override { sqlite3_finalize(m_statement); }
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(m_statement); }
+
+    void bindNull(int index) override
+    {
+        stop();
+        check(sqlite3_bind_null(m_statement, index + 1));
+    }
+
+    void bindInteger(int index, qint64 value) override
+    {
+        stop();
+        check(sqlite3_bind_int64(m_statement, index + 1, value));
+    }
+
+    void bindText(int index, QByteArrayView utf8) override
+    {
+        stop();
+        // A null pointer would bind NULL: the empty text gets a real one.
+        static const char empty[] = "";
+        check(sqlite3_bind_text64(m_statement, index + 1, utf8.data() ? utf8.data() : empty,
+                                  sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+    }
+
+    bool next() override
+    {
+        if (m_done)
+            return false;
+        m_running = true;
+        const int code = sqlite3_step(m_statement);
+        if (code == SQLITE_ROW)
+            return true;
+        if (code == SQLITE_DONE) {
+            m_changes = sqlite3_changes64(m_db);
+            m_done = true;
+            return false;
+        }
+        const StoreError error = sqliteError(m_db, code);
+        reset();
+        throw error;
+    }
+
+    void reset() override
+    {
+        if (!m_running)
+            return;
+        sqlite3_reset(m_statement);
+        m_running = false;
+        m_done = false;
+    }
+
+    qint64 changes() const override { return m_changes; }
+    int columnCount() const override { return sqlite3_column_count(m_statement); }
+
+    QString columnName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+    }
+
+    QByteArrayView text(int column) override
+    {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        if (!data)
+            return {};
+        return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+    }
+
+    qint64 integer(int column) override { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) override { return sqlite3_column_double(m_statement, column); }
+    bool isNull(int column) override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+    Type type(int column) override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_NULL:
+            return Type::Null;
+        case SQLITE_INTEGER:
+            return Type::Integer;
+        case SQLITE_FLOAT:
+            return Type::Real;
+        }
+        return Type::Text;
+    }
+
+private:
+    // Binding needs a statement that is not running.
+    void stop() { reset(); }
+
+    void check(int code)
+    {
+        if (code != SQLITE_OK)
+            throw sqliteError(m_db, code);
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement;
+    bool m_running = false;
+    bool m_done = false;
+    qint64 m_changes = 0;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    // `deferred` are settings that read the file (its schema): they run before the
+    // first statement is prepared, so opening alone never waits on another's lock.
+    SqliteConnection(sqlite3 *db, QString name, QStringList deferred)
+        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred))
+    {
+    }
+    // Statements still held close it when the last of them is finalized.
+    ~SqliteConnection() override { sqlite3_close_v2(m_db); }
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    const Dialect &dialect() const override { return sqliteDialect(); }
+
+    std::unique_ptr<Statement> prepare(const QString &sql) override
+    {
+        while (!m_deferred.isEmpty()) {
+            finish(compile(m_deferred.first()));   // kept for the next try when it fails
+            m_deferred.removeFirst();
+        }
+        return compile(sql);
+    }
+
+    void beginWrite() override { run(dialect().beginWrite); }
+    void commit() override { run(QStringLiteral("COMMIT")); }
+    void rollback() override { run(QStringLiteral("ROLLBACK")); }
+
+    QStringList tableColumns(const QString &table) override
+    {
+        const std::unique_ptr<Statement> info =
+            prepare(QStringLiteral("PRAGMA table_info(%1)").arg(dialect().quote(table)));
+        QStringList columns;
+        while (info->next())
+            columns << QString::fromUtf8(info->text(1).toByteArray());
+        return columns;
+    }
+
+    const QString &name() const override { return m_name; }
+
+    // Runs a statement without rows.
+    void run(const QString &sql) { finish(prepare(sql)); }
+    // Applies a setting that does not read the file, at once.
+    void configure(const QString &sql) { finish(compile(sql)); }
+
+private:
+    static void finish(const std::unique_ptr<Statement> &statement)
+    {
+        while (statement->next()) {
+        }
+    }
+
+    std::unique_ptr<Statement> compile(const QString &sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        const char *tail = nullptr;
+        const int code = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                            &statement, &tail);
+        if (code != SQLITE_OK)
+            throw sqliteError(m_db, code);
+        auto prepared = std::make_unique<SqliteStatement>(m_db, statement);
+        if (!statement)
+            throw StoreError(QStringLiteral("The statement is empty."));
+        if (!QByteArrayView(tail, utf8.constData() + utf8.size() - tail).trimmed().isEmpty())
+            throw StoreError(QStringLiteral("Only one statement at a time: %1").arg(sql));
+        return prepared;
+    }
+
+    sqlite3 *m_db;
+    QString m_name;
+    QStringList m_deferred;
+};
+
+qint64 cacheBytesFor(const QString &path)
+{
+    return std::clamp(QFileInfo(path).size(), kMinCacheBytes, kMaxCacheBytes);
+}
+
+// A folder or a missing file is told apart before SQLite makes one or says only
+// "unable to open database file".
+void checkFile(const QString &path, bool create)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw StoreError(QStringLiteral("'%1' is a folder, not a database file.").arg(path), QString(),
+                         StoreError::Kind::NotADatabase);
+    if (!create && !file.exists())
+        throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(path));
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSettings &settings, const QString &name)
+{
+    checkFile(path, settings.create);
+    // One thread at a time per connection: SQLite's own mutex is not needed.
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (settings.readOnly)
+        flags |= SQLITE_OPEN_READONLY;
+    else
+        flags |= SQLITE_OPEN_READWRITE | (settings.create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const StoreError error = sqliteError(db, code);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    // FULL sync makes a commit survive a power cut.
+    auto connection = std::make_unique<SqliteConnection>(
+        db, name,
+        QStringList{QStringLiteral("PRAGMA synchronous=FULL"),
+                    QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)});
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, settings.busyTimeoutMs);
+    // Foreign keys carry the cascades.
+    connection->configure(QStringLiteral("PRAGMA foreign_keys=ON"));
+    if (settings.exclusive)
+        connection->configure(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    return connection;
+}
+
+} // namespace store::engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <string>
+#include <vector>
+
+namespace store {
+
+class Columns;
+namespace engine {
+class Statement;
+}
+
+// Rows of a record set read by one run of a statement, in the set's order. Every
+// value stays the engine's UTF-8, copied once into one buffer, until it is shown.
+// Each row keeps its identity and its order key as read, so the set can seek on
+// from it even after the row was changed or deleted. Internal to the store.
+class Window {
+public:
+    enum class RowState : unsigned char {
+        Live,
+        Deleted,   // deleted through the record set: passed over by the moves
+        Gone,      // read again and no longer found in the set
+    };
+
+    explicit Window(int fields);
+
+    // Appends the statement's current row: the columns' values, then the identity and
+    // the order key from `idColumn` and the column after it.
+    void append(engine::Statement &statement, const Columns &columns, int idColumn);
+    // The row's values read again from the statement's current row (its key stays as read).
+    void replaceValues(int row, engine::Statement &statement, const Columns &columns);
+    // Rows read in descending order are put in the set's order.
+    void reverse();
+    void reserve(int rows, qsizetype bytes);
+
+    int rows() const { return int(m_ids.size()); }
+    qsizetype bytes() const { return qsizetype(m_text.size()); }
+    qint64 id(int row) const { return m_ids[size_t(row)]; }
+    QByteArrayView key(int row) const { return cell(row, m_fields); }
+    QByteArrayView value(int row, int field) const { return cell(row, field); }
+    RowState state(int row) const { return m_states[size_t(row)]; }
+    void setState(int row, RowState state) { m_states[size_t(row)] = state; }
+    // Rows the moves stop at: all but those deleted through the set.
+    int rowsInSet() const;
+    int rowsInSetBefore(int row) const;
+
+private:
+    // A value's place in the buffer; a negative size is a null.
+    struct Cell {
+        qint32 offset;
+        qint32 size;
+    };
+
+    QByteArrayView cell(int row, int field) const;
+    Cell copy(QByteArrayView value);
+
+    int m_fields;   // values per row; the order key follows them
+    std::string m_text;
+    std::vector<Cell> m_cells;   // rows() * (m_fields + 1)
+    std::vector<qint64> m_ids;
+    std::vector<RowState> m_states;
+};
+
+} // namespace store

@@ -1,0 +1,243 @@
+// The three editors tried side by side where they share a mechanism: what a user
+// meets after a load that failed, and the ways out of every state.
+#include "editorfixture.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "module1.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Command = ui::Command;
+
+enum class Editor { Students, Courses, Selection };
+
+ui::EditorWindow *openEditor(EditorFixture &fixture, Editor editor)
+{
+    switch (editor) {
+    case Editor::Students:
+        return fixture.open<Form1>();
+    case Editor::Courses:
+        return fixture.open<Form3>();
+    case Editor::Selection:
+        break;
+    }
+    return fixture.open<Form4>();
+}
+
+// What a test database holds before an editor opens over it.
+enum class Setup { NoDatabase, NoTable, NoStudents, NoCourses };
+
+void prepare(EditorFixture &fixture, TestDb &db, const QTemporaryDir &dir, Editor editor, Setup setup)
+{
+    // The database the main window would open: a file that is not there.
+    Module1::databasePath = dir.filePath("missing.MDB");
+    if (setup == Setup::NoDatabase)
+        return;
+    fixture.useDatabase(db);
+    if (setup == Setup::NoTable)
+        db.exec(editor == Editor::Students ? "DROP TABLE student_data" : "DROP TABLE course");
+    if (setup == Setup::NoCourses)
+        db.addStudent("A0800001", "王小明", "101");
+    if (setup == Setup::NoStudents)
+        db.addCourse("0001", "國文", "2");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Editor)
+Q_DECLARE_METATYPE(Setup)
+
+class TestEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void failedLoadLeavesAWayOut_data();
+    void failedLoadLeavesAWayOut();
+    void refusedSaveColoursTheBoxItFocuses_data();
+    void refusedSaveColoursTheBoxItFocuses();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void mainWindowControlsHaveNames();
+};
+
+void TestEditors::failedLoadLeavesAWayOut_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<Setup>("setup");
+    QTest::newRow("students, no database") << Editor::Students << Setup::NoDatabase;
+    QTest::newRow("students, no table") << Editor::Students << Setup::NoTable;
+    QTest::newRow("courses, no database") << Editor::Courses << Setup::NoDatabase;
+    QTest::newRow("courses, no table") << Editor::Courses << Setup::NoTable;
+    QTest::newRow("course selection, no database") << Editor::Selection << Setup::NoDatabase;
+    QTest::newRow("course selection, no students") << Editor::Selection << Setup::NoStudents;
+    QTest::newRow("course selection, no courses") << Editor::Selection << Setup::NoCourses;
+}
+
+// After a load that failed the editor browses with only Add and End; an Add whose
+// Save fails is left by Cancel without a word, and End closes the editor and gives
+// the main window back.
+void TestEditors::failedLoadLeavesAWayOut()
+{
+    QFETCH(Editor, editor);
+    QFETCH(Setup, setup);
+    QTemporaryDir dir;
+    TestDb db;
+    EditorFixture fixture;
+    prepare(fixture, db, dir, editor, setup);
+    openEditor(fixture, editor);
+
+    QCOMPARE(fixture.dialogs->messages().size(), 1);
+    QCOMPARE(fixture.enabled(), states::empty);
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+
+    QVERIFY(fixture.press(Command::Add));
+    QCOMPARE(fixture.enabled(), states::editing);
+    QVERIFY(fixture.press(Command::Save));
+    fixture.dialogs->clear();
+    QVERIFY(fixture.press(Command::Cancel));
+    QCOMPARE(fixture.dialogs->messages(), QStringList());
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+    QCOMPARE(fixture.enabled(), states::empty);
+
+    QVERIFY(fixture.press(Command::End));
+    QTRY_VERIFY(!fixture.isOpen());
+    QVERIFY(fixture.mainWindow.isEnabled());
+}
+
+void TestEditors::refusedSaveColoursTheBoxItFocuses_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("students") << Editor::Students << 22;
+    QTest::newRow("course selection") << Editor::Selection << 5;
+}
+
+// A Save refused for an empty box, pressed by its access key from the box typed in,
+// moves the focus to the empty box while its message has the activation: when the
+// editor has it back the focused box is the yellow one and the box left is white,
+// through Cancel (all white) and the next Add (only the first box yellow).
+void TestEditors::refusedSaveColoursTheBoxItFocuses()
+{
+    QFETCH(Editor, editor);
+    QFETCH(int, boxes);
+    TestDb db;
+    addOneOfEach(db);
+    EditorFixture fixture;
+    fixture.useDatabase(db);
+    ui::EditorWindow *window = openEditor(fixture, editor);
+    const auto box = [&](int i) { return fixture.child<QLineEdit>(QStringLiteral("Text1_%1").arg(i)); };
+    const auto yellowBoxes = [&] {
+        QList<int> yellow;
+        for (int i = 0; i < boxes; ++i)
+            if (box(i)->palette().color(QPalette::Base) == ui::colours::yellow)
+                yellow << i;
+        return yellow;
+    };
+    QVERIFY(fixture.press(Command::Add));
+    QTest::mouseClick(box(1), Qt::LeftButton);
+    fixture.settle();
+    EditorFixture::type(box(1), "A0800001");
+    QCOMPARE(yellowBoxes(), QList<int>{1});
+
+    QWidget message;
+    fixture.dialogs->whileMessageShows = [&] {
+        message.show();
+        message.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&message));
+        message.hide();
+    };
+    fixture.button(Command::Save)->click();   // the access key: the focus stays in the box
+    fixture.settle();
+    fixture.dialogs->whileMessageShows = nullptr;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    fixture.settle();
+
+    QCOMPARE(fixture.dialogs->messages().size(), 1);
+    QCOMPARE(fixture.focused(), box(0));
+    QCOMPARE(yellowBoxes(), QList<int>{0});
+    QVERIFY(fixture.press(Command::Cancel));
+    QCOMPARE(yellowBoxes(), QList<int>{});
+    QVERIFY(fixture.press(Command::Add));
+    QTRY_COMPARE(fixture.focused(), box(0));
+    QCOMPARE(yellowBoxes(), QList<int>{0});
+}
+
+namespace {
+
+// A grid's headings and a menu bar's buttons are announced through the grid and the
+// menu bar, not as controls of their own.
+bool partOfAControl(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *above = widget->parentWidget(); above && above != window; above = above->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(above) || qobject_cast<const QMenuBar *>(above))
+            return true;
+    return false;
+}
+
+// The controls of a window (widgets that take the focus, buttons, boxes, grids, lists),
+// hidden ones included, for which a screen reader has no name to announce.
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (partOfAControl(widget, window))
+            continue;
+        const bool control = widget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(widget)
+                             || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractItemView *>(widget);
+        if (!control)
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(widget->metaObject()->className()) + ' ' + widget->objectName();
+    }
+    return unnamed;
+}
+
+} // namespace
+
+void TestEditors::everyControlHasAName_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::newRow("students") << Editor::Students;
+    QTest::newRow("courses") << Editor::Courses;
+    QTest::newRow("course selection") << Editor::Selection;
+}
+
+void TestEditors::everyControlHasAName()
+{
+    QFETCH(Editor, editor);
+    TestDb db;
+    addOneOfEach(db);
+    EditorFixture fixture;
+    fixture.useDatabase(db);
+    const QStringList unnamed = unnamedControls(openEditor(fixture, editor));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+void TestEditors::mainWindowControlsHaveNames()
+{
+    Form2 form("unused.MDB");
+    const QStringList unnamed = unnamedControls(&form);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    for (QAction *action : form.menuBar()->findChildren<QAction *>())
+        QVERIFY2(action->isSeparator() || !action->text().isEmpty(), qPrintable(action->objectName()));
+}
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"

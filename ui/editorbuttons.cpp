@@ -1,0 +1,50 @@
+#include "editorbuttons.h"
+
+#include "errortrap.h"
+
+#include <QPushButton>
+
+namespace ui {
+
+void EditorButtons::add(Command role, QPushButton *button, std::function<void()> handler)
+{
+    m_buttons[std::size_t(role)] = button;
+    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { trap(handler); });
+}
+
+void EditorButtons::browsing(bool rows)
+{
+    apply([rows](Command role) {
+        switch (role) {
+        case Command::Add:
+        case Command::End:
+            return true;
+        case Command::Save:
+        case Command::Cancel:
+            return false;
+        default:
+            return rows;
+        }
+    });
+}
+
+void EditorButtons::editing()
+{
+    apply([](Command role) { return role == Command::Save || role == Command::Cancel; });
+}
+
+// The enables go before the disables: a focused button being disabled hands the focus
+// to the next enabled widget in tab order, which must be one of the buttons enabled
+// here rather than a text box (entering a box while browsing would beep and warn).
+void EditorButtons::apply(const std::function<bool(Command)> &enabled)
+{
+    for (const bool enabling : {true, false}) {
+        for (int i = 0; i < kCommands; ++i) {
+            QPushButton *button = m_buttons[std::size_t(i)];
+            if (button && enabled(Command(i)) == enabling)
+                button->setEnabled(enabling);
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+namespace ui {
+
+// An editor's command buttons by role, and the two button states every editor shares:
+// browsing (Initial_Button) and an edit in progress (SaveCancel). An editor without a
+// role (the course editor has no move buttons) leaves it out.
+class EditorButtons : public QObject {
+    Q_OBJECT
+public:
+    enum class Command { Find, First, Previous, Next, Last, Add, Modify, Delete, Save, Cancel, End };
+    Q_ENUM(Command)
+    static constexpr int kCommands = int(Command::End) + 1;
+
+    using QObject::QObject;
+
+    // The button of a role; its click runs `handler` under the error trap.
+    void add(Command role, QPushButton *button, std::function<void()> handler);
+    QPushButton *button(Command role) const { return m_buttons[std::size_t(role)]; }
+
+    // Browsing: Find, the moves, Modify and Delete only when there are rows; Add and End always.
+    void browsing(bool rows);
+    // An edit in progress: Save and Cancel only, so the editor is never left with it unsaved.
+    void editing();
+
+private:
+    void apply(const std::function<bool(Command)> &enabled);
+    std::array<QPushButton *, kCommands> m_buttons{};
+};
+
+using Command = EditorButtons::Command;
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#include "findprompt.h"
+
+#include "dialogs.h"
+#include "recordset.h"
+
+namespace ui {
+
+FindOutcome findOrSearch(store::Recordset &rs, const QString &column, const QString &text, const Search &search)
+{
+    rs.FindFirst(column, text);
+    if (!rs.NoMatch())
+        return FindOutcome::Found;
+    if (!search || text.isEmpty())
+        return FindOutcome::NotFound;
+    const SearchResult result = search(text);
+    if (result.kind == SearchResult::Kind::Cancelled)
+        return FindOutcome::Cancelled;
+    if (result.kind == SearchResult::Kind::NoneMatched)
+        return FindOutcome::NotFound;
+    // A row stored since the set was opened is not in it: not found, as for the exact value.
+    rs.FindFirst(column, result.value);
+    return rs.NoMatch() ? FindOutcome::NotFound : FindOutcome::Found;
+}
+
+bool findRecord(store::Recordset &rs, const FindPrompt &find, const Search &search)
+{
+    Dialogs &dialogs = Dialogs::instance();
+    const QString answer = dialogs.input(find.prompt, find.title, find.preset);
+    if (answer.isEmpty())
+        return false;
+    switch (findOrSearch(rs, find.column, answer, search)) {
+    case FindOutcome::Found:
+        return true;
+    case FindOutcome::Cancelled:
+        return false;
+    case FindOutcome::NotFound:
+        break;
+    }
+    dialogs.message(find.notFound, Dialogs::Icon::Exclamation, QString());
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,80 @@
+#include "refusals.h"
+
+#include "storeerror.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+namespace {
+
+// A refusal whose description already names its record.
+class NamedRefusal : public store::StoreError {
+public:
+    using store::StoreError::StoreError;
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ui::refusals", text);
+}
+
+// "The course 0001", "The 3 courses", "The courses".
+QString subject(const RecordName &record)
+{
+    if (record.numbers.size() == 1)
+        return tr("The %1 %2").arg(record.kind, record.numbers.first());
+    if (record.numbers.isEmpty())
+        return tr("The %1s").arg(record.kind);
+    return tr("The %1 %2s").arg(record.numbers.size()).arg(record.kind);
+}
+
+QString notWritten(const RecordName &record, Write write, const QString &because)
+{
+    const bool one = record.numbers.size() == 1;
+    const QString verb = write == Write::Save ? (one ? tr("was not saved") : tr("were not saved"))
+                                              : (one ? tr("was not deleted") : tr("were not deleted"));
+    return tr("%1 %2: %3.").arg(subject(record), verb, because);
+}
+
+QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Write write)
+{
+    using Kind = store::StoreError::Kind;
+    switch (kind) {
+    case Kind::Duplicate:
+        if (write != Write::Save || record.numbers.size() != 1)
+            return QString();
+        if (!record.duplicate.isEmpty())
+            return record.duplicate.arg(record.numbers.first());
+        return tr("The %1 number %2 is already used.").arg(record.kind, record.numbers.first());
+    case Kind::Locked:
+        return notWritten(record, write, tr("another program is using the database"));
+    case Kind::ReadOnly:
+        return notWritten(record, write, tr("the database is read-only"));
+    case Kind::DiskFull:
+        return notWritten(record, write, tr("the disk is full"));
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString refusalMessage(const store::StoreError &error, const RecordName &record, Write write)
+{
+    const QString lead = leadSentence(error.kind(), record, write);
+    return lead.isEmpty() ? error.description() : lead + QLatin1Char('\n') + error.description();
+}
+
+void writing(const RecordName &record, Write write, const std::function<void()> &steps)
+{
+    try {
+        steps();
+    } catch (const NamedRefusal &) {
+        throw;
+    } catch (const store::StoreError &error) {
+        throw NamedRefusal(refusalMessage(error, record, write), error.nativeCode(), error.kind());
+    }
+}
+
+} // namespace ui

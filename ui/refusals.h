@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace store {
+class StoreError;
+}
+
+namespace ui {
+
+// The record a write acts on, named as a clerk knows it: its kind and number ("course",
+// {"0001"}), several numbers for several rows, none for the rows of a whole edit.
+// `duplicate`, when given, is the sentence for a number already used, with %1 for it.
+struct RecordName {
+    QString kind;
+    QStringList numbers;
+    QString duplicate;
+};
+
+enum class Write { Save, Delete };
+
+// What the user reads when the store refuses a write: for the refusals a clerk meets
+// (a number already used, the database locked by another program, read-only, its disk
+// full) one plain sentence naming the record, then the engine's own description;
+// for any other failure the description alone.
+QString refusalMessage(const store::StoreError &error, const RecordName &record, Write write);
+
+// Runs the steps of a write. A refusal by the store leaves them as a StoreError whose
+// description is refusalMessage's; one already named inside (a row of the write) is
+// passed on as it is.
+void writing(const RecordName &record, Write write, const std::function<void()> &steps);
+
+} // namespace ui

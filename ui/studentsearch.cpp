@@ -1,0 +1,64 @@
+#include "studentsearch.h"
+
+#include "database.h"
+#include "dialogs.h"
+#include "module1.h"
+#include "recordset.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace ui {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("StudentSearch", text);
+}
+
+QString note(const QString &text, int listed, int matched)
+{
+    const QLocale locale;
+    const QString sought = tr("Students whose number or Chinese name contains \u201C%1\u201D: %2.")
+                               .arg(text, locale.toString(matched));
+    if (listed == matched)
+        return sought;
+    return sought + QLatin1Char(' ')
+           + tr("The first %1 are listed; type more of the number or name to find the others.")
+                 .arg(locale.toString(listed));
+}
+
+} // namespace
+
+SearchResult searchStudents(store::Database &db, const QString &text)
+{
+    const auto rs = db.OpenRecordset(store::statements::studentsMatching(text));
+    // Read up to one row past the list: only a cut list needs the whole count.
+    QList<QStringList> rows;
+    while (!rs->EOF_() && rows.size() <= kListedStudents) {
+        rows << QStringList{rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString()};
+        rs->MoveNext();
+    }
+    if (rows.isEmpty())
+        return {SearchResult::Kind::NoneMatched, QString()};
+    if (rows.size() == 1)
+        return {SearchResult::Kind::Found, rows.first().first()};
+
+    const int matched = rows.size() > kListedStudents ? rs->RecordCount() : int(rows.size());
+    if (rows.size() > kListedStudents)
+        rows.removeLast();
+    const Choice choice{tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
+                        {tr("Student number"), tr("Chinese name"), tr("Class")}, rows};
+    const int chosen = Dialogs::instance().choose(choice);
+    if (chosen < 0 || chosen >= rows.size())
+        return {SearchResult::Kind::Cancelled, QString()};
+    return {SearchResult::Kind::Found, rows.at(chosen).first()};
+}
+
+Search studentSearch()
+{
+    return [](const QString &text) { return searchStudents(Module1::database(), text); };
+}
+
+} // namespace ui
