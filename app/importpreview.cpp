@@ -78,8 +78,9 @@ public:
         m_refusedShown += refused;
         QList<QStandardItem *> items{new QStandardItem(QString::number(report.line)),
                                      new QStandardItem(outcome(report))};
+        const QStringList values = report.values();
         for (int c = 0; c < m_columns; ++c)
-            items << new QStandardItem(report.values.value(c));
+            items << new QStandardItem(values.value(c));
         for (QStandardItem *item : items) {
             item->setEditable(false);
             if (refused)

@@ -38,29 +38,31 @@ CsvReader::~CsvReader()
 
 void CsvReader::onField(void *bytes, size_t size, void *self)
 {
-    auto *reader = static_cast<CsvReader *>(self);
-    reader->m_fields.append(size ? QByteArray(static_cast<const char *>(bytes), qsizetype(size)) : QByteArray());
-    reader->m_recordBytes += qsizetype(size);
+    CsvRecord &open = static_cast<CsvReader *>(self)->m_open;
+    if (size)
+        open.bytes.append(static_cast<const char *>(bytes), size);
+    open.ends.push_back(open.bytes.size());
 }
 
 void CsvReader::onRecordEnd(int, void *self)
 {
     auto *reader = static_cast<CsvReader *>(self);
-    const int line = reader->m_recordLine ? reader->m_recordLine : reader->m_line;
-    reader->m_ready.push_back({line, std::move(reader->m_fields)});
-    reader->m_fields = {};
+    reader->m_open.line = reader->m_recordLine ? reader->m_recordLine : reader->m_line;
+    if (reader->m_parsed == reader->m_ready.size())
+        reader->m_ready.emplace_back();
+    reader->m_ready[reader->m_parsed++].swap(reader->m_open);
+    reader->m_open.clear();
     reader->m_recordLine = 0;
-    reader->m_recordBytes = 0;
 }
 
 void CsvReader::checkLimits()
 {
     const int line = m_recordLine ? m_recordLine : m_line;
-    if (m_recordBytes + qsizetype(csv_get_buffer_size(m_parser.get())) > kMaxRecordBytes)
+    if (qsizetype(m_open.bytes.size() + csv_get_buffer_size(m_parser.get())) > kMaxRecordBytes)
         throw ExchangeError(QStringLiteral("the record that begins here runs past 1 MiB: a quote "
                                            "that is never closed, or not a CSV file"),
                             line);
-    if (m_fields.size() > kMaxFields)
+    if (m_open.size() > kMaxFields)
         throw ExchangeError(QStringLiteral("the record that begins here has more than %1 fields: "
                                            "not a CSV file of this table")
                                 .arg(kMaxFields),
@@ -101,7 +103,8 @@ bool CsvReader::feedLine()
 
 bool CsvReader::next(CsvRecord &record)
 {
-    while (m_ready.empty() && !m_finished) {
+    while (m_taken == m_parsed && !m_finished) {
+        m_taken = m_parsed = 0;
         if (feedLine())
             continue;
         m_finished = true;
@@ -111,10 +114,9 @@ bool CsvReader::next(CsvRecord &record)
                                                "never closed"),
                                 line);
     }
-    if (m_ready.empty())
+    if (m_taken == m_parsed)
         return false;
-    record = std::move(m_ready.front());
-    m_ready.pop_front();
+    record.swap(m_ready[m_taken++]);
     return true;
 }
 

@@ -1,19 +1,40 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
-#include <QList>
-#include <deque>
+#include <QByteArray>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct csv_parser;
 
 namespace exchange {
 
-// One record of a CSV file: the line it begins on and its fields' raw bytes.
+// One record of a CSV file: the line it begins on and its fields' raw bytes, kept
+// end to end in one buffer that is reused from record to record.
 struct CsvRecord {
     int line = 0;
-    QList<QByteArray> fields;
+    std::string bytes;
+    std::vector<size_t> ends;  // where each field ends in `bytes`
+
+    qsizetype size() const { return qsizetype(ends.size()); }
+    QByteArrayView field(qsizetype i) const
+    {
+        const size_t begin = i ? ends[size_t(i) - 1] : 0;
+        return QByteArrayView(bytes.data() + begin, qsizetype(ends[size_t(i)] - begin));
+    }
+    void clear()
+    {
+        bytes.clear();
+        ends.clear();
+    }
+    void swap(CsvRecord &other) noexcept
+    {
+        std::swap(line, other.line);
+        bytes.swap(other.bytes);
+        ends.swap(other.ends);
+    }
 };
 
 // Reads CSV as spreadsheets write it (RFC 4180: quoted fields, doubled quotes,
@@ -53,9 +74,12 @@ private:
     qint64 m_consumed = 0;
     int m_line = 1;          // the line being fed
     int m_recordLine = 0;    // where the open record began; 0: none open
-    qsizetype m_recordBytes = 0;
-    QList<QByteArray> m_fields;
-    std::deque<CsvRecord> m_ready;
+    CsvRecord m_open;        // the record being parsed
+    // Records parsed and not yet taken: [m_taken, m_parsed) of m_ready. Their
+    // buffers are swapped with the caller's, so none is allocated anew.
+    std::vector<CsvRecord> m_ready;
+    size_t m_taken = 0;
+    size_t m_parsed = 0;
     bool m_finished = false;
 };
 

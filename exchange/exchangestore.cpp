@@ -1,13 +1,11 @@
 #include "exchangestore.h"
 
 #include "database.h"
+#include "storeerror.h"
 
 namespace exchange {
 
 namespace {
-
-// Keys are looked up this many to a statement.
-constexpr int kKeysPerLookup = 200;
 
 QString marks(qsizetype count)
 {
@@ -17,15 +15,89 @@ QString marks(qsizetype count)
     return list.join(QStringLiteral(", "));
 }
 
+void bindUtf8(store::Statement &statement, int index, QByteArrayView utf8)
+{
+    if (utf8.isNull())
+        statement.bindNull(index);
+    else
+        statement.bindText(index, utf8);
+}
+
 } // namespace
 
 RowCursor::RowCursor(store::Statement rows) : m_rows(std::move(rows)), m_columns(m_rows.columnCount())
 {
 }
 
-void Writer::run(const QVariantList &values)
+Writer &Writer::bind(int index, QByteArrayView utf8)
 {
-    m_statement->bindAll(values).execute();
+    bindUtf8(*m_statement, index, utf8);
+    return *this;
+}
+
+bool KeyFinder::contains(QByteArrayView key)
+{
+    m_statement->bindText(0, key);
+    const bool found = m_statement->next();
+    m_statement->reset();
+    return found;
+}
+
+namespace {
+
+// ", v0, v1, ..." for the values kept beside a key met.
+QString valueColumns(int values)
+{
+    QString list;
+    for (int i = 0; i < values; ++i)
+        list += QStringLiteral(", v%1").arg(i);
+    return list;
+}
+
+// Makes the table afresh (one left by an import that ended abruptly is replaced).
+QString madeTable(store::Database &database, const QString &table, int values)
+{
+    database.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
+    database.Execute(QStringLiteral("CREATE TEMP TABLE %1 (key TEXT PRIMARY KEY, line INTEGER NOT NULL%2)")
+                         .arg(table, valueColumns(values)));
+    return table;
+}
+
+} // namespace
+
+SeenKeys::SeenKeys(store::Database &database, QString table, int values)
+    : m_database(database), m_table(madeTable(database, table, values)),
+      m_add(database.Prepare(QStringLiteral("INSERT INTO temp.%1 (key, line%2) VALUES (?, ?%3) ON CONFLICT DO NOTHING")
+                                 .arg(m_table, valueColumns(values), QStringLiteral(", ?").repeated(values)))),
+      m_find(database.Prepare(QStringLiteral("SELECT line%1 FROM temp.%2 WHERE key = ?").arg(valueColumns(values), m_table)))
+{
+}
+
+SeenKeys::~SeenKeys()
+{
+    m_add.reset();
+    m_find.reset();
+    try {
+        m_database.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m_table));
+    } catch (const store::StoreError &) {
+        // Left behind, the table is replaced by the next import; the connection's
+        // end removes it at the latest.
+    }
+}
+
+bool SeenKeys::add(QByteArrayView key, int line, std::initializer_list<QByteArrayView> values)
+{
+    m_add.bindText(0, key).bindInteger(1, line);
+    int index = 2;
+    for (const QByteArrayView value : values)
+        bindUtf8(m_add, index++, value);
+    return m_add.execute() == 1;
+}
+
+bool SeenKeys::find(QByteArrayView key)
+{
+    m_find.bindText(0, key);
+    return m_find.next();
 }
 
 ExchangeStore::ExchangeStore(store::Database &database) : m_database(database)
@@ -47,18 +119,14 @@ store::Statement &ExchangeStore::prepared(const QString &statement)
     return found->second;
 }
 
-QSet<QString> ExchangeStore::storedKeys(const QString &table, const QString &column, const QStringList &keys)
+KeyFinder ExchangeStore::finder(const QString &table, const QString &column)
 {
-    QSet<QString> stored;
-    for (qsizetype from = 0; from < keys.size(); from += kKeysPerLookup) {
-        const QStringList part = keys.mid(from, kKeysPerLookup);
-        store::Statement &query =
-            prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(column, table, marks(part.size())));
-        query.bindAll(QVariantList(part.begin(), part.end()));
-        while (query.next())
-            stored.insert(query.text(0));
-    }
-    return stored;
+    return KeyFinder(prepared(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column)));
+}
+
+std::unique_ptr<SeenKeys> ExchangeStore::seenKeys(const QString &name, int values)
+{
+    return std::unique_ptr<SeenKeys>(new SeenKeys(m_database, QStringLiteral("exchange_seen_") + name, values));
 }
 
 Writer ExchangeStore::inserter(const QString &table, const QStringList &columns)

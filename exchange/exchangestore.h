@@ -4,10 +4,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -32,15 +32,53 @@ private:
     int m_columns = 0;
 };
 
-// A write statement prepared once and run for row after row with its values bound.
+// A write statement prepared once and run for row after row: bind its values
+// (UTF-8, a null view for NULL), then run().
 class Writer {
 public:
-    void run(const QVariantList &values);
+    Writer &bind(int index, QByteArrayView utf8);
+    void run() { m_statement->execute(); }
 
 private:
     friend class ExchangeStore;
     explicit Writer(store::Statement &statement) : m_statement(&statement) {}
     store::Statement *m_statement;
+};
+
+// Whether a key is stored, looked up through the column's unique index.
+class KeyFinder {
+public:
+    bool contains(QByteArrayView key);
+
+private:
+    friend class ExchangeStore;
+    explicit KeyFinder(store::Statement &statement) : m_statement(&statement) {}
+    store::Statement *m_statement;
+};
+
+// The keys an import has met so far, each with the line it was on and a few
+// values, in a temporary table of the connection: the engine's index, not the
+// program's memory, grows with the file. Dropped when this goes.
+class SeenKeys {
+public:
+    ~SeenKeys();
+    SeenKeys(const SeenKeys &) = delete;
+    SeenKeys &operator=(const SeenKeys &) = delete;
+
+    // Adds the key unless it was met before; false when it was (find() tells where).
+    bool add(QByteArrayView key, int line, std::initializer_list<QByteArrayView> values = {});
+    // Looks the key up; then line() and value() describe it until the next call.
+    bool find(QByteArrayView key);
+    int line() const { return int(m_find.integer(0)); }
+    QByteArrayView value(int index) const { return m_find.utf8(index + 1); }
+
+private:
+    friend class ExchangeStore;
+    SeenKeys(store::Database &database, QString table, int values);
+    store::Database &m_database;
+    QString m_table;
+    store::Statement m_add;
+    store::Statement m_find;
 };
 
 // Every database access of import and export, in one place: a write transaction,
@@ -56,8 +94,11 @@ public:
     // BEGIN of a write transaction; it rolls back unless committed.
     std::unique_ptr<store::Transaction> beginWrite();
 
-    // Which of `keys` are stored in `table`.`column`.
-    QSet<QString> storedKeys(const QString &table, const QString &column, const QStringList &keys);
+    // Whether a key is stored in `table`.`column`.
+    KeyFinder finder(const QString &table, const QString &column);
+    // A new, empty set of keys met, each with `values` values besides its line.
+    // `name` tells the sets of one import apart.
+    std::unique_ptr<SeenKeys> seenKeys(const QString &name, int values);
     // Inserts a row: its values are those of `columns`.
     Writer inserter(const QString &table, const QStringList &columns);
     // Sets `columns` of the row whose `keyColumn` holds the key: its values are

@@ -6,12 +6,16 @@
 #include "importsource.h"
 #include "storeerror.h"
 
-#include <QHash>
-#include <QSet>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace exchange {
+
+QStringList RowReport::values() const
+{
+    return source ? source->texts() : QStringList();
+}
 
 void ImportListener::started(const ChosenEncoding &, const QStringList &) {}
 void ImportListener::row(const RowReport &) {}
@@ -22,8 +26,8 @@ bool ImportListener::progress(qint64, qint64)
 
 namespace {
 
-// Rows checked together: their keys are looked up in one statement.
-constexpr int kBatchRows = 200;
+// The listener hears of progress every this many rows.
+constexpr int kProgressRows = 256;
 
 QList<ColumnRule> rulesOf(ImportKind kind)
 {
@@ -40,14 +44,15 @@ QList<ColumnRule> rulesOf(ImportKind kind)
     return rules;
 }
 
-// A row on its way: what was read, and its values by rule (null where the file
-// names no such column or the cell is empty).
+// A row on its way: the report, and its values by rule as UTF-8 (a null view
+// where the file names no such column or the cell is empty), pointing into the
+// row as read.
 struct Row {
     RowReport report;
-    QVector<QString> values;
-    void refuse(const QString &column, const QString &value, const QString &reason)
+    std::vector<QByteArrayView> values;
+    void refuse(const QString &column, QByteArrayView value, const QString &reason)
     {
-        report.refusals.append({column, value, reason});
+        report.refusals.append({column, QString::fromUtf8(value), reason});
     }
     bool refused() const { return !report.refusals.isEmpty(); }
 };
@@ -63,8 +68,6 @@ public:
     ImportSummary run(const QString &path);
 
 protected:
-    // Looks up what the batch's rows need from the store.
-    virtual void lookUp(const QList<Row> &batch) = 0;
     // Decides the row's action (or refuses it) and, when `write`, stores it.
     virtual void settle(Row &row, bool write) = 0;
 
@@ -75,9 +78,10 @@ protected:
                 return i;
         return -1;
     }
-    // The rules the file names and their values in a row, for insert and update.
+    // The rules the file names, for insert and update, and their values bound
+    // from `first` on.
     QStringList presentColumns(int except = -1) const;
-    QVariantList presentValues(const Row &row, int except = -1) const;
+    void bindPresent(Writer &writer, const Row &row, int except = -1) const;
 
     ExchangeStore &m_store;
     ImportOptions m_options;
@@ -87,8 +91,8 @@ protected:
     ImportSummary m_summary;
 
 private:
-    Row read(const SourceRow &source) const;
-    void finish(QList<Row> &batch);
+    void read(const SourceRow &source, Row &row) const;
+    void finish(Row &row);
 };
 
 QStringList ImportRun::presentColumns(int except) const
@@ -100,53 +104,48 @@ QStringList ImportRun::presentColumns(int except) const
     return columns;
 }
 
-QVariantList ImportRun::presentValues(const Row &row, int except) const
+void ImportRun::bindPresent(Writer &writer, const Row &row, int except) const
 {
-    QVariantList values;
+    int index = 0;
     for (int r : m_present)
         if (r != except)
-            values << (row.values.at(r).isNull() ? QVariant() : QVariant(row.values.at(r)));
-    return values;
+            writer.bind(index++, row.values[size_t(r)]);
 }
 
-Row ImportRun::read(const SourceRow &source) const
+void ImportRun::read(const SourceRow &source, Row &row) const
 {
-    Row row;
     row.report.line = source.line;
-    row.report.values = source.fields;
+    row.report.action = RowAction::Refuse;
     row.report.refusals = source.refusals;
-    row.values.resize(m_rules.size());
+    row.report.source = &source;
+    row.report.keyUtf8 = QByteArrayView();
+    row.values.assign(size_t(m_rules.size()), QByteArrayView());
     if (row.refused())
-        return row;
+        return;
     for (int i = 0; i < m_present.size(); ++i) {
         const ColumnRule &rule = m_rules.at(m_present.at(i));
-        QString value = source.fields.at(i);
+        QByteArrayView value = source.field(i);
         if (const auto refusal = checkValue(rule, value))
             row.report.refusals.append(*refusal);
-        row.values[m_present.at(i)] = value;
+        row.values[size_t(m_present.at(i))] = value;
     }
-    return row;
 }
 
-void ImportRun::finish(QList<Row> &batch)
+void ImportRun::finish(Row &row)
 {
-    lookUp(batch);
-    for (Row &row : batch) {
-        // Once a row is refused nothing will be stored: the rest are only checked.
-        const bool write = !m_options.dryRun && m_summary.refused == 0;
-        try {
-            settle(row, write && !row.refused());
-        } catch (const store::StoreError &error) {
-            throw store::StoreError(QStringLiteral("line %1: %2").arg(row.report.line).arg(error.description()),
-                                    error.nativeCode(), error.kind());
-        }
-        if (row.refused()) {
-            row.report.action = RowAction::Refuse;
-            ++m_summary.refused;
-        }
-        m_listener.row(row.report);
+    // Once a row is refused nothing will be stored: the rest are only checked.
+    const bool write = !m_options.dryRun && m_summary.refused == 0;
+    try {
+        settle(row, write && !row.refused());
+    } catch (const store::StoreError &error) {
+        throw store::StoreError(QStringLiteral("line %1: %2").arg(row.report.line).arg(error.description()),
+                                error.nativeCode(), error.kind());
     }
-    batch.clear();
+    if (row.refused()) {
+        row.report.action = RowAction::Refuse;
+        ++m_summary.refused;
+    }
+    m_listener.row(row.report);
 }
 
 ImportSummary ImportRun::run(const QString &path)
@@ -159,20 +158,17 @@ ImportSummary ImportRun::run(const QString &path)
     if (!m_options.dryRun)
         transaction = m_store.beginWrite();
 
-    QList<Row> batch;
     SourceRow sourceRow;
+    Row row;
     while (source.next(sourceRow)) {
         ++m_summary.rows;
-        batch.append(read(sourceRow));
-        if (batch.size() < kBatchRows)
-            continue;
-        finish(batch);
-        if (!m_listener.progress(source.position(), source.size())) {
+        read(sourceRow, row);
+        finish(row);
+        if (m_summary.rows % kProgressRows == 0 && !m_listener.progress(source.position(), source.size())) {
             m_summary.cancelled = true;
             return m_summary;  // the transaction rolls back
         }
     }
-    finish(batch);
     if (m_summary.rows == 0)
         throw ExchangeError(QStringLiteral("the file has a header row and no rows below it"));
     m_listener.progress(source.size(), source.size());
@@ -188,31 +184,23 @@ class TableRun : public ImportRun {
 public:
     TableRun(ExchangeStore &store, ImportKind kind, const TableRules &table, const ImportOptions &options,
              ImportListener &listener)
-        : ImportRun(store, kind, options, listener), m_table(table), m_key(table.indexOf(table.key))
+        : ImportRun(store, kind, options, listener), m_table(table), m_key(table.indexOf(table.key)),
+          m_seen(store.seenKeys(table.name, 0)), m_stored(store.finder(table.name, table.key))
     {
     }
 
 protected:
-    void lookUp(const QList<Row> &batch) override
-    {
-        QStringList keys;
-        for (const Row &row : batch)
-            if (!row.values.at(m_key).isNull() && !m_seen.contains(row.values.at(m_key)))
-                keys << row.values.at(m_key);
-        m_stored = m_store.storedKeys(m_table.name, m_table.key, keys);
-    }
-
     void settle(Row &row, bool write) override
     {
-        const QString key = row.values.at(m_key);
-        row.report.key = key;
+        const QByteArrayView key = row.values[size_t(m_key)];
+        row.report.keyUtf8 = key;
         if (key.isNull())
             return;  // refused: the key is required
-        if (const int line = m_seen.value(key)) {
-            row.refuse(m_table.key, key, QStringLiteral("is also on line %1 of this file").arg(line));
+        if (!m_seen->add(key, row.report.line)) {
+            m_seen->find(key);
+            row.refuse(m_table.key, key, QStringLiteral("is also on line %1 of this file").arg(m_seen->line()));
             return;
         }
-        m_seen.insert(key, row.report.line);
         if (row.refused())
             return;
         const bool stored = m_stored.contains(key);
@@ -227,20 +215,22 @@ protected:
         if (stored) {
             if (!m_update)
                 m_update = m_store.updater(m_table.name, m_table.key, presentColumns(m_key));
-            m_update->run(presentValues(row, m_key) << key);
+            bindPresent(*m_update, row, m_key);
+            m_update->bind(int(m_present.size()) - 1, key).run();
         } else {
             if (!m_insert)
                 m_insert = m_store.inserter(m_table.name, presentColumns());
-            m_insert->run(presentValues(row));
+            bindPresent(*m_insert, row);
+            m_insert->run();
         }
     }
 
 private:
     const TableRules &m_table;
     int m_key;
+    std::unique_ptr<SeenKeys> m_seen;  // key -> the line it was first on
+    KeyFinder m_stored;
     std::optional<Writer> m_insert, m_update;
-    QHash<QString, int> m_seen;  // key -> the line it was first on
-    QSet<QString> m_stored;
 };
 
 // Registrations: rows of one register_no make one select_father row (from its
@@ -251,6 +241,13 @@ public:
         : ImportRun(store, ImportKind::Registrations, options, listener),
           m_registerNo(rule("register_no")), m_studentNo(rule("student_no")), m_date(rule("register_date")),
           m_subNo(rule("sub_no")),
+          // register_no -> the line of its first row, its student_no, register_date and "1" when stored before
+          m_registrations(store.seenKeys(QStringLiteral("registrations"), 3)),
+          // register_no, sub_no -> line
+          m_selections(store.seenKeys(QStringLiteral("selections"), 0)),
+          m_storedRegistrations(store.finder(QStringLiteral("select_father"), QStringLiteral("register_no"))),
+          m_storedStudents(store.finder(QStringLiteral("student_data"), QStringLiteral("student_no"))),
+          m_storedCourses(store.finder(QStringLiteral("course"), QStringLiteral("sub_no"))),
           m_insertHeader(store.inserter(QStringLiteral("select_father"),
                                         {QStringLiteral("register_no"), QStringLiteral("student_no"),
                                          QStringLiteral("register_date")})),
@@ -263,31 +260,13 @@ public:
     }
 
 protected:
-    void lookUp(const QList<Row> &batch) override
-    {
-        QStringList registrations, students, courses;
-        for (const Row &row : batch) {
-            const QString &registerNo = row.values.at(m_registerNo);
-            if (!registerNo.isNull() && !m_registrations.contains(registerNo))
-                registrations << registerNo;
-            if (!row.values.at(m_studentNo).isNull())
-                students << row.values.at(m_studentNo);
-            if (!row.values.at(m_subNo).isNull())
-                courses << row.values.at(m_subNo);
-        }
-        m_storedRegistrations = m_store.storedKeys(QStringLiteral("select_father"), QStringLiteral("register_no"),
-                                                   registrations);
-        m_storedStudents = m_store.storedKeys(QStringLiteral("student_data"), QStringLiteral("student_no"), students);
-        m_storedCourses = m_store.storedKeys(QStringLiteral("course"), QStringLiteral("sub_no"), courses);
-    }
-
     void settle(Row &row, bool write) override
     {
-        const QString registerNo = row.values.at(m_registerNo);
-        const QString studentNo = row.values.at(m_studentNo);
-        const QString date = row.values.at(m_date);
-        const QString subNo = row.values.at(m_subNo);
-        row.report.key = registerNo;
+        const QByteArrayView registerNo = row.values[size_t(m_registerNo)];
+        const QByteArrayView studentNo = row.values[size_t(m_studentNo)];
+        const QByteArrayView date = row.values[size_t(m_date)];
+        const QByteArrayView subNo = row.values[size_t(m_subNo)];
+        row.report.keyUtf8 = registerNo;
         if (row.refused())
             return;
         // A registration is not stored for a student who does not exist, nor with
@@ -296,27 +275,30 @@ protected:
             row.refuse(QStringLiteral("student_no"), studentNo, QStringLiteral("no student has this number"));
         if (!subNo.isNull() && !m_storedCourses.contains(subNo))
             row.refuse(QStringLiteral("sub_no"), subNo, QStringLiteral("no course has this number"));
-        const auto seen = m_registrations.constFind(registerNo);
-        if (seen != m_registrations.constEnd()) {
-            if (seen->studentNo != studentNo)
+        const bool first = !m_registrations->find(registerNo);
+        bool stored = false;
+        if (!first) {
+            const QString line = QString::number(m_registrations->line());
+            if (m_registrations->value(0) != studentNo)
                 row.refuse(QStringLiteral("student_no"), studentNo,
                            QStringLiteral("differs from line %1 (%2) of the same register_no")
-                               .arg(seen->line)
-                               .arg(seen->studentNo));
-            if (seen->date != date)
+                               .arg(line, QString::fromUtf8(m_registrations->value(0))));
+            if (m_registrations->value(1) != date)
                 row.refuse(QStringLiteral("register_date"), date,
                            QStringLiteral("differs from line %1 (%2) of the same register_no")
-                               .arg(seen->line)
-                               .arg(seen->date));
+                               .arg(line, QString::fromUtf8(m_registrations->value(1))));
+            stored = m_registrations->value(2) == "1";
         }
-        const QString pair = registerNo + QChar(0x1f) + subNo;
         if (!subNo.isNull()) {
-            if (const int line = m_selections.value(pair))
+            m_pair.resize(0);
+            m_pair.append(registerNo.data(), registerNo.size()).append('\x1f').append(subNo.data(), subNo.size());
+            if (m_selections->find(m_pair))
                 row.refuse(QStringLiteral("sub_no"), subNo,
-                           QStringLiteral("is selected twice in this registration (also on line %1)").arg(line));
+                           QStringLiteral("is selected twice in this registration (also on line %1)")
+                               .arg(m_selections->line()));
         }
-        const bool first = seen == m_registrations.constEnd();
-        const bool stored = first ? m_storedRegistrations.contains(registerNo) : seen->stored;
+        if (first)
+            stored = m_storedRegistrations.contains(registerNo);
         if (first && stored && !m_options.update)
             row.refuse(QStringLiteral("register_no"), registerNo,
                        QStringLiteral("is already stored; import with update to replace it"));
@@ -325,38 +307,31 @@ protected:
 
         row.report.action = stored ? RowAction::Update : RowAction::Add;
         if (first) {
-            m_registrations.insert(registerNo, {row.report.line, studentNo, date, stored});
+            m_registrations->add(registerNo, row.report.line, {studentNo, date, stored ? "1" : "0"});
             ++(stored ? m_summary.updated : m_summary.added);
         }
         if (!subNo.isNull()) {
-            m_selections.insert(pair, row.report.line);
+            m_selections->add(m_pair, row.report.line);
             ++m_summary.selections;
         }
         if (!write)
             return;
-        const QVariant dateValue = date.isNull() ? QVariant() : QVariant(date);
         if (first && stored) {
-            m_updateHeader.run({studentNo, dateValue, registerNo});
-            m_removeSelections.run({registerNo});
+            m_updateHeader.bind(0, studentNo).bind(1, date).bind(2, registerNo).run();
+            m_removeSelections.bind(0, registerNo).run();
         } else if (first) {
-            m_insertHeader.run({registerNo, studentNo, dateValue});
+            m_insertHeader.bind(0, registerNo).bind(1, studentNo).bind(2, date).run();
         }
         if (!subNo.isNull())
-            m_insertSelection.run({registerNo, subNo});
+            m_insertSelection.bind(0, registerNo).bind(1, subNo).run();
     }
 
 private:
-    struct Seen {
-        int line;
-        QString studentNo;
-        QString date;
-        bool stored;
-    };
     int m_registerNo, m_studentNo, m_date, m_subNo;
+    std::unique_ptr<SeenKeys> m_registrations, m_selections;
+    KeyFinder m_storedRegistrations, m_storedStudents, m_storedCourses;
     Writer m_insertHeader, m_updateHeader, m_removeSelections, m_insertSelection;
-    QHash<QString, Seen> m_registrations;  // register_no -> its first row
-    QHash<QString, int> m_selections;      // register_no, sub_no -> line
-    QSet<QString> m_storedRegistrations, m_storedStudents, m_storedCourses;
+    QByteArray m_pair;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "rowchecks.h"
 #include "textencoding.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,13 +33,20 @@ struct ImportOptions {
 
 enum class RowAction { Add, Update, Refuse };
 
-// What happens to one row of the file.
+struct SourceRow;
+
+// What happens to one row of the file. The row as read is there only while the
+// listener hears of it.
 struct RowReport {
     int line = 0;
     RowAction action = RowAction::Refuse;
-    QString key;                // the row's key (student_no, sub_no or register_no)
-    QList<Refusal> refusals;    // empty unless refused
-    QStringList values;         // as read, in the file's column order
+    QList<Refusal> refusals;        // empty unless refused
+    const SourceRow *source = nullptr;
+    QByteArrayView keyUtf8;         // the row's key (student_no, sub_no or register_no)
+
+    QString key() const { return QString::fromUtf8(keyUtf8); }
+    // As read, in the file's column order.
+    QStringList values() const;
 };
 
 struct ImportSummary {
@@ -64,9 +72,10 @@ public:
 
 // Reads the file as CSV, checks every row as the editors check typed input and,
 // unless it is a dry run, stores them all in one transaction, or none when any
-// row is refused or the import is cancelled. The file streams through; what
-// grows with it is only the index of the keys it used and their lines (about 90
-// bytes a row), which finds a key repeated in the file and names its first line.
+// row is refused or the import is cancelled. The file streams through: the keys
+// met, which find a key repeated in the file and name its first line, are kept in
+// temporary tables of the connection, so the program's memory does not grow with
+// the file. A dry run writes only to those.
 // Throws ExchangeError for a file that cannot be read as a whole and
 // store::StoreError for the engine's failures; nothing is stored then.
 ImportSummary importFile(ExchangeStore &store, ImportKind kind, const QString &path,

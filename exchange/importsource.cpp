@@ -14,12 +14,17 @@ QStringList names(const QList<ColumnRule> &rules)
     return list;
 }
 
-bool allEmpty(const QList<QByteArray> &fields)
+bool allEmpty(const CsvRecord &record)
 {
-    for (const QByteArray &field : fields)
-        if (!field.trimmed().isEmpty())
+    for (qsizetype i = 0; i < record.size(); ++i)
+        if (!record.field(i).trimmed().isEmpty())
             return false;
     return true;
+}
+
+QString encodingName(Encoding encoding)
+{
+    return encoding == Encoding::Big5 ? QStringLiteral("Big5") : QStringLiteral("UTF-8");
 }
 
 } // namespace
@@ -45,7 +50,15 @@ QStringList ImportSource::columnNames() const
     return list;
 }
 
-bool ImportSource::decode(const QByteArray &bytes, QString &text)
+QStringList SourceRow::texts() const
+{
+    QStringList list;
+    for (qsizetype i = 0; i < size(); ++i)
+        list << QString::fromUtf8(field(i));
+    return list;
+}
+
+bool ImportSource::decode(QByteArrayView bytes, QString &text)
 {
     if (bytes.isEmpty()) {
         text = QString();
@@ -62,14 +75,13 @@ void ImportSource::readHeader()
             throw ExchangeError(QStringLiteral("the file is empty: it needs a header row naming "
                                                "the columns (%1), then the rows")
                                     .arg(names(m_rules).join(QStringLiteral(", "))));
-    } while (allEmpty(header.fields));
+    } while (allEmpty(header));
 
     const QString known = names(m_rules).join(QStringLiteral(", "));
-    for (int i = 0; i < header.fields.size(); ++i) {
+    for (int i = 0; i < header.size(); ++i) {
         QString name;
-        if (!decode(header.fields.at(i), name))
-            throw ExchangeError(QStringLiteral("the header row is not valid %1 text")
-                                    .arg(m_encoding.encoding == Encoding::Big5 ? "Big5" : "UTF-8"),
+        if (!decode(header.field(i), name))
+            throw ExchangeError(QStringLiteral("the header row is not valid %1 text").arg(encodingName(m_encoding.encoding)),
                                 header.line);
         name = name.trimmed().toLower();
         if (name.isEmpty())
@@ -94,31 +106,41 @@ void ImportSource::readHeader()
                                 header.line);
 }
 
+void ImportSource::refuseField(SourceRow &row, qsizetype field, QByteArrayView bytes) const
+{
+    row.refusals.append({field < m_columns.size() ? m_rules.at(m_columns.at(field)).name : QString(),
+                         QString::fromLatin1(bytes.toByteArray().toPercentEncoding(" ")),
+                         QStringLiteral("is not valid %1 text").arg(encodingName(m_encoding.encoding))});
+}
+
 bool ImportSource::next(SourceRow &row)
 {
-    CsvRecord record;
     do {
-        if (!m_reader->next(record))
+        if (!m_reader->next(m_record))
             return false;
-    } while (allEmpty(record.fields));
+    } while (allEmpty(m_record));
 
-    row.line = record.line;
-    row.fields.clear();
+    const int line = m_record.line;
     row.refusals.clear();
-    for (qsizetype i = 0; i < record.fields.size(); ++i) {
-        QString text;
-        if (!decode(record.fields.at(i), text)) {
-            text = QString::fromLatin1(record.fields.at(i).toPercentEncoding(" "));
-            row.refusals.append({i < m_columns.size() ? m_rules.at(m_columns.at(i)).name : QString(), text,
-                                 QStringLiteral("is not valid %1 text")
-                                     .arg(m_encoding.encoding == Encoding::Big5 ? "Big5" : "UTF-8")});
-        }
-        row.fields.append(text);
+    // UTF-8 is taken as it stands; Big5 is converted field by field.
+    const bool convert = !m_decoder->passesUtf8();
+    if (convert)
+        row.utf8.clear();
+    for (qsizetype i = 0; i < m_record.size(); ++i) {
+        const QByteArrayView field = m_record.field(i);
+        const bool valid = convert ? m_decoder->appendUtf8(field, row.utf8.bytes) : field.isValidUtf8();
+        if (!valid)
+            refuseField(row, i, field);
+        if (convert)
+            row.utf8.ends.push_back(row.utf8.bytes.size());
     }
-    if (record.fields.size() != m_columns.size())
+    if (!convert)
+        row.utf8.swap(m_record);
+    row.line = row.utf8.line = line;
+    if (row.size() != m_columns.size())
         row.refusals.append({QString(), QString(),
                              QStringLiteral("has %1 fields where the header row names %2 columns")
-                                 .arg(record.fields.size())
+                                 .arg(row.size())
                                  .arg(m_columns.size())});
     return true;
 }

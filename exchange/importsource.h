@@ -13,13 +13,18 @@
 
 namespace exchange {
 
-// One row of data as read: its line, its fields as text in the file's column
+// One row of data as read: its line, its fields as UTF-8 in the file's column
 // order, and the refusals found while reading it (a wrong number of fields, text
-// not valid in the encoding).
+// not valid in the encoding: such a field is not to be stored).
 struct SourceRow {
     int line = 0;
-    QStringList fields;
+    CsvRecord utf8;
     QList<Refusal> refusals;
+
+    qsizetype size() const { return utf8.size(); }
+    QByteArrayView field(qsizetype i) const { return utf8.field(i); }
+    // The fields as text, for showing.
+    QStringList texts() const;
 };
 
 // A CSV file opened for import: its encoding chosen, its header row read and
@@ -42,13 +47,15 @@ public:
 
 private:
     void readHeader();
-    bool decode(const QByteArray &bytes, QString &text);
+    bool decode(QByteArrayView bytes, QString &text);
+    void refuseField(SourceRow &row, qsizetype field, QByteArrayView bytes) const;
 
     QFile m_file;
     QList<ColumnRule> m_rules;
     ChosenEncoding m_encoding;
     std::unique_ptr<CsvReader> m_reader;
     std::unique_ptr<FieldDecoder> m_decoder;
+    CsvRecord m_record;
     QVector<int> m_columns;
     qint64 m_size = 0;
     qint64 m_headerBytes = 0;

@@ -129,4 +129,20 @@ bool FieldDecoder::decode(QByteArrayView bytes, QString &text)
     return true;
 }
 
+bool FieldDecoder::appendUtf8(QByteArrayView bytes, std::string &out)
+{
+    if (m_encoding != Encoding::Big5) {
+        if (!bytes.isValidUtf8())
+            return false;
+        out.append(bytes.data(), size_t(bytes.size()));
+        return true;
+    }
+    QString text;
+    if (!decode(bytes, text))
+        return false;
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+    return true;
+}
+
 } // namespace exchange

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <optional>
+#include <string>
 
 namespace exchange {
 
@@ -37,6 +38,10 @@ class FieldDecoder {
 public:
     explicit FieldDecoder(Encoding encoding);
     bool decode(QByteArrayView bytes, QString &text);
+    // True when the encoding is UTF-8 and bytes need only be checked.
+    bool passesUtf8() const { return m_encoding != Encoding::Big5; }
+    // Appends the bytes as UTF-8 to `out`.
+    bool appendUtf8(QByteArrayView bytes, std::string &out);
 
 private:
     Encoding m_encoding;

@@ -69,10 +69,11 @@ public:
 
     void row(const exchange::RowReport &report) override
     {
+        if (report.action != exchange::RowAction::Refuse && !m_dryRun)
+            return;
         const QString where = QStringLiteral("%1:%2: ").arg(m_file).arg(report.line);
         if (report.action != exchange::RowAction::Refuse) {
-            if (m_dryRun)
-                printOut(where + (report.action == exchange::RowAction::Add ? "add " : "update ") + report.key);
+            printOut(where + (report.action == exchange::RowAction::Add ? "add " : "update ") + report.key());
             return;
         }
         for (const exchange::Refusal &refusal : report.refusals) {

@@ -33,7 +33,7 @@ void RecordingListener::started(const exchange::ChosenEncoding &chosen, const QS
 
 void RecordingListener::row(const exchange::RowReport &report)
 {
-    rows << report;
+    rows << RecordedRow{report.line, report.action, report.key(), report.values(), report.refusals};
 }
 
 bool RecordingListener::progress(qint64, qint64)
@@ -44,7 +44,7 @@ bool RecordingListener::progress(qint64, qint64)
 QStringList RecordingListener::refusals() const
 {
     QStringList list;
-    for (const exchange::RowReport &report : rows)
+    for (const RecordedRow &report : rows)
         for (const exchange::Refusal &refusal : report.refusals)
             list << QStringLiteral("%1 %2 %3: %4").arg(report.line).arg(refusal.column, refusal.value, refusal.reason);
     return list;

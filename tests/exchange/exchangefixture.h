@@ -40,6 +40,15 @@ QStringList rows(const TestDb &db, const QString &select);
 // rows; row identities left out.
 QStringList everything(const TestDb &db);
 
+// What a listener heard of one row, kept beyond the call.
+struct RecordedRow {
+    int line = 0;
+    exchange::RowAction action = exchange::RowAction::Refuse;
+    QString key;
+    QStringList values;
+    QList<exchange::Refusal> refusals;
+};
+
 // Keeps every row report, and cancels when told to at a given progress call.
 class RecordingListener : public exchange::ImportListener {
 public:
@@ -49,7 +58,7 @@ public:
 
     QString encoding;
     QStringList columns;
-    QList<exchange::RowReport> rows;
+    QList<RecordedRow> rows;
     int progressCalls = 0;
     int cancelAtCall = -1;
     // "line column value: reason" of every refusal, in order.

@@ -74,6 +74,11 @@ void ImportTest::valuesAreCheckedAsTheEditorsCheckThem_data()
     row("key too wide", "student_data", "student_no", "A08000011", n, "is 9 characters; at most 8 fit");
     row("name of 16 characters", "student_data", "cname", QString(16, QChar(0x738B)), QString(16, QChar(0x738B)), "");
     row("name of 17 characters", "student_data", "cname", QString(17, QChar(0x738B)), n, "is 17 characters; at most 16 fit");
+    // Characters beyond the first plane take two places in the editors' boxes.
+    row("name of 8 wide characters", "student_data", "cname", QString::fromUcs4(U"\U00020000").repeated(8),
+        QString::fromUcs4(U"\U00020000").repeated(8), "");
+    row("name of 9 wide characters", "student_data", "cname", QString::fromUcs4(U"\U00020000").repeated(9), n,
+        "is 18 characters; at most 16 fit");
     row("name required", "student_data", "cname", "", n, "is required");
     row("blanks kept", "student_data", "birthplace", " Tai pei ", " Tai pei ", "");
     row("optional empty", "student_data", "telephone", "", n, "");
@@ -108,14 +113,15 @@ void ImportTest::valuesAreCheckedAsTheEditorsCheckThem()
     QFETCH(QString, refusal);
     const exchange::TableRules *rules = exchange::tableNamed(table);
     const exchange::ColumnRule &rule = rules->columns.at(rules->indexOf(column));
-    const QString original = value;
-    const auto refused = exchange::checkValue(rule, value);
+    const QByteArray utf8 = value.toUtf8();
+    QByteArrayView checked = utf8;
+    const auto refused = exchange::checkValue(rule, checked);
     QCOMPARE(refused ? refused->reason : QString(), refusal);
     if (refused) {
         QCOMPARE(refused->column, column);
-        QCOMPARE(refused->value, original);
+        QCOMPARE(refused->value, value);
     } else {
-        QCOMPARE(value.isNull() ? "<null>" : value, stored);
+        QCOMPARE(checked.isNull() ? "<null>" : QString::fromUtf8(checked), stored);
     }
 }
 

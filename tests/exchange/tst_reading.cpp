@@ -23,8 +23,8 @@ QStringList records(const QByteArray &text)
     CsvRecord record;
     while (reader.next(record)) {
         QStringList fields;
-        for (const QByteArray &field : record.fields)
-            fields << QString::fromUtf8(field);
+        for (qsizetype i = 0; i < record.size(); ++i)
+            fields << QString::fromUtf8(record.field(i));
         list << QString::number(record.line) + ":" + fields.join(u'|');
     }
     return list;
