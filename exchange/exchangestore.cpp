@@ -135,6 +135,12 @@ Writer ExchangeStore::inserter(const QString &table, const QStringList &columns)
                                .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size()))));
 }
 
+Writer ExchangeStore::newKeyInserter(const QString &table, const QStringList &columns)
+{
+    return Writer(prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+                               .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size()))));
+}
+
 Writer ExchangeStore::updater(const QString &table, const QString &keyColumn, const QStringList &columns)
 {
     QStringList sets;

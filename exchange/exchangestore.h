@@ -37,7 +37,8 @@ private:
 class Writer {
 public:
     Writer &bind(int index, QByteArrayView utf8);
-    void run() { m_statement->execute(); }
+    // The rows written.
+    qint64 run() { return m_statement->execute(); }
 
 private:
     friend class ExchangeStore;
@@ -101,6 +102,8 @@ public:
     std::unique_ptr<SeenKeys> seenKeys(const QString &name, int values);
     // Inserts a row: its values are those of `columns`.
     Writer inserter(const QString &table, const QStringList &columns);
+    // The same, writing nothing where the row's key is taken already.
+    Writer newKeyInserter(const QString &table, const QStringList &columns);
     // Sets `columns` of the row whose `keyColumn` holds the key: its values are
     // those of `columns`, then the key.
     Writer updater(const QString &table, const QString &keyColumn, const QStringList &columns);

@@ -203,29 +203,36 @@ protected:
         }
         if (row.refused())
             return;
-        const bool stored = m_stored.contains(key);
+        // Storing a new row tells at once whether its key is taken: no look-up first.
+        const bool stored = write && !m_options.update ? !insert(row) : m_stored.contains(key);
         if (stored && !m_options.update) {
             row.refuse(m_table.key, key, QStringLiteral("is already stored; import with update to change it"));
             return;
         }
         row.report.action = stored ? RowAction::Update : RowAction::Add;
         ++(stored ? m_summary.updated : m_summary.added);
-        if (!write)
+        if (!write || !m_options.update)
             return;
-        if (stored) {
-            if (!m_update)
-                m_update = m_store.updater(m_table.name, m_table.key, presentColumns(m_key));
-            bindPresent(*m_update, row, m_key);
-            m_update->bind(int(m_present.size()) - 1, key).run();
-        } else {
-            if (!m_insert)
-                m_insert = m_store.inserter(m_table.name, presentColumns());
-            bindPresent(*m_insert, row);
-            m_insert->run();
+        if (!stored) {
+            insert(row);
+            return;
         }
+        if (!m_update)
+            m_update = m_store.updater(m_table.name, m_table.key, presentColumns(m_key));
+        bindPresent(*m_update, row, m_key);
+        m_update->bind(int(m_present.size()) - 1, key).run();
     }
 
 private:
+    // False when the row's key is taken and nothing was written.
+    bool insert(const Row &row)
+    {
+        if (!m_insert)
+            m_insert = m_store.newKeyInserter(m_table.name, presentColumns());
+        bindPresent(*m_insert, row);
+        return m_insert->run() == 1;
+    }
+
     const TableRules &m_table;
     int m_key;
     std::unique_ptr<SeenKeys> m_seen;  // key -> the line it was first on
