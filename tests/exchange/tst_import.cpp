@@ -49,6 +49,10 @@ private slots:
     void registrationsMakeHeadersAndSelections();
     void aRefusedRowStoresNothing_data();
     void aRefusedRowStoresNothing();
+    void rowsAfterARefusalAreCheckedAgainstTheWholeFile_data();
+    void rowsAfterARefusalAreCheckedAgainstTheWholeFile();
+    void eachImportStartsAfresh();
+    void aDryRunNeedsNoWriteLock();
     void updateChangesStoredRowsInPlace();
     void updateReplacesARegistrationsCourses();
     void dryRunReportsWhatWouldHappenAndStoresNothing();
@@ -231,6 +235,81 @@ void ImportTest::aRefusedRowStoresNothing()
     QCOMPARE(listener.refusals(), refusals);
     QCOMPARE(summary.refused, 1);
     QCOMPARE(everything(fx.db), before);
+}
+
+// Once a row is refused nothing more is written, yet every later row is still
+// checked against the keys met before it, in a dry run as in an import.
+void ImportTest::rowsAfterARefusalAreCheckedAgainstTheWholeFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<QStringList>("refusals");
+    for (const bool dryRun : {false, true}) {
+        const QByteArray suffix = dryRun ? " (dry run)" : "";
+        QTest::newRow("student number twice" + suffix)
+            << int(ImportKind::Students) << QByteArray("student_no,cname,sex\nA0800011,甲,x\nA0800012,乙,1\nA0800012,丙,0\n")
+            << dryRun
+            << QStringList{"2 sex x: must be 1 or 0 (or \"male\" or \"female\")",
+                           "4 student_no A0800012: is also on line 3 of this file"};
+        QTest::newRow("course twice in a registration" + suffix)
+            << int(ImportKind::Registrations)
+            << QByteArray("register_no,student_no,register_date,sub_no\n200101010002,A0800099,,0003\n"
+                          "200101010003,A0800002,2001/1/3,0003\n200101010003,A0800002,2001/1/4,0003\n")
+            << dryRun
+            << QStringList{"2 student_no A0800099: no student has this number",
+                           "4 register_date 2001/1/4: differs from line 3 (2001/1/3) of the same register_no",
+                           "4 sub_no 0003: is selected twice in this registration (also on line 3)"};
+    }
+}
+
+void ImportTest::rowsAfterARefusalAreCheckedAgainstTheWholeFile()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, dryRun);
+    QFETCH(QStringList, refusals);
+    ExchangeFixture fx;
+    stockDatabase(fx.db);
+    const QStringList before = everything(fx.db);
+    RecordingListener listener;
+    const exchange::ImportSummary summary = runImport(fx, ImportKind(kind), text, listener, false, dryRun);
+    QVERIFY(!summary.stored);
+    QCOMPARE(listener.refusals(), refusals);
+    QCOMPARE(summary.refused, 2);
+    QCOMPARE(everything(fx.db), before);
+}
+
+// The keys an import meets are its own: the next import on the same connection
+// does not take its rows for repeats.
+void ImportTest::eachImportStartsAfresh()
+{
+    ExchangeFixture fx;
+    const QByteArray text = "sub_no,sub_name\n0007,甲\n0008,乙\n";
+    RecordingListener first;
+    QVERIFY(runImport(fx, ImportKind::Courses, text, first).stored);
+    RecordingListener again;
+    const exchange::ImportSummary summary = runImport(fx, ImportKind::Courses, text, again, true);
+    QCOMPARE(again.refusals(), QStringList());
+    QVERIFY(summary.stored);
+    QCOMPARE(summary.updated, 2);
+}
+
+// A dry run writes nothing to the database, so it checks a file while another
+// clerk is in the middle of a save.
+void ImportTest::aDryRunNeedsNoWriteLock()
+{
+    ExchangeFixture fx;
+    stockDatabase(fx.db);
+    const auto other = store::Database::OpenDatabase(fx.db.path());
+    store::Transaction saving(*other);
+    other->Execute("UPDATE course SET sub_name = ? WHERE sub_no = ?", {"國語", "0001"});
+    RecordingListener listener;
+    const exchange::ImportSummary summary =
+        runImport(fx, ImportKind::Courses, "sub_no,sub_name\n0001,國文\n0009,體育\n", listener, true, true);
+    QCOMPARE(summary.added, 1);
+    QCOMPARE(summary.updated, 1);
+    QCOMPARE(summary.refused, 0);
 }
 
 void ImportTest::updateChangesStoredRowsInPlace()
