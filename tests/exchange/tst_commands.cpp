@@ -1,26 +1,18 @@
+#include "programrun.h"
 #include "testdb.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
+// Runs the built school-db with the arguments and waits for it.
 Run schoolDb(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(SCHOOL_DB_PROGRAM, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(SCHOOL_DB_PROGRAM, arguments);
 }
 
 } // namespace
