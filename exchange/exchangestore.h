@@ -2,11 +2,9 @@
 
 #include "statement.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <initializer_list>
 #include <map>
 #include <memory>
