@@ -2,6 +2,7 @@
 
 #include "location.h"
 #include "storeerror.h"
+#include "module1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,13 @@ void setApplicationNames()
 QString dataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString fileDialogFolder()
+{
+    if (!Module1::databasePath.isEmpty() && !store::Location::isServer(Module1::databasePath))
+        return QFileInfo(Module1::databasePath).absolutePath();
+    return dataFolder();
 }
 
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder)

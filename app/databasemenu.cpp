@@ -17,14 +17,6 @@ namespace app {
 
 namespace {
 
-// Where the file dialogs start: the open database file's folder, else the data folder.
-QString startingFolder()
-{
-    if (!Module1::databasePath.isEmpty() && !store::Location::isServer(Module1::databasePath))
-        return QFileInfo(Module1::databasePath).absolutePath();
-    return dataFolder();
-}
-
 // The recent databases as numbered items, built each time the submenu opens so it
 // shows what the last start or switch remembered.
 void fillRecent(QMenu *recent, Form2 &form)
@@ -58,14 +50,14 @@ void addDatabaseMenu(Form2 &form)
 
     QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().openFileName(startingFolder());
+        const QString path = ShellDialogs::instance().openFileName(fileDialogFolder());
         if (!path.isEmpty())
             openDatabase(form, path);
     });
 
     QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
     QObject::connect(create, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().newFileName(startingFolder());
+        const QString path = ShellDialogs::instance().newFileName(fileDialogFolder());
         if (!path.isEmpty())
             createAndOpenDatabase(form, path, NewContents::Empty);
     });

@@ -2,6 +2,7 @@
 
 #include "databasemenu.h"
 #include "databaseswitch.h"
+#include "datamenu.h"
 #include "datareport1.h"
 #include "errortrap.h"
 #include "form1.h"
@@ -58,6 +59,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     buildWindow();
     buildMenu();
     app::addDatabaseMenu(*this);
+    app::addDataMenu(*this);
     app::addHelpMenu(*this);
     new ui::MenuBarLock(this);
 }

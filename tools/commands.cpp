@@ -3,6 +3,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "exchangecommands.h"
 #include "fonts.h"
 #include "reportoutput.h"
 
@@ -144,6 +145,8 @@ const QList<Command> &commands()
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
           {"text", "", "print the report's lines to standard output, one band line a line"}},
          report},
+        importCommand(),
+        exportCommand(),
     };
     return list;
 }

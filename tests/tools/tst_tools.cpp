@@ -2,33 +2,24 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "demorows.h"
+#include "programrun.h"
 #include "recordset.h"
 #include "statement.h"
 #include "storeerror.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 // Runs the built school-db with the arguments and waits for it.
 Run schoolDb(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(SCHOOL_DB_PROGRAM, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return runProgram(SCHOOL_DB_PROGRAM, arguments);
 }
 
 // A connection of the test's own, without the check of the tables.
