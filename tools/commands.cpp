@@ -5,6 +5,7 @@
 #include "demodata.h"
 #include "fonts.h"
 #include "reportoutput.h"
+#include "upgrade.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -123,6 +124,17 @@ int report(const Invocation &invocation)
     return code;
 }
 
+int upgrade(const Invocation &invocation)
+{
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file);
+    const QStringList applied = store::upgrade(*db);
+    if (applied.isEmpty())
+        printOut(invocation.file + " is up to date: nothing to do");
+    for (const QString &step : applied)
+        printOut("Upgraded " + invocation.file + ": " + step);
+    return 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -144,6 +156,11 @@ const QList<Command> &commands()
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
           {"text", "", "print the report's lines to standard output, one band line a line"}},
          report},
+        {"upgrade",
+         "Brings a database made by an older version up to date, all at once or not at all; "
+         "running it again does nothing.",
+         {},
+         upgrade},
     };
     return list;
 }

@@ -37,6 +37,16 @@ QString notWritten(const RecordName &record, Write write, const QString &because
     return tr("%1 %2: %3.").arg(subject(record), verb, because);
 }
 
+// Someone else wrote the record first: what the window shows next is what is stored.
+QString changedElsewhere(const RecordName &record, Write write)
+{
+    const bool one = record.numbers.size() == 1;
+    return notWritten(record, write,
+                      one ? tr("someone else changed or deleted it after this window read it")
+                          : tr("someone else changed or deleted them after this window read them"))
+        + QLatin1Char(' ') + tr("The window now shows what is stored.");
+}
+
 QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Write write)
 {
     using Kind = store::StoreError::Kind;
@@ -53,6 +63,8 @@ QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Wri
         return notWritten(record, write, tr("the database is read-only"));
     case Kind::DiskFull:
         return notWritten(record, write, tr("the disk is full"));
+    case Kind::Conflict:
+        return changedElsewhere(record, write);
     default:
         return QString();
     }
@@ -64,6 +76,24 @@ QString refusalMessage(const store::StoreError &error, const RecordName &record,
 {
     const QString lead = leadSentence(error.kind(), record, write);
     return lead.isEmpty() ? error.description() : lead + QLatin1Char('\n') + error.description();
+}
+
+void writing(const RecordName &record, Write write, const std::function<void()> &steps,
+             const std::function<void()> &showStored)
+{
+    try {
+        writing(record, write, steps);
+    } catch (const store::StoreError &error) {
+        if (error.kind() == store::StoreError::Kind::Conflict) {
+            try {
+                showStored();
+            } catch (...) {
+                // The refusal is what the user must read; a failure to show the row
+                // shows again at the next command.
+            }
+        }
+        throw;
+    }
 }
 
 void writing(const RecordName &record, Write write, const std::function<void()> &steps)

@@ -3,6 +3,7 @@
 #include "form3.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "query.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
@@ -104,6 +105,8 @@ private slots:
     void largeCatalogueFullyShownAndEditable();
     void refusedWriteLosesNothing_data();
     void refusedWriteLosesNothing();
+    void rowChangedByAnotherClerk_data();
+    void rowChangedByAnotherClerk();
     void failedLoadLeavesNoOtherRecordset();
     void endEnablesMainWindow();
 };
@@ -704,6 +707,75 @@ void TestForm3::refusedWriteLosesNothing()
                  (QList<QVariantList>{{"Locked out"}, {"Also locked out"}, {"Course 3"}}));
     else
         QCOMPARE(storedNumbers(db), QStringList{"0003"});
+}
+
+void TestForm3::rowChangedByAnotherClerk_data()
+{
+    QTest::addColumn<Command>("command");   // Save of a Modify of course 0002, or Delete of 0002 and 0003
+    QTest::addColumn<QString>("other");     // what another clerk did to course 0002 meanwhile
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");   // course names after
+    const QString one = " someone else changed or deleted it after this window read it."
+                        " The window now shows what is stored.";
+    const QString two = " someone else changed or deleted them after this window read them."
+                        " The window now shows what is stored.";
+    const QStringList renamed{"Course 1", "Renamed", "Course 3"};
+    const QStringList deleted{"Course 1", "Course 3"};
+    QTest::newRow("save after update") << Command::Save << "update" << "The course 0002 was not saved:" + one
+                                       << renamed;
+    QTest::newRow("save after delete") << Command::Save << "delete" << "The course 0002 was not saved:" + one
+                                       << deleted;
+    QTest::newRow("delete after update") << Command::Delete << "update"
+                                         << "The 2 courses were not deleted:" + two << renamed;
+}
+
+// Another clerk, on a connection of their own, changes or deletes a course this grid
+// shows: the grid's Save or Delete writes and deletes nothing, says so, and shows the
+// catalogue as stored.
+void TestForm3::rowChangedByAnotherClerk()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+    TestDb db;
+    addCourses(db, 3);
+    Editor e(db);
+    if (command == Command::Save) {
+        e.press(Command::Modify);
+        e.typeInto(1, 1, "Mine 1");
+        e.typeInto(2, 1, "Mine 2");
+    } else {
+        e.drag(2, 3);
+        e.dialogs->yesNoAnswers.enqueue(true);
+    }
+    {
+        const auto otherClerk = store::Database::OpenDatabase(db.path());
+        const auto rs = otherClerk->OpenRecordset(store::statements::courses());
+        rs->FindFirst("sub_no", "0002");
+        store::Transaction transaction(*otherClerk);
+        if (other == "update") {
+            rs->Edit();
+            rs->SetField("sub_name", "Renamed");
+            rs->Update();
+        } else {
+            rs->Delete();
+        }
+        transaction.commit();
+    }
+    e.press(command);
+
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().first().startsWith(message), qPrintable(e.dialogs->messages().first()));
+    QStringList names;
+    for (const QVariantList &row : db.read("SELECT sub_name FROM course ORDER BY sub_no"))
+        names << row.first().toString();
+    QCOMPARE(names, stored);
+    for (int row = 1; row <= stored.size(); ++row)
+        QCOMPARE(e.cell(row, 1), stored.at(row - 1));
+    QCOMPARE(e.cell(stored.size() + 1, 0), QString());
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
 }
 
 void TestForm3::endEnablesMainWindow()
