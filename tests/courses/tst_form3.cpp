@@ -749,20 +749,8 @@ void TestForm3::rowChangedByAnotherClerk()
         e.drag(2, 3);
         e.dialogs->yesNoAnswers.enqueue(true);
     }
-    {
-        const auto otherClerk = store::Database::OpenDatabase(db.path());
-        const auto rs = otherClerk->OpenRecordset(store::statements::courses());
-        rs->FindFirst("sub_no", "0002");
-        store::Transaction transaction(*otherClerk);
-        if (other == "update") {
-            rs->Edit();
-            rs->SetField("sub_name", "Renamed");
-            rs->Update();
-        } else {
-            rs->Delete();
-        }
-        transaction.commit();
-    }
+    db.anotherClerkWrites(store::statements::courses(), "sub_no", "0002",
+                          other == "update" ? "sub_name" : QString(), "Renamed");
     e.press(command);
 
     QCOMPARE(e.dialogs->messages().size(), 1);

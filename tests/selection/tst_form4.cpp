@@ -77,24 +77,6 @@ QStringList coursesOf(const TestDb &db, const QString &registerNo)
 
 using Command = ui::Command;
 
-// Another clerk, on a connection of their own, writes through a record set as the
-// editors do: the registration's date changed, or the registration deleted.
-void otherClerkWrites(const TestDb &db, const QString &registerNo, const QString &action)
-{
-    const auto other = store::Database::OpenDatabase(db.path());
-    const auto headers = other->OpenRecordset(store::statements::registrationHeaders());
-    headers->FindFirst("register_no", registerNo);
-    store::Transaction transaction(*other);
-    if (action == "date") {
-        headers->Edit();
-        headers->SetField("register_date", "2001/5/5");
-        headers->Update();
-    } else {
-        headers->Delete();
-    }
-    transaction.commit();
-}
-
 // The credit limits of the settings for the object's lifetime (an empty text: unset).
 class CreditSettings {
 public:
@@ -1123,7 +1105,8 @@ void Form4Test::registrationChangedMeanwhile()
     if (other == "course")
         s.db.exec("DELETE FROM select_son WHERE register_no = ? AND sub_no = 'M102'", {kFirst});
     else
-        otherClerkWrites(s.db, kFirst, other);
+        s.db.anotherClerkWrites(store::statements::registrationHeaders(), "register_no", kFirst,
+                                other == "date" ? "register_date" : QString(), "2001/5/5");
     s.dialogs->clear();
     if (command == "modify") {
         s.press(Command::Save);

@@ -1022,19 +1022,8 @@ void TestForm1::recordChangedByAnotherClerk()
         ed.erase(1);
         ed.type(1, "新名字");
     }
-    {
-        const auto otherClerk = store::Database::OpenDatabase(db.path());
-        const auto rs = otherClerk->OpenRecordset(store::statements::students());
-        store::Transaction transaction(*otherClerk);
-        if (other == "update") {
-            rs->Edit();
-            rs->SetField("cname", "其他");
-            rs->Update();
-        } else {
-            rs->Delete();
-        }
-        transaction.commit();
-    }
+    db.anotherClerkWrites(store::statements::students(), "student_no", "A0800001",
+                          other == "update" ? "cname" : QString(), "其他");
     ed.dialogs->clear();
     ed.dialogs->yesNoAnswers << true;
     QVERIFY(ed.press(command == Command::Modify ? Command::Save : Command::Delete));
