@@ -38,6 +38,8 @@ void showUpgradeNotice(Form2 &form)
         notice = new QLabel(&form);
         notice->setObjectName(QStringLiteral("upgradeNotice"));
         notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The window keeps its designed width: a long path wraps.
+        notice->setWordWrap(true);
         form.statusBar()->addPermanentWidget(notice, 1);
     }
     notice->setText(older ? QApplication::translate("app", "This database has no row versions: a record another "
