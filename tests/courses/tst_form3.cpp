@@ -107,6 +107,7 @@ private slots:
     void refusedWriteLosesNothing();
     void rowChangedByAnotherClerk_data();
     void rowChangedByAnotherClerk();
+    void saveOfALargeCatalogueWritesOnlyTheRowsShown();
     void failedLoadLeavesNoOtherRecordset();
     void endEnablesMainWindow();
 };
@@ -764,6 +765,28 @@ void TestForm3::rowChangedByAnotherClerk()
     QCOMPARE(e.cell(stored.size() + 1, 0), QString());
     QCOMPARE(e.mode(), ui::Mode::Browsing);
     QCOMPARE(e.enabled(), states::browsingNoMoves);
+}
+
+// The set of a large catalogue reads its first rows again when a Save goes back to
+// them: with a course another clerk deleted before them, the grid's rows no longer
+// pair with the set's, and the Save writes no grid row into another course.
+void TestForm3::saveOfALargeCatalogueWritesOnlyTheRowsShown()
+{
+    TestDb db;
+    addCourses(db, 600);
+    Editor e(db);
+    e.press(Command::Modify);
+    e.typeInto(2, 1, "Mine");
+    db.anotherClerkWrites(store::statements::courses(), "sub_no", "0001");
+    e.press(Command::Save);
+
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().first().startsWith("The course 0002 was not saved: someone else changed"),
+             qPrintable(e.dialogs->messages().first()));
+    QCOMPARE(db.read("SELECT sub_no, sub_name FROM course WHERE sub_no IN ('0002', '0003') ORDER BY sub_no"),
+             (QList<QVariantList>{{"0002", "Course 2"}, {"0003", "Course 3"}}));
+    QCOMPARE(e.cell(1, 0), QStringLiteral("0002"));
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
 }
 
 void TestForm3::endEnablesMainWindow()
