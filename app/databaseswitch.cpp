@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace app {
 
@@ -24,6 +26,31 @@ void showDatabaseInTitle(Form2 &form)
     form.setWindowFilePath(where.isServer() ? QString() : path);
     form.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + Form2::caption
                              : QString(Form2::caption));
+}
+
+// A database made before the row versions works without the check that a record is
+// still as the window read it: a line below the window says so, and how to add them,
+// as long as it is open. Kept apart from the status tips, which would cover it.
+void showUpgradeNotice(Form2 &form)
+{
+    const bool older = Module1::db && Module1::db->isOpen() && !Module1::db->hasRowVersions();
+    auto *notice = form.findChild<QLabel *>(QStringLiteral("upgradeNotice"));
+    if (!notice) {
+        if (!older)
+            return;
+        notice = new QLabel(&form);
+        notice->setObjectName(QStringLiteral("upgradeNotice"));
+        notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The window keeps its designed width: a long path wraps.
+        notice->setWordWrap(true);
+        form.statusBar()->addPermanentWidget(notice, 1);
+    }
+    notice->setText(older ? QApplication::translate("app", "This database has no row versions: a record another "
+                                                           "clerk changes while you edit it can be overwritten. "
+                                                           "\"school-db upgrade %1\" adds them.")
+                                .arg(Module1::db->path())
+                          : QString());
+    form.statusBar()->setVisible(older);
 }
 
 void closeShared()
@@ -88,6 +115,7 @@ void closeDatabase(Form2 &form)
     // An empty location: nothing reopens the database the user closed.
     Module1::databasePath.clear();
     showDatabaseInTitle(form);
+    showUpgradeNotice(form);
 }
 
 void adoptOpenedDatabase(Form2 &form)
@@ -95,6 +123,7 @@ void adoptOpenedDatabase(Form2 &form)
     if (Module1::db && Module1::db->isOpen())
         recentDatabases::add(Module1::db->path());
     showDatabaseInTitle(form);
+    showUpgradeNotice(form);
 }
 
 } // namespace app

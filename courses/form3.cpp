@@ -265,12 +265,15 @@ void Form3::Delete()
                                           QStringLiteral("Delete record")))
         return;
     store::Database &db = Module1::database();
-    m_editing->deleteDraggedRows(db, [&db](const QVariant &subNo) {
-        db.Execute(store::statements::deleteCourse(), {subNo.toString()});
-    });
-    rs1().Requery();
-    DisplayRecord();
-    Initial_Button();
+    const auto showStored = [this] {
+        rs1().Requery();
+        DisplayRecord();
+        Initial_Button();
+    };
+    m_editing->deleteDraggedRows(
+        db, [&db](const store::RowStamp &row) { store::deleteAsRead(db, QStringLiteral("course"), row); },
+        showStored);
+    showStored();
 }
 
 void Form3::Save()
@@ -279,13 +282,17 @@ void Form3::Save()
     if (mode().editing()) {
         store::Recordset &rs = rs1();
         const auto writeRow = [this](int row) { WriteRecord(row); };
-        ui::writing({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
+        writeRecord({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
             store::Transaction transaction(Module1::database());
             if (AddRecord())
                 m_editing->addRows(rs, m_recordCount + 1, writeRow);
             else
                 m_editing->writeChangedRows(rs, m_recordCount, writeRow);
             transaction.commit();
+        }, [this] {
+            Text1->hide();
+            rs1().Requery();
+            DisplayRecord();
         });
         rs.Requery();
         DisplayRecord();

@@ -1,6 +1,7 @@
 #include "exchangestore.h"
 
 #include "database.h"
+#include "schema.h"
 #include "storeerror.h"
 
 namespace exchange {
@@ -146,6 +147,9 @@ Writer ExchangeStore::updater(const QString &table, const QString &keyColumn, co
     QStringList sets;
     for (const QString &column : columns)
         sets << column + QStringLiteral(" = ?");
+    // An editor that read the row before the import must see it changed.
+    if (m_database.hasRowVersions())
+        sets << QStringLiteral("%1 = %1 + 1").arg(store::rowVersionColumn());
     return Writer(prepared(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn)));
 }

@@ -89,6 +89,7 @@ private:
     void modifyClick();
     void cancelClick();
     void showCurrent();
+    void showStored();
 
     // Save and Delete (form4_save.cpp).
     void saveClick();

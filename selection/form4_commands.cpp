@@ -54,14 +54,18 @@ void Form4::modifyClick()
 
 void Form4::cancelClick()
 {
-    cancelEdit([this] {
-        List1->hide();
-        Text2->hide();
-        if (hasRows()) {
-            showCurrent();
-        } else {
-            ClearHead();
-            m_grid->clearGrid();
-        }
-    });
+    cancelEdit([this] { showStored(); });
+}
+
+// The registration as stored, or none when there is none.
+void Form4::showStored()
+{
+    List1->hide();
+    Text2->hide();
+    if (hasRows()) {
+        showCurrent();
+    } else {
+        ClearHead();
+        m_grid->clearGrid();
+    }
 }

@@ -43,7 +43,7 @@ void Form4::saveClick()
     // The checks read the store too: a lock met there is this registration's refusal.
     // What follows the commit is not: the registration is saved by then.
     bool saved = false;
-    ui::writing({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
+    writeRecord({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
         const std::optional<QString> studentNo = checkHeader();
         if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
             return;
@@ -58,7 +58,7 @@ void Form4::saveClick()
             throw;
         }
         saved = true;
-    });
+    }, [this] { showStored(); });
     if (saved)
         finishSave();
 }
@@ -207,16 +207,16 @@ void Form4::deleteWhole()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);
     const QString shown = shownRegisterNo();
-    try {
-        ui::writing({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+    writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+        try {
             store::Transaction transaction(Module1::database());
             rs1.Delete();
             transaction.commit();
-        });
-    } catch (...) {
-        reloadAfterRollback(shown);
-        throw;
-    }
+        } catch (...) {
+            reloadAfterRollback(shown);
+            throw;
+        }
+    }, [this] { showStored(); });
     rs1.MoveNext();
     if (!rs1.IsEmpty()) {
         if (rs1.EOF_())
@@ -229,14 +229,13 @@ void Form4::deleteWhole()
     Initial_Button();
 }
 
-// The courses of the dragged rows, under the registration shown (the stored number,
-// not the register box, which the user may have typed into while browsing).
+// The selections of the dragged rows, each the row shown there (whatever the user may
+// have typed into the register box while browsing).
 void Form4::deleteSelected()
 {
-    const QString shown = shownRegisterNo();
     store::Database &db = Module1::database();
-    m_grid->deleteDraggedRows(db, [&db, &shown](const QVariant &subNo) {
-        db.Execute(store::statements::deleteSelectedCourse(), {shown, subNo});
-    });
+    m_grid->deleteDraggedRows(
+        db, [&db](const store::RowStamp &row) { store::deleteAsRead(db, QStringLiteral("select_son"), row); },
+        [this] { DisplayData_rs2(); });
     DisplayData_rs2();
 }

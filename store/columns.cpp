@@ -1,5 +1,6 @@
 #include "columns.h"
 
+#include "schema.h"
 #include "storeerror.h"
 
 #include <QSet>
@@ -14,7 +15,7 @@ void Columns::load(const QStringList &names, const QStringList &baseNames)
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         const QString key = name.toLower();
-        if (key == QLatin1String("id"))
+        if (key == QLatin1String("id") || key == rowVersionColumn())
             continue;
         m_sources << i;
         m_names << name;

@@ -6,6 +6,7 @@
 #include "schema.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <atomic>
 
 namespace store {
@@ -79,6 +80,7 @@ std::shared_ptr<Database> Database::Create(const QString &location)
     options.checkTables = false;
     std::shared_ptr<Database> db = Open(location, options);
     createSchema(*db);
+    db->m_rowVersions.reset();
     return db;
 }
 
@@ -88,7 +90,8 @@ Database::~Database()
 }
 
 // Every table is looked for before any column, so a file of another application is
-// named for the first table it lacks.
+// named for the first table it lacks. The row version is not required: a database
+// made before it works without the check.
 void Database::checkTables()
 {
     QList<QStringList> found;
@@ -97,14 +100,30 @@ void Database::checkTables()
         if (found.last().isEmpty())
             throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table.name));
     }
+    m_rowVersions = true;
     for (qsizetype t = 0; t < found.size(); ++t) {
         const TableShape &table = tableShapes().at(t);
         for (const QString &column : table.columns) {
-            if (!found.at(t).contains(column, Qt::CaseInsensitive))
+            if (found.at(t).contains(column, Qt::CaseInsensitive))
+                continue;
+            if (column != rowVersionColumn())
                 throw notOurDatabase(m_location,
                                      QStringLiteral("the table %1 has no column %2").arg(table.name, column));
+            m_rowVersions = false;
         }
     }
+}
+
+bool Database::hasRowVersions() const
+{
+    if (!m_rowVersions) {
+        m_rowVersions = true;
+        for (const QString &table : requiredTables()) {
+            if (!connection().tableColumns(table).contains(rowVersionColumn(), Qt::CaseInsensitive))
+                m_rowVersions = false;
+        }
+    }
+    return *m_rowVersions;
 }
 
 engine::Connection &Database::connection() const
@@ -183,6 +202,7 @@ void Database::CommitTrans()
         throw StoreError(QStringLiteral("CommitTrans without BeginTrans."));
     connection().commit();
     m_inTransaction = false;
+    m_undo.clear();
 }
 
 void Database::Rollback()
@@ -190,7 +210,21 @@ void Database::Rollback()
     if (!m_inTransaction)
         throw StoreError(QStringLiteral("Rollback without BeginTrans."));
     m_inTransaction = false;
+    std::vector<std::function<void()>> undo;
+    undo.swap(m_undo);
+    // What the record sets show follows what is stored, even when the engine's
+    // rollback fails (the transaction is then gone all the same).
+    const auto putBack = qScopeGuard([&undo] {
+        for (auto step = undo.rbegin(); step != undo.rend(); ++step)
+            (*step)();
+    });
     connection().rollback();
+}
+
+void Database::onRollback(std::function<void()> undo)
+{
+    if (m_inTransaction)
+        m_undo.push_back(std::move(undo));
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +69,9 @@ public:
     void BeginTrans();   // one transaction at a time; a second one is an error
     void CommitTrans();  // a failed commit leaves the transaction open for Rollback
     void Rollback();
+    // Runs `undo` if the open transaction rolls back (none open: never), after the
+    // engine has rolled it back: a record set puts back its view of a row it wrote.
+    void onRollback(std::function<void()> undo);
     bool inTransaction() const { return m_inTransaction; }
 
     void Close();
@@ -74,12 +79,19 @@ public:
     // The database file's absolute path, or the server's URI without a password.
     const QString &path() const { return m_location; }
     const Dialect &dialect() const { return *m_dialect; }
+    // Every table has the row version, so writes check it (false for a database made
+    // before it; `school-db upgrade` adds it). Known from the start-up check, or asked
+    // of the engine when first needed.
+    bool hasRowVersions() const;
     // The open connection; throws StoreError when the database is closed.
     engine::Connection &connection() const;
 
 private:
     friend class Statement;
     Database(QString location, std::unique_ptr<engine::Connection> connection);
+    friend QStringList upgrade(Database &db);   // upgrade.h
+    // Checks that the four tables and their columns are there, and notes whether the
+    // row versions are.
     void checkTables();
     void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement);
 
@@ -87,6 +99,8 @@ private:
     std::unique_ptr<engine::Connection> m_connection;
     const Dialect *m_dialect;
     bool m_inTransaction = false;
+    mutable std::optional<bool> m_rowVersions;
+    std::vector<std::function<void()>> m_undo;   // of the open transaction, in order
     // Prepared statements not in use, by their text.
     std::unordered_map<QString, std::vector<std::unique_ptr<engine::Statement>>> m_idle;
     int m_idleCount = 0;

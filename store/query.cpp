@@ -79,14 +79,4 @@ Query studentsMatching(const QString &text)
             {pattern, pattern}};
 }
 
-QString deleteCourse()
-{
-    return QStringLiteral("DELETE FROM course WHERE sub_no = ?");
-}
-
-QString deleteSelectedCourse()
-{
-    return QStringLiteral("DELETE FROM select_son WHERE register_no = ? AND sub_no = ?");
-}
-
 } // namespace store::statements

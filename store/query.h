@@ -35,10 +35,6 @@ Query selectionsOf(const QString &registerNo);
 // `text`, in student_no order: Latin letters in either case, every other character
 // as typed; % _ and quotes are plain characters, and the text is a bound value.
 Query studentsMatching(const QString &text);
-
-// Action statements (bound values: sub_no; then register_no, sub_no).
-QString deleteCourse();          // DELETE FROM course WHERE sub_no = ?
-QString deleteSelectedCourse();  // DELETE FROM select_son WHERE register_no = ? AND sub_no = ?
 } // namespace statements
 
 } // namespace store

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dialect.h"
 #include "rowrun.h"
+#include "rowstamp.h"
 #include "seeker.h"
 #include "window.h"
 
@@ -29,7 +30,7 @@ StoreError deletedRow()
 struct Buffer {
     enum Mode { None, Adding, Editing };
     Mode mode = None;
-    qint64 id = 0;            // the row being edited
+    RowStamp row;             // the row being edited, as read
     Row values;
     QVector<bool> assigned;   // columns set since the buffer opened: only these are written
 };
@@ -51,6 +52,8 @@ struct Recordset::Impl {
     std::optional<qint64> count;
     bool noMatch = false;
     Buffer buffer;
+    // Outlived by the undo steps a write leaves with the database: they act only while it lives.
+    std::shared_ptr<char> alive = std::make_shared<char>();
 
     Impl(std::shared_ptr<Database> database, Query q)
         : db(std::move(database)), query(std::move(q)), seeker(*db, query), columns(seeker.columns()), run(seeker)
@@ -185,10 +188,12 @@ struct Recordset::Impl {
         buffer.assigned[position] = true;
     }
 
-    void openBuffer(Buffer::Mode mode, Row values, qint64 id)
+    void openBuffer(Buffer::Mode mode, Row values, RowStamp row)
     {
-        buffer = Buffer{mode, id, std::move(values), QVector<bool>(columns.count(), false)};
+        buffer = Buffer{mode, row, std::move(values), QVector<bool>(columns.count(), false)};
     }
+
+    RowStamp stamp(Pos p) { return {run.window(p).id(p.row), run.window(p).version(p.row)}; }
 
     void edit()
     {
@@ -197,7 +202,7 @@ struct Recordset::Impl {
         values.reserve(columns.count());
         for (int c = 0; c < columns.count(); ++c)
             values << textValue(run.window(p).value(p.row, c));
-        openBuffer(Buffer::Editing, std::move(values), run.window(p).id(p.row));
+        openBuffer(Buffer::Editing, std::move(values), stamp(p));
     }
 
     QString base() const { return db->dialect().quote(query.baseTable); }
@@ -236,13 +241,57 @@ struct Recordset::Impl {
         }
         if (sets.isEmpty())
             return;
-        values << buffer.id;
-        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(base(), sets.join(QStringLiteral(", ")));
-        if (write(text, values) == 0)
-            throw StoreError(QStringLiteral("The row to update no longer exists in the database."));
-        // The row keeps its place; its values are read again as stored.
+        Window::Saved before = window().save(pos.row);
+        try {
+            updateAsRead(*db, query.baseTable, sets, values, buffer.row);
+        } catch (const StoreError &error) {
+            if (error.kind() == StoreError::Kind::Conflict) {
+                // The buffer was made from a row that is no more: what is stored shows.
+                buffer = Buffer();
+                showStored();
+            }
+            throw;
+        }
+        putBackOnRollback(buffer.row.id, std::move(before));
+        // The row keeps its place; its values and version are read again as stored.
         if (!seeker.reread(window(), pos.row))
             window().setState(pos.row, Window::RowState::Gone);
+    }
+
+    // Where the transaction of a write rolls back, the row shows again as it was read,
+    // with the version it had: a later write of it is checked against what is stored.
+    void putBackOnRollback(qint64 id, Window::Saved before)
+    {
+        db->onRollback([this, token = std::weak_ptr<char>(alive), id, before = std::move(before)] {
+            if (token.expired())
+                return;
+            const std::optional<Pos> p = run.locateAny(id);
+            if (!p)
+                return;   // read again when the set comes back to it
+            run.window(*p).restore(p->row, before);
+            if (at == At::Deleted && p->window == pos.window && p->row == pos.row) {
+                at = At::Row;
+                if (count)
+                    ++*count;
+            }
+        });
+    }
+
+    // Someone else changed or deleted the current row: it shows what is stored now,
+    // or, when it is gone, the set stands at its place as after a Delete.
+    void showStored()
+    {
+        if (seeker.reread(window(), pos.row))
+            return;
+        passOver();
+    }
+
+    void passOver()
+    {
+        window().setState(pos.row, Window::RowState::Deleted);
+        at = At::Deleted;
+        if (count)
+            --*count;
     }
 
     void deleteCurrent()
@@ -252,13 +301,18 @@ struct Recordset::Impl {
         if (at != At::Row)
             throw noCurrentRecord();
         buffer = Buffer();
-        if (write(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(base()), {window().id(pos.row)}) == 0)
-            throw StoreError(QStringLiteral("The row to delete no longer exists in the database."));
+        Window::Saved before = window().save(pos.row);
+        const qint64 id = window().id(pos.row);
+        try {
+            deleteAsRead(*db, query.baseTable, stamp(pos));
+        } catch (const StoreError &error) {
+            if (error.kind() == StoreError::Kind::Conflict)
+                showStored();
+            throw;
+        }
+        putBackOnRollback(id, std::move(before));
         // The row stays in the run, passed over: the moves go on from its place.
-        window().setState(pos.row, Window::RowState::Deleted);
-        at = At::Deleted;
-        if (count)
-            --*count;
+        passOver();
     }
 };
 
@@ -372,7 +426,7 @@ QStringList Recordset::FieldNames() const
 
 void Recordset::AddNew()
 {
-    d->openBuffer(Buffer::Adding, Row(d->columns.count(), textValue(QByteArrayView())), 0);
+    d->openBuffer(Buffer::Adding, Row(d->columns.count(), textValue(QByteArrayView())), {});
 }
 
 void Recordset::Edit()
@@ -404,6 +458,16 @@ void Recordset::CancelUpdate()
 void Recordset::Delete()
 {
     d->deleteCurrent();
+}
+
+RowStamp Recordset::Stamp() const
+{
+    return d->stamp(d->current());
+}
+
+bool Recordset::CurrentDeleted() const
+{
+    return d->at == Impl::At::Deleted;
 }
 
 void Recordset::FindFirst(const QString &column, const QVariant &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query.h"
+#include "rowstamp.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -15,7 +16,11 @@ class Database;
 // The navigable, updatable set of rows over one statement, with a current row.
 // A field value is a QVariant: text, or null (QVariant::isNull()).
 // Writes act on the row of the statement's base table that was read, identified
-// by its hidden row identity, never by a natural key.
+// by its hidden row identity, never by a natural key, and only while it is still as
+// read: an Update or Delete of a row someone else changed or deleted since this set
+// read it writes nothing and throws StoreError Kind::Conflict; the set then shows the
+// row as stored (its values and version read again), or stands at its place as after
+// a Delete when it is gone (CurrentDeleted()).
 //
 // The set reads its rows a window at a time by seeking from the rows it holds on
 // the statement's ORDER BY column and the row identity, so opening, moving, a find
@@ -61,13 +66,19 @@ public:
 
     // Update writes only the columns set since AddNew/Edit; an edited row stays current,
     // keeps its place and shows its stored values; a new row joins the set's count at the
-    // next Requery. A failed Update keeps the buffer. Delete leaves no current row until
-    // the next move: MoveNext goes to the row that followed, MovePrevious to the one before.
+    // next Requery. A failed Update keeps the buffer, but for a Conflict, which drops it.
+    // Delete leaves no current row until the next move: MoveNext goes to the row that
+    // followed, MovePrevious to the one before.
     void AddNew();
     void Edit();
     void Update();
     void CancelUpdate();
     void Delete();
+    // The current row's identity and version as this set read them.
+    RowStamp Stamp() const;
+    // The current row was deleted, through this set or by someone else (found by a
+    // refused write): there is no current row until the next move.
+    bool CurrentDeleted() const;
 
     // First row, in the set's order, whose column equals value (bound, never spliced).
     void FindFirst(const QString &column, const QVariant &value);

@@ -152,15 +152,29 @@ bool RowRun::backward(Pos &p)
     }
 }
 
-std::optional<RowRun::Pos> RowRun::locate(qint64 id) const
+namespace {
+
+std::optional<RowRun::Pos> find(const std::deque<Window> &windows, qint64 first, qint64 id, bool deletedToo)
 {
-    for (size_t w = 0; w < m_windows.size(); ++w) {
-        const Window &rows = m_windows[w];
+    for (size_t w = 0; w < windows.size(); ++w) {
+        const Window &rows = windows[w];
         for (int r = 0; r < rows.rows(); ++r)
-            if (rows.id(r) == id && rows.state(r) != Window::RowState::Deleted)
-                return Pos{m_first + qint64(w), r};
+            if (rows.id(r) == id && (deletedToo || rows.state(r) != Window::RowState::Deleted))
+                return RowRun::Pos{first + qint64(w), r};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RowRun::Pos> RowRun::locate(qint64 id) const
+{
+    return find(m_windows, m_first, id, false);
+}
+
+std::optional<RowRun::Pos> RowRun::locateAny(qint64 id) const
+{
+    return find(m_windows, m_first, id, true);
 }
 
 qint64 RowRun::rowsInSet() const

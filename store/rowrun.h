@@ -41,6 +41,8 @@ public:
     bool forward(Pos &p);
     bool backward(Pos &p);
     std::optional<Pos> locate(qint64 id) const;
+    // The same, also among the rows deleted through the set.
+    std::optional<Pos> locateAny(qint64 id) const;
 
     // Rows of the set the run holds: all but those deleted through it.
     qint64 rowsInSet() const;

@@ -6,6 +6,9 @@ namespace store {
 
 namespace {
 
+// Counts the writes of a row, so a write can check that the row is still as it was read.
+constexpr char kRowVersionDefinition[] = "INTEGER NOT NULL DEFAULT 0";
+
 struct ColumnDefinition {
     const char *name;
     const char *definition;
@@ -17,8 +20,8 @@ struct TableDefinition {
     const char *constraints;   // after the columns, or empty
 };
 
-// Every table ends with a hidden surrogate row identity `id`, so the columns the
-// editors address by position keep their places. Natural keys are unique and
+// Every table ends with a hidden surrogate row identity `id` and the row's version,
+// so the columns the editors address by position keep their places. Natural keys are unique and
 // required. Course numbers and credits are cut out of pick-list lines by position,
 // hence the exact widths checked on `course`. Selections follow their header:
 // deleting it removes them, renumbering it carries the new number over.
@@ -32,23 +35,23 @@ const QList<TableDefinition> &tables()
           {"telephone", "TEXT"}, {"portable_tel", "TEXT"}, {"graduate_year", "TEXT"},
           {"graduate_school", "TEXT"}, {"graduated", "TEXT"}, {"guardian", "TEXT"}, {"occupation", "TEXT"},
           {"relation", "TEXT"}, {"guardian_address", "TEXT"}, {"guardian_tel", "TEXT"},
-          {"id", "INTEGER PRIMARY KEY"}},
+          {"id", "INTEGER PRIMARY KEY"}, {"row_version", kRowVersionDefinition}},
          ""},
         {"course",
          {{"sub_no", "TEXT NOT NULL UNIQUE CONSTRAINT \"sub_no must be exactly 4 characters\""
                      " CHECK (length(sub_no) = 4)"},
           {"sub_name", "TEXT"},
           {"credit", "TEXT CONSTRAINT \"credit must be 1 character\" CHECK (length(credit) = 1)"},
-          {"id", "INTEGER PRIMARY KEY"}},
+          {"id", "INTEGER PRIMARY KEY"}, {"row_version", kRowVersionDefinition}},
          ""},
         {"select_father",
          {{"register_no", "TEXT NOT NULL UNIQUE"}, {"student_no", "TEXT NOT NULL"}, {"register_date", "TEXT"},
-          {"id", "INTEGER PRIMARY KEY"}},
+          {"id", "INTEGER PRIMARY KEY"}, {"row_version", kRowVersionDefinition}},
          ""},
         {"select_son",
          {{"register_no", "TEXT NOT NULL REFERENCES select_father(register_no) ON UPDATE CASCADE ON DELETE CASCADE"},
           {"sub_no", "TEXT"},
-          {"id", "INTEGER PRIMARY KEY"}},
+          {"id", "INTEGER PRIMARY KEY"}, {"row_version", kRowVersionDefinition}},
          "UNIQUE (register_no, sub_no)"},
     };
     return list;
@@ -116,6 +119,17 @@ QStringList indexStatements()
         " UPDATE select_son SET sub_no = NEW.sub_no WHERE sub_no = OLD.sub_no;"
         " END",
     };
+}
+
+QString rowVersionColumn()
+{
+    return QStringLiteral("row_version");
+}
+
+QString addRowVersionStatement(const QString &table)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+        .arg(table, rowVersionColumn(), QLatin1String(kRowVersionDefinition));
 }
 
 QStringList schemaStatements()

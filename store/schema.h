@@ -9,7 +9,7 @@ namespace store {
 class Database;
 
 // A table every database must hold, with its columns in order (the hidden row
-// identity `id` last).
+// identity `id`, then the row's version, last).
 struct TableShape {
     QString name;
     QStringList columns;
@@ -17,6 +17,13 @@ struct TableShape {
 const QList<TableShape> &tableShapes();
 // The four tables' names.
 QStringList requiredTables();
+
+// The hidden column a write checks and bumps, so that a row changed or deleted by
+// someone else since it was read is never overwritten. Databases made before it
+// lack it: they open and work without the check until `school-db upgrade` adds it.
+QString rowVersionColumn();
+// The statement that adds it to an older table, at the end, after `id`.
+QString addRowVersionStatement(const QString &table);
 
 // The statements that create the four tables, their keys and cascades...
 QStringList tableStatements();

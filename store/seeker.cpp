@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dialect.h"
 #include "engine.h"
+#include "schema.h"
 
 #include <QRegularExpression>
 
@@ -49,12 +50,17 @@ Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
     m_keyIsId = column.isEmpty();
     m_key = dialect.orderKey(m_keyIsId ? m_id : column);
     m_whereBody = whereBody(query.where);
+    m_tail = QLatin1String(", ") + m_id + QLatin1String(", ") + m_key;
+    if (db.hasRowVersions())
+        m_tail += QLatin1String(", ") + dialect.quote(query.baseTable) + QLatin1Char('.') + rowVersionColumn();
 
-    // The row statement names the set's columns; the identity and the key follow them.
+    // The row statement names the set's columns; the identity, the key and the version follow them.
     Statement &byId = statement(ById);
     QStringList names;
-    m_idColumn = byId.columnCount() - 2;
-    for (int c = 0; c < m_idColumn; ++c)
+    const int versioned = db.hasRowVersions() ? 1 : 0;
+    m_rowTail.idColumn = byId.columnCount() - 2 - versioned;
+    m_rowTail.versionColumn = versioned ? m_rowTail.idColumn + 2 : -1;
+    for (int c = 0; c < m_rowTail.idColumn; ++c)
         names << byId.columnName(c);
     m_columns.load(names, db.connection().tableColumns(query.baseTable));
 }
@@ -71,8 +77,7 @@ QString Seeker::condition(const QString &extra) const
 QString Seeker::rows(const QString &extra, bool descending, bool limited) const
 {
     const Dialect &dialect = m_db.dialect();
-    QString text = m_query.select + QLatin1String(", ") + m_id + QLatin1String(", ") + m_key + m_query.from
-        + condition(extra);
+    QString text = m_query.select + m_tail + m_query.from + condition(extra);
     text += QLatin1String(" ORDER BY ") + dialect.orderTerm(m_key, descending) + QLatin1String(", ")
         + dialect.orderTerm(m_id, descending);
     if (limited)
@@ -104,8 +109,7 @@ QString Seeker::text(Kind kind) const
     case LastNulls:
         return rows(k + QLatin1String(" IS NULL"), true, true);
     case ById:
-        return m_query.select + QLatin1String(", ") + m_id + QLatin1String(", ") + m_key + m_query.from
-            + condition(id + QLatin1String(" = ?"));
+        return m_query.select + m_tail + m_query.from + condition(id + QLatin1String(" = ?"));
     case Count:
         return QLatin1String("SELECT count(*)") + m_query.from + condition(QString());
     case CountBefore:
@@ -171,7 +175,7 @@ int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, i
     prepared.bindInteger(prepared.parameterCount() - 1, limit);
     int read = 0;
     while (read < limit && prepared.next()) {
-        window.append(prepared, m_columns, m_idColumn);
+        window.append(prepared, m_columns, m_rowTail);
         ++read;
     }
     prepared.reset();
@@ -227,7 +231,7 @@ Window Seeker::findFirst(int position, const QVariant &value)
     prepared.bindInteger(int(m_query.values.size()) + 1, 1);
     Window window = newWindow(1);
     if (prepared.next())
-        window.append(prepared, m_columns, m_idColumn);
+        window.append(prepared, m_columns, m_rowTail);
     prepared.reset();
     return window;
 }
@@ -237,7 +241,7 @@ bool Seeker::reread(Window &window, int row)
     engine::Statement &prepared = bound(statement(ById), Anchor{QByteArrayView(), window.id(row)}, false);
     const bool found = prepared.next();
     if (found)
-        window.replaceValues(row, prepared, m_columns);
+        window.replaceValues(row, prepared, m_columns, m_rowTail);
     prepared.reset();
     return found;
 }

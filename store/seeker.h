@@ -41,7 +41,8 @@ public:
     // The first row, in the set's order, whose column `position` equals `value`; an
     // empty window when there is none.
     Window findFirst(int position, const QVariant &value);
-    // Reads a row of `window` again by its identity; false when it is no longer in the set.
+    // Reads a row of `window` again by its identity, with its version; false when it
+    // is no longer in the set.
     bool reread(Window &window, int row);
     // The rows in the set, and those before `anchor`.
     qint64 count();
@@ -73,8 +74,9 @@ private:
     QString m_key;       // the order key as compared
     bool m_keyIsId = false;
     QString m_whereBody; // the statement's own condition, without WHERE
+    QString m_tail;      // what the row statements read after the select list
     Columns m_columns;
-    int m_idColumn = 0;
+    Window::Tail m_rowTail;
     qsizetype m_bytesPerRow = 256;
     std::array<std::optional<Statement>, KindCount> m_statements;
     std::map<int, Statement> m_finds;   // by column position

@@ -21,6 +21,7 @@ public:
         NotADatabase, // the file is no database, or lacks a table or column
         PasswordNeeded, // the server asks for a password none of libpq's sources gave
         ConnectionLost, // the server went away or cannot be reached
+        Conflict,     // the row was changed or deleted by someone else since it was read
     };
 
     explicit StoreError(const QString &description, const QString &nativeCode = QString(),

@@ -14,6 +14,7 @@ void Window::reserve(int rows, qsizetype bytes)
     m_text.reserve(size_t(bytes));
     m_cells.reserve(size_t(rows) * size_t(m_fields + 1));
     m_ids.reserve(size_t(rows));
+    m_versions.reserve(size_t(rows));
     m_states.reserve(size_t(rows));
 }
 
@@ -26,20 +27,55 @@ Window::Cell Window::copy(QByteArrayView value)
     return cell;
 }
 
-void Window::append(engine::Statement &statement, const Columns &columns, int idColumn)
+namespace {
+
+qint64 versionOf(engine::Statement &statement, Window::Tail tail)
+{
+    return tail.versionColumn < 0 ? 0 : statement.integer(tail.versionColumn);
+}
+
+} // namespace
+
+void Window::append(engine::Statement &statement, const Columns &columns, Tail tail)
 {
     for (int c = 0; c < m_fields; ++c)
         m_cells.push_back(copy(statement.text(columns.source(c))));
-    m_cells.push_back(copy(statement.text(idColumn + 1)));
-    m_ids.push_back(statement.integer(idColumn));
+    m_cells.push_back(copy(statement.text(tail.idColumn + 1)));
+    m_ids.push_back(statement.integer(tail.idColumn));
+    m_versions.push_back(versionOf(statement, tail));
     m_states.push_back(RowState::Live);
 }
 
-void Window::replaceValues(int row, engine::Statement &statement, const Columns &columns)
+void Window::replaceValues(int row, engine::Statement &statement, const Columns &columns, Tail tail)
 {
     const size_t first = size_t(row) * size_t(m_fields + 1);
     for (int c = 0; c < m_fields; ++c)
         m_cells[first + size_t(c)] = copy(statement.text(columns.source(c)));
+    m_versions[size_t(row)] = versionOf(statement, tail);
+}
+
+Window::Saved Window::save(int row) const
+{
+    Saved saved;
+    for (int c = 0; c < m_fields; ++c) {
+        const QByteArrayView value = cell(row, c);
+        saved.values.push_back(value.isNull() ? std::nullopt : std::optional<QByteArray>(value.toByteArray()));
+    }
+    saved.version = version(row);
+    saved.state = state(row);
+    return saved;
+}
+
+void Window::restore(int row, const Saved &saved)
+{
+    const size_t first = size_t(row) * size_t(m_fields + 1);
+    for (int c = 0; c < m_fields; ++c) {
+        const std::optional<QByteArray> &value = saved.values[size_t(c)];
+        // constData() is never null, so an empty text stays apart from a null.
+        m_cells[first + size_t(c)] = copy(value ? QByteArrayView(value->constData(), value->size()) : QByteArrayView());
+    }
+    m_versions[size_t(row)] = saved.version;
+    m_states[size_t(row)] = saved.state;
 }
 
 void Window::reverse()
@@ -50,6 +86,7 @@ void Window::reverse()
         std::swap_ranges(m_cells.begin() + ptrdiff_t(low * width), m_cells.begin() + ptrdiff_t((low + 1) * width),
                          m_cells.begin() + ptrdiff_t(high * width));
     std::reverse(m_ids.begin(), m_ids.end());
+    std::reverse(m_versions.begin(), m_versions.end());
     std::reverse(m_states.begin(), m_states.end());
 }
 

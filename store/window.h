@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,29 @@ public:
 
     explicit Window(int fields);
 
-    // Appends the statement's current row: the columns' values, then the identity and
-    // the order key from `idColumn` and the column after it.
-    void append(engine::Statement &statement, const Columns &columns, int idColumn);
-    // The row's values read again from the statement's current row (its key stays as read).
-    void replaceValues(int row, engine::Statement &statement, const Columns &columns);
+    // Where a row statement puts what follows the columns: the identity, the order
+    // key in the column after it, and the row version (none: -1, the version is 0).
+    struct Tail {
+        int idColumn = 0;
+        int versionColumn = -1;
+    };
+
+    // Appends the statement's current row: the columns' values, the identity, the
+    // order key and the version.
+    void append(engine::Statement &statement, const Columns &columns, Tail tail);
+    // The row's values and version read again from the statement's current row (its
+    // key stays as read).
+    void replaceValues(int row, engine::Statement &statement, const Columns &columns, Tail tail);
+    // A row's values, version and state, kept to be put back where the write that
+    // changed them is rolled back.
+    struct Saved {
+        std::vector<std::optional<QByteArray>> values;
+        qint64 version = 0;
+        RowState state = RowState::Live;
+    };
+    Saved save(int row) const;
+    void restore(int row, const Saved &saved);
+
     // Rows read in descending order are put in the set's order.
     void reverse();
     void reserve(int rows, qsizetype bytes);
@@ -37,6 +57,7 @@ public:
     int rows() const { return int(m_ids.size()); }
     qsizetype bytes() const { return qsizetype(m_text.size()); }
     qint64 id(int row) const { return m_ids[size_t(row)]; }
+    qint64 version(int row) const { return m_versions[size_t(row)]; }
     QByteArrayView key(int row) const { return cell(row, m_fields); }
     QByteArrayView value(int row, int field) const { return cell(row, field); }
     RowState state(int row) const { return m_states[size_t(row)]; }
@@ -59,6 +80,7 @@ private:
     std::string m_text;
     std::vector<Cell> m_cells;   // rows() * (m_fields + 1)
     std::vector<qint64> m_ids;
+    std::vector<qint64> m_versions;
     std::vector<RowState> m_states;
 };
 

@@ -286,11 +286,18 @@ void Form1::Command5_Click()
     if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
         return;
     store::Recordset &rs = rs1();
-    ui::writing({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
+    writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
         store::Transaction transaction(Module1::database());
         rs.Delete();
         transaction.commit();
-    });
+    }, [this] { showStoredRecord(); });
+    showNeighbour();
+}
+
+// After a delete: the student that followed, else the last one, else an empty screen.
+void Form1::showNeighbour()
+{
+    store::Recordset &rs = rs1();
     rs.MoveNext();
     if (rs.RecordCount() > 0) {
         if (rs.EOF_())
@@ -301,6 +308,15 @@ void Form1::Command5_Click()
         ClearDisplay();
         Initial_Button();
     }
+}
+
+// The student as stored after someone else's write, or a neighbour when it is gone.
+void Form1::showStoredRecord()
+{
+    if (rs1().CurrentDeleted())
+        showNeighbour();
+    else
+        DisplayRecord();
 }
 
 void Form1::Command6_Click()
@@ -324,7 +340,7 @@ void Form1::Command6_Click()
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = rs1();
-    ui::writing({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
+    writeRecord({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
         store::Transaction transaction(Module1::database());
         try {
             if (adding)
@@ -344,7 +360,7 @@ void Form1::saveRecord(bool adding)
             throw;
         }
         transaction.commit();
-    });
+    }, [this] { showStoredRecord(); });
 }
 
 void Form1::Command7_Click()

@@ -53,6 +53,8 @@ private:
 
     // Writes the boxes into a new or the current row in one transaction.
     void saveRecord(bool adding);
+    void showNeighbour();
+    void showStoredRecord();
 
     QVector<QLineEdit *> Text1;
     QVector<QLabel *> Label1;

@@ -6,6 +6,7 @@
 #include "exchangecommands.h"
 #include "fonts.h"
 #include "reportoutput.h"
+#include "upgrade.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -124,6 +125,17 @@ int report(const Invocation &invocation)
     return code;
 }
 
+int upgrade(const Invocation &invocation)
+{
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file);
+    const QStringList applied = store::upgrade(*db);
+    if (applied.isEmpty())
+        printOut(invocation.file + " is up to date: nothing to do");
+    for (const QString &step : applied)
+        printOut("Upgraded " + invocation.file + ": " + step);
+    return 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -147,6 +159,11 @@ const QList<Command> &commands()
          report},
         importCommand(),
         exportCommand(),
+        {"upgrade",
+         "Brings a database made by an older version up to date, all at once or not at all; "
+         "running it again does nothing.",
+         {},
+         upgrade},
     };
     return list;
 }

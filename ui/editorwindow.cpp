@@ -79,6 +79,12 @@ void EditorWindow::cancelEdit(const std::function<void()> &redisplay)
     redisplay();
 }
 
+void EditorWindow::writeRecord(const RecordName &record, Write write, const std::function<void()> &steps,
+                               const std::function<void()> &showStored)
+{
+    writing(record, write, steps, [&] { cancelEdit(showStored); });
+}
+
 void EditorWindow::Initial_Button()
 {
     bool rows = false;

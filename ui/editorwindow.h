@@ -2,6 +2,7 @@
 
 #include "editmode.h"
 #include "editorbuttons.h"
+#include "refusals.h"
 
 #include <QColor>
 #include <QPointer>
@@ -53,6 +54,11 @@ protected:
     // rows again. Whatever it meets (a set a failed load never opened, a failure of the
     // store), the buttons are browsing when Cancel ends: it always leaves the edit.
     void cancelEdit(const std::function<void()> &redisplay);
+    // A write of the editor (Save, Delete) whose refusal names `record`. When someone
+    // else changed or deleted the record since this window read it, the edit ends as
+    // Cancel ends it, `showStored` showing the stored rows, and then the refusal says so.
+    void writeRecord(const RecordName &record, Write write, const std::function<void()> &steps,
+                     const std::function<void()> &showStored);
     EditorButtons &buttons() { return *m_buttons; }
     // Initial_Button: the browsing buttons. SaveCancel: an edit's Save and Cancel only.
     void Initial_Button();

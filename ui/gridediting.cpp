@@ -72,9 +72,11 @@ int GridEditing::fill(store::Recordset &rs)
     setDataRows(rs.RecordCount());
     clearCellData();
     clearGrid();
+    m_stamps.fill({}, 1);
     int row = 0;
     while (!rs.EOF_()) {
         ++row;
+        m_stamps << rs.Stamp();
         m_grid->setRow(row);
         for (int c = 0; c < kColumns; ++c) {
             const QVariant value = rs.Fields(m_design.fields[c]);
@@ -209,6 +211,8 @@ void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::fu
     for (int row = 1; row <= rows; ++row) {
         if (RowChanged(row) == 1 && hasCourseText(row)) {
             writing(rowName(row), Write::Save, [&] {
+                if (rs.Stamp() != m_stamps.value(row))
+                    throw store::conflict();
                 rs.Edit();
                 writeRow(row);
                 rs.Update();
@@ -218,24 +222,26 @@ void GridEditing::writeChangedRows(store::Recordset &rs, int rows, const std::fu
     }
 }
 
-void GridEditing::deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow)
+void GridEditing::deleteDraggedRows(store::Database &db,
+                                    const std::function<void(const store::RowStamp &row)> &deleteRow,
+                                    const std::function<void()> &showStored)
 {
     orderSelection();
     // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
-    QVariantList courses;
-    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row) {
-        if (hasCourseText(row))
-            courses << CellData(row, 0);
-    }
+    QVector<store::RowStamp> rows;
     QStringList numbers;
-    for (const QVariant &course : std::as_const(courses))
-        numbers << course.toString();
+    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row) {
+        if (hasCourseText(row)) {
+            rows << m_stamps.value(row);
+            numbers << CellData(row, 0).toString();
+        }
+    }
     writing({m_design.rowKind, numbers, QString()}, Write::Delete, [&] {
         store::Transaction transaction(db);
-        for (const QVariant &course : std::as_const(courses))
-            deleteRow(course);
+        for (const store::RowStamp &row : std::as_const(rows))
+            deleteRow(row);
         transaction.commit();
-    });
+    }, showStored);
 }
 
 RecordName GridEditing::rowName(int row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rowstamp.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -57,7 +59,9 @@ public:
     void clearGrid();
     // From the record set's current row to its end, one grid row each from row 1, its
     // cells the design's fields (a null shows empty and stays null in CellData); every
-    // other cell and CellData row emptied. Leaves the set at EOF_ and returns the rows filled.
+    // other cell and CellData row emptied. Each row's stamp (identity and version) is
+    // kept, so its writes act on that row only while it is still as shown. Leaves the
+    // set at EOF_ and returns the rows filled.
     int fill(store::Recordset &rs);
 
     // Grid rows for `dataRows` rows of data: max(150, dataRows + 2).
@@ -94,12 +98,16 @@ public:
     // from `fromRow` to the last that holds a course number, each added. Changed rows:
     // grid row r (1 .. rows) pairs with the r-th row of the set, as the grid was
     // filled; a row marked changed that holds a course number is rewritten, and the
-    // set moves on with every row.
+    // set moves on with every row. A set row that is not the row shown there, or no
+    // longer as shown, refuses the write with StoreError Kind::Conflict.
     void addRows(store::Recordset &rs, int fromRow, const std::function<void(int row)> &writeRow);
     void writeChangedRows(store::Recordset &rs, int rows, const std::function<void(int row)> &writeRow);
     // Delete of the rows of the last drag, in one transaction: `deleteRow` runs for the
-    // course number of each row in the range that holds one; a refusal names them.
-    void deleteDraggedRows(store::Database &db, const std::function<void(const QVariant &courseNo)> &deleteRow);
+    // stamp of each row in the range that holds a course number; a refusal names them.
+    // When one of them was changed or deleted by someone else since it was shown,
+    // `showStored` runs after the rollback.
+    void deleteDraggedRows(store::Database &db, const std::function<void(const store::RowStamp &row)> &deleteRow,
+                           const std::function<void()> &showStored);
 
     // Lays the box over cell (row, col), which the caller has made current: the
     // cell's size and place, the cell's text into the box (its textChanged fires when
@@ -120,6 +128,7 @@ private:
     QVector<QVector<QVariant>> m_cellData;
     QVector<int> m_rowChanged;
     QVector<bool> m_typed;
+    QVector<store::RowStamp> m_stamps;   // of the rows fill() showed, by grid row
 };
 
 } // namespace ui

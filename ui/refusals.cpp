@@ -37,6 +37,16 @@ QString notWritten(const RecordName &record, Write write, const QString &because
     return tr("%1 %2: %3.").arg(subject(record), verb, because);
 }
 
+// Someone else wrote the record first: what the window shows next is what is stored.
+QString changedElsewhere(const RecordName &record, Write write)
+{
+    const bool one = record.numbers.size() == 1;
+    return notWritten(record, write,
+                      one ? tr("someone else changed or deleted it after this window read it")
+                          : tr("someone else changed or deleted them after this window read them"))
+        + QLatin1Char(' ') + tr("The window now shows what is stored.");
+}
+
 QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Write write)
 {
     using Kind = store::StoreError::Kind;
@@ -56,6 +66,8 @@ QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Wri
     case Kind::ConnectionLost:
         return notWritten(record, write, tr("the connection to the database was lost")) + QLatin1Char(' ') +
                tr("The next command connects again.");
+    case Kind::Conflict:
+        return changedElsewhere(record, write);
     default:
         return QString();
     }
@@ -75,6 +87,22 @@ QString failureMessage(const store::StoreError &error)
         return error.description();
     return tr("The connection to the database was lost; the next command connects again.") + QLatin1Char('\n') +
            error.description();
+void writing(const RecordName &record, Write write, const std::function<void()> &steps,
+             const std::function<void()> &showStored)
+{
+    try {
+        writing(record, write, steps);
+    } catch (const store::StoreError &error) {
+        if (error.kind() == store::StoreError::Kind::Conflict) {
+            try {
+                showStored();
+            } catch (...) {
+                // The refusal is what the user must read; a failure to show the row
+                // shows again at the next command.
+            }
+        }
+        throw;
+    }
 }
 
 void writing(const RecordName &record, Write write, const std::function<void()> &steps)

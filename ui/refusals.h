@@ -23,7 +23,9 @@ enum class Write { Save, Delete };
 
 // What the user reads when the store refuses a write: for the refusals a clerk meets
 // (a number already used, the database locked by another program, read-only, its disk
-// full, the connection lost) one plain sentence naming the record, then the engine's own description;
+// full, the connection lost, the record changed or deleted by someone else since the
+// window read it) one plain sentence naming the record, then the engine's (or store's)
+// own description;
 // for any other failure the description alone.
 QString refusalMessage(const store::StoreError &error, const RecordName &record, Write write);
 
@@ -36,5 +38,10 @@ QString failureMessage(const store::StoreError &error);
 // description is refusalMessage's; one already named inside (a row of the write) is
 // passed on as it is.
 void writing(const RecordName &record, Write write, const std::function<void()> &steps);
+// The same; when the record was changed or deleted by someone else since the window
+// read it, `showStored` runs once the write's transaction has rolled back, so the
+// window shows what is stored (nothing of the user's overwrote it) behind the refusal.
+void writing(const RecordName &record, Write write, const std::function<void()> &steps,
+             const std::function<void()> &showStored);
 
 } // namespace ui

@@ -1,6 +1,9 @@
 #include "benchsupport.h"
 
+#include "database.h"
 #include "demodata.h"
+#include "schema.h"
+#include "upgrade.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,21 +49,49 @@ const QString &benchDatabase()
     return path;
 }
 
-QString scratchCopy(int students)
+namespace {
+
+// A database as a version made before the row versions leaves it.
+void dropRowVersions(store::Database &db)
 {
-    static QMap<int, QString> copies;
-    if (!copies.contains(students)) {
-        const QString copy = QStringLiteral(SCHOOL_BENCH_DIR "/scratch-%1.MDB").arg(sizeName(students));
+    for (const QString &table : store::requiredTables()) {
+        if (db.connection().tableColumns(table).contains(store::rowVersionColumn()))
+            db.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, store::rowVersionColumn()));
+    }
+}
+
+} // namespace
+
+QString scratchCopy(int students, bool rowVersions)
+{
+    static QMap<QPair<int, bool>, QString> copies;
+    const QPair<int, bool> key(students, rowVersions);
+    if (!copies.contains(key)) {
+        const QString copy = QStringLiteral(SCHOOL_BENCH_DIR "/scratch-%1%2.MDB")
+                                 .arg(sizeName(students), rowVersions ? QString() : QStringLiteral("-older"));
         QFile::remove(copy);
         QFile::copy(demoDatabase(students), copy);
-        copies.insert(students, copy);
+        // A demo database made before the row versions is brought up to date, so a
+        // write is measured with the check it has in use.
+        const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(copy);
+        if (rowVersions)
+            store::upgrade(*db);
+        else
+            dropRowVersions(*db);
+        copies.insert(key, copy);
     }
-    return copies.value(students);
+    return copies.value(key);
 }
 
 void districtSizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
+}
+
+void withAndWithoutRowVersions(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgNames({"students", "versions"});
+    benchmark->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1});
 }
 
 double statusKb(const char *key)

@@ -11,11 +11,18 @@ namespace bench {
 QString demoDatabase(int students);
 // The 100,000-student one.
 const QString &benchDatabase();
-// A copy of demoDatabase(students) for benchmarks that write, made afresh once per process.
-QString scratchCopy(int students);
+// A copy of demoDatabase(students) for benchmarks that write, made afresh once per
+// process: with the row versions every write checks, or without them, as a database
+// made before them is (its writes unchecked), to measure what the check costs.
+QString scratchCopy(int students, bool rowVersions = true);
 
 // Runs a benchmark at 10,000, 100,000 and 1,000,000 students (its range(0)).
 void districtSizes(benchmark::internal::Benchmark *benchmark);
+
+// A benchmark that writes, at the district sizes on a copy with row versions
+// (range(1) = 1), and at 100,000 students without them (range(1) = 0): the cost of
+// the check, in one run.
+void withAndWithoutRowVersions(benchmark::internal::Benchmark *benchmark);
 
 // Kilobytes of a /proc/self/status line such as "VmRSS:" or "VmHWM:"; -1 when unknown.
 double statusKb(const char *key);

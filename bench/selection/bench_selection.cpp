@@ -1,6 +1,7 @@
 // The course selection editor on the demo databases (10,000 to 1,000,000
 // registrations): opened until painted, Next, Find of a registration far from the
-// one shown on an editor just opened, and an Add save of ten courses; against the
+// one shown on an editor just opened, and an Add save of ten courses (with the row
+// versions checked and without them, on a database made before them); against the
 // store's own time to open the editor's three record sets.
 #include "benchsupport.h"
 #include "dialogs.h"
@@ -140,7 +141,7 @@ void BM_FindOnFreshEditor(benchmark::State &state)
 void BM_AddSaveTenCourses(benchmark::State &state)
 {
     installSilentDialogs();
-    OpenEditor editor(bench::scratchCopy(registrations(state)));
+    OpenEditor editor(bench::scratchCopy(registrations(state), state.range(1) != 0));
     auto *grid = editor.form->findChild<ui::FlexGrid *>(QStringLiteral("MSFlexGrid1"));
     auto *text2 = editor.form->findChild<QLineEdit *>(QStringLiteral("Text2"));
     auto box = [&](int i) { return editor.form->findChild<QLineEdit *>(QStringLiteral("Text1_%1").arg(i)); };
@@ -177,7 +178,7 @@ BENCHMARK(BM_StoreRequeryHeaders)->Apply(bench::districtSizes)->Unit(benchmark::
 BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_AddSaveTenCourses)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AddSaveTenCourses)->Apply(bench::withAndWithoutRowVersions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,8 @@
 // The student editor on the demo databases (10,000 to 1,000,000 students): opened
 // until its first student is painted, against the store opening the same set
 // alone; Next, Previous, Bottom; and Find of a student far from the one shown, on
-// an editor just opened; Find by part of a number or name at 100,000 students
+// an editor just opened; a Modify save (with the row versions checked and without
+// them, on a database made before them); Find by part of a number or name at 100,000 students
 // (against the search alone and the sqlite3 shell running its statement).
 // Run with QT_QPA_PLATFORM=offscreen (the default here).
 #include "benchsupport.h"
@@ -215,6 +216,31 @@ void BM_SqliteShellStudentsMatching(benchmark::State &state)
     }
 }
 
+// Modify of the student shown and its Save: one row written, checked against the
+// version read when the database has row versions, and read again. On a copy, so
+// the shared demo database stays as made.
+void BM_ModifySave(benchmark::State &state)
+{
+    bench::openInModule1(bench::scratchCopy(students(state), state.range(1) != 0));
+    QWidget mainWindow;
+    Form1 form(&mainWindow);
+    form.Load();
+    bench::showPainted(&form);
+    const auto click = [&form](const char *name) { form.findChild<QPushButton *>(QLatin1String(name))->click(); };
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("Text1_1"));
+    const int messagesBefore = g_dialogs->messages;
+    int serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        click("Command4");
+        name->setText(QStringLiteral("名%1").arg(++serial));
+        state.ResumeTiming();
+        click("Command6");
+    }
+    if (form.ModifyRecord() || g_dialogs->messages > messagesBefore)
+        state.SkipWithError("the save was refused");
+}
+
 } // namespace
 
 BENCHMARK(BM_StoreOpensStudents)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -223,6 +249,7 @@ BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->
 BENCHMARK(BM_Previous)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bottom)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModifySave)->Apply(bench::withAndWithoutRowVersions)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindByName)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchStudents)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SqliteShellStudentsMatching)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)

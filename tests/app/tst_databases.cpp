@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QLabel>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -132,6 +133,7 @@ private slots:
     void damagedFileIsReportedThenTheChoicesFollow();
     void settingsRememberedAcrossStarts();
     void switchingDatabasesReleasesTheOldOne();
+    void olderDatabaseOpensWithAnUpgradeNotice();
     void databaseOpenedByAnEditorIsShown();
     void failedSwitchKeepsTheOpenDatabase_data();
     void failedSwitchKeepsTheOpenDatabase();
@@ -558,6 +560,37 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     action(form, "clearRecentDatabases")->trigger();
     QVERIFY(app::recentDatabases::list().isEmpty());
     QVERIFY(!recentItems(form).first()->isEnabled());
+}
+
+// A database made before the row versions opens and its editors load as before; a
+// line below the window says, as long as it is open, what it lacks and how to add it.
+void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
+{
+    TestDb older;
+    older.addCourse("0001", "國文", "2");
+    for (const char *table : {"student_data", "course", "select_father", "select_son"})
+        older.exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    TestDb current;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(older.path());
+    QVERIFY(app::openAtStart(form));
+    const auto notice = [&form] {
+        const QLabel *line = form.findChild<QLabel *>("upgradeNotice");
+        return line && line->isVisibleTo(&form) ? line->text() : QString();
+    };
+    QVERIFY2(notice().contains("\"school-db upgrade " + older.path() + "\" adds them"), qPrintable(notice()));
+    QVERIFY(dialogs->messages().isEmpty());
+
+    form.show();
+    openAndEndCourseEditor(form);
+    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
+    QVERIFY(!notice().isEmpty());
+
+    shell->openAnswers << current.path();
+    action(form, "openDatabase")->trigger();
+    QCOMPARE(openPath(), current.path());
+    QCOMPARE(notice(), QString());
 }
 
 void TestDatabases::failedSwitchKeepsTheOpenDatabase_data()

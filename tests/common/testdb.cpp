@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "database.h"
+#include "recordset.h"
 #include "statement.h"
 
 #include <stdexcept>
@@ -87,4 +88,27 @@ void TestDb::addRegistration(const QString &registerNo, const QString &studentNo
     insert("select_father", {"register_no", "student_no", "register_date"}, {registerNo, studentNo, date});
     for (const QString &subNo : subNos)
         insert("select_son", {"register_no", "sub_no"}, {registerNo, subNo});
+}
+
+void TestDb::anotherClerkWrites(const store::Query &query, const QString &keyColumn, const QString &key,
+                                const QString &column, const QString &value) const
+{
+    try {
+        const std::shared_ptr<store::Database> other = store::Database::OpenDatabase(m_path);
+        const std::shared_ptr<store::Recordset> rs = other->OpenRecordset(query);
+        rs->FindFirst(keyColumn, key);
+        if (rs->NoMatch())
+            throw std::runtime_error(("no row to write: " + key).toStdString());
+        store::Transaction transaction(*other);
+        if (column.isEmpty()) {
+            rs->Delete();
+        } else {
+            rs->Edit();
+            rs->SetField(column, value);
+            rs->Update();
+        }
+        transaction.commit();
+    } catch (const store::StoreError &error) {
+        fail(query.text(), error);
+    }
 }

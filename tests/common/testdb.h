@@ -8,6 +8,7 @@
 
 namespace store {
 class Database;
+struct Query;
 }
 
 // A fresh database file with the application's schema in a temporary folder,
@@ -37,6 +38,12 @@ public:
     void addCourse(const QString &subNo, const QVariant &subName, const QVariant &credit);
     void addRegistration(const QString &registerNo, const QString &studentNo, const QString &date,
                          const QStringList &subNos = {});
+
+    // Another clerk, on a connection of their own, writing through a record set as the
+    // editors do: the first row of `query` whose `keyColumn` is `key` gets `value` in
+    // `column`, or is deleted (an empty column), in a transaction of its own.
+    void anotherClerkWrites(const store::Query &query, const QString &keyColumn, const QString &key,
+                            const QString &column = QString(), const QString &value = QString()) const;
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "form3.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "query.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
@@ -104,6 +105,9 @@ private slots:
     void largeCatalogueFullyShownAndEditable();
     void refusedWriteLosesNothing_data();
     void refusedWriteLosesNothing();
+    void rowChangedByAnotherClerk_data();
+    void rowChangedByAnotherClerk();
+    void saveOfALargeCatalogueWritesOnlyTheRowsShown();
     void failedLoadLeavesNoOtherRecordset();
     void endEnablesMainWindow();
 };
@@ -704,6 +708,85 @@ void TestForm3::refusedWriteLosesNothing()
                  (QList<QVariantList>{{"Locked out"}, {"Also locked out"}, {"Course 3"}}));
     else
         QCOMPARE(storedNumbers(db), QStringList{"0003"});
+}
+
+void TestForm3::rowChangedByAnotherClerk_data()
+{
+    QTest::addColumn<Command>("command");   // Save of a Modify of course 0002, or Delete of 0002 and 0003
+    QTest::addColumn<QString>("other");     // what another clerk did to course 0002 meanwhile
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");   // course names after
+    const QString one = " someone else changed or deleted it after this window read it."
+                        " The window now shows what is stored.";
+    const QString two = " someone else changed or deleted them after this window read them."
+                        " The window now shows what is stored.";
+    const QStringList renamed{"Course 1", "Renamed", "Course 3"};
+    const QStringList deleted{"Course 1", "Course 3"};
+    QTest::newRow("save after update") << Command::Save << "update" << "The course 0002 was not saved:" + one
+                                       << renamed;
+    QTest::newRow("save after delete") << Command::Save << "delete" << "The course 0002 was not saved:" + one
+                                       << deleted;
+    QTest::newRow("delete after update") << Command::Delete << "update"
+                                         << "The 2 courses were not deleted:" + two << renamed;
+}
+
+// Another clerk, on a connection of their own, changes or deletes a course this grid
+// shows: the grid's Save or Delete writes and deletes nothing, says so, and shows the
+// catalogue as stored.
+void TestForm3::rowChangedByAnotherClerk()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+    TestDb db;
+    addCourses(db, 3);
+    Editor e(db);
+    if (command == Command::Save) {
+        e.press(Command::Modify);
+        e.typeInto(1, 1, "Mine 1");
+        e.typeInto(2, 1, "Mine 2");
+    } else {
+        e.drag(2, 3);
+        e.dialogs->yesNoAnswers.enqueue(true);
+    }
+    db.anotherClerkWrites(store::statements::courses(), "sub_no", "0002",
+                          other == "update" ? "sub_name" : QString(), "Renamed");
+    e.press(command);
+
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().first().startsWith(message), qPrintable(e.dialogs->messages().first()));
+    QStringList names;
+    for (const QVariantList &row : db.read("SELECT sub_name FROM course ORDER BY sub_no"))
+        names << row.first().toString();
+    QCOMPARE(names, stored);
+    for (int row = 1; row <= stored.size(); ++row)
+        QCOMPARE(e.cell(row, 1), stored.at(row - 1));
+    QCOMPARE(e.cell(stored.size() + 1, 0), QString());
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
+    QCOMPARE(e.enabled(), states::browsingNoMoves);
+}
+
+// The set of a large catalogue reads its first rows again when a Save goes back to
+// them: with a course another clerk deleted before them, the grid's rows no longer
+// pair with the set's, and the Save writes no grid row into another course.
+void TestForm3::saveOfALargeCatalogueWritesOnlyTheRowsShown()
+{
+    TestDb db;
+    addCourses(db, 600);
+    Editor e(db);
+    e.press(Command::Modify);
+    e.typeInto(2, 1, "Mine");
+    db.anotherClerkWrites(store::statements::courses(), "sub_no", "0001");
+    e.press(Command::Save);
+
+    QCOMPARE(e.dialogs->messages().size(), 1);
+    QVERIFY2(e.dialogs->messages().first().startsWith("The course 0002 was not saved: someone else changed"),
+             qPrintable(e.dialogs->messages().first()));
+    QCOMPARE(db.read("SELECT sub_no, sub_name FROM course WHERE sub_no IN ('0002', '0003') ORDER BY sub_no"),
+             (QList<QVariantList>{{"0002", "Course 2"}, {"0003", "Course 3"}}));
+    QCOMPARE(e.cell(1, 0), QStringLiteral("0002"));
+    QCOMPARE(e.mode(), ui::Mode::Browsing);
 }
 
 void TestForm3::endEnablesMainWindow()

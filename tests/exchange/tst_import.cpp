@@ -318,6 +318,7 @@ void ImportTest::updateChangesStoredRowsInPlace()
     stockDatabase(fx.db);
     fx.db.exec("UPDATE student_data SET telephone = '0912345678' WHERE student_no = 'A0800001'");
     const QVariant id = fx.db.scalar("SELECT id FROM student_data WHERE student_no = 'A0800001'");
+    const qint64 version = fx.db.scalar("SELECT row_version FROM student_data WHERE student_no = 'A0800001'").toLongLong();
     RecordingListener listener;
     const QByteArray text = "student_no,cname,class\nA0800001,王曉明,\nA0800003,張三,103\n";
     QVERIFY(!runImport(fx, ImportKind::Students, text, listener).stored);
@@ -333,6 +334,9 @@ void ImportTest::updateChangesStoredRowsInPlace()
     // others keep what they hold, and the row keeps its identity.
     QCOMPARE(rows(fx.db, "SELECT id, cname, class, telephone FROM student_data WHERE student_no = 'A0800001'"),
              QStringList{id.toString() + "|王曉明|<null>|0912345678"});
+    // An editor that read the row before the import sees it changed since.
+    QCOMPARE(fx.db.scalar("SELECT row_version FROM student_data WHERE student_no = 'A0800001'").toLongLong(),
+             version + 1);
     QCOMPARE(fx.db.scalar("SELECT cname FROM student_data WHERE student_no = 'A0800003'").toString(), QString("張三"));
 }
 

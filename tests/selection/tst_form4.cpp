@@ -4,6 +4,7 @@
 #include "form4.h"
 #include "gridediting.h"
 #include "module1.h"
+#include "query.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -227,6 +228,9 @@ private slots:
     void deleteWhileLockedKeepsEverything();
     void deleteWholeShowsNeighbour_data();
     void deleteWholeShowsNeighbour();
+    void sameRegisterNumberSavedMeanwhile();
+    void registrationChangedMeanwhile_data();
+    void registrationChangedMeanwhile();
     void cancel_data();
     void cancel();
     void gridHoldsEveryCourse();
@@ -1032,6 +1036,95 @@ void Form4Test::failedSaveKeepsEdit()
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
+}
+
+// Two clerks add the same register number: the one who saves second is told the number
+// is used and keeps the edit; only the first clerk's registration is stored.
+void Form4Test::sameRegisterNumberSavedMeanwhile()
+{
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    s.pickInto(1, "M101");
+    s.pickInto(2, "M102");
+    s.db.addRegistration("200103020001", "A0800001", "2001/4/1", {"E201"});
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages(),
+             QStringList{"The registration number 200103020001 is already used.\n"
+                         "UNIQUE constraint failed: select_father.register_no"});
+    QCOMPARE(s.enabled(), states::editing);
+    QCOMPARE(s.header().mid(0, 2), (QStringList{"200103020001", "A0800002"}));
+    QCOMPARE(s.gridCourses(), (QStringList{"M101", "M102"}));
+    QCOMPARE(rowsOf(s.db, "SELECT student_no FROM select_father WHERE register_no = '200103020001'"),
+             QStringList{"A0800001"});
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList{"E201"});
+}
+
+void Form4Test::registrationChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("command");   // "modify", "delete whole", "delete courses"
+    QTest::addColumn<QString>("other");     // what another clerk did to the first registration
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("firstCourses");   // stored under the first registration after
+    const QString saved = "The registration 200103010001 was not saved: someone else changed or deleted it after"
+                          " this window read it. The window now shows what is stored.";
+    const QString deleted = "The registration 200103010001 was not deleted: someone else changed or deleted it"
+                            " after this window read it. The window now shows what is stored.";
+    const QString courses = "The 2 courses were not deleted: someone else changed or deleted them after this"
+                            " window read them. The window now shows what is stored.";
+    const QStringList three{"M101", "M102", "M103"};
+    QTest::newRow("modify after date changed") << "modify" << "date" << saved << kFirst << three;
+    QTest::newRow("modify after deleted") << "modify" << "delete" << saved << kSecond << QStringList();
+    QTest::newRow("delete after date changed") << "delete whole" << "date" << deleted << kFirst << three;
+    QTest::newRow("delete after deleted") << "delete whole" << "delete" << deleted << kSecond << QStringList();
+    QTest::newRow("courses deleted after one went") << "delete courses" << "course" << courses << kFirst
+                                                    << QStringList{"M101", "M103"};
+}
+
+// Another clerk changes or deletes the registration this window shows: this window's
+// Save or Delete overwrites and deletes nothing, says so, and shows what is stored.
+void Form4Test::registrationChangedMeanwhile()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QStringList, firstCourses);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    if (command == "modify") {
+        s.press(Command::Modify);
+        s.typeInto(4, "2001/4/1");
+        s.pickInto(4, "E201");
+    } else if (command == "delete courses") {
+        s.dragRows(2, 3);
+    }
+    if (other == "course")
+        s.db.exec("DELETE FROM select_son WHERE register_no = ? AND sub_no = 'M102'", {kFirst});
+    else
+        s.db.anotherClerkWrites(store::statements::registrationHeaders(), "register_no", kFirst,
+                                other == "date" ? "register_date" : QString(), "2001/5/5");
+    s.dialogs->clear();
+    if (command == "modify") {
+        s.press(Command::Save);
+    } else {
+        s.dialogs->yesNoAnswers.enqueue(true);
+        s.dialogs->inputAnswers.enqueue(command == "delete whole" ? "0" : "1");
+        s.press(Command::Delete);
+    }
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QVERIFY2(s.dialogs->messages().first().startsWith(message), qPrintable(s.dialogs->messages().first()));
+    QTEST(s.box(0)->text(), "shown");
+    QCOMPARE(s.gridCourses(), coursesOf(s.db, s.box(0)->text()));
+    QCOMPARE(s.enabled(), states::browsing);
+    QCOMPARE(coursesOf(s.db, kFirst), firstCourses);
+    QCOMPARE(rowsOf(s.db, "SELECT register_date FROM select_father WHERE register_no = ?", {kFirst}),
+             other == "delete" ? QStringList() : QStringList{other == "date" ? "2001/5/5" : "2001/3/1"});
+    QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), other == "delete" ? 2 : 3);
 }
 
 void Form4Test::deleteStyles_data()

@@ -271,7 +271,7 @@ void TestDatabase::executeBindsValues()
     fixture.addCourse("0001", "Math", "3");
     fixture.addCourse("0'1;", "Odd", "1");
     auto db = Database::OpenDatabase(fixture.path());
-    db->Execute(store::statements::deleteCourse(), {"0'1;"});
+    db->Execute("DELETE FROM course WHERE sub_no = ?", {"0'1;"});
     QCOMPARE(fixture.read("SELECT sub_no FROM course"), QList<QVariantList>({{"0001"}}));
 }
 

@@ -550,7 +550,7 @@ void TestRecordset::writeOfRowDeletedUnderneath()
     } else {
         QVERIFY(throwsStoreError([&] { rs->Delete(); }, &description));
     }
-    QVERIFY2(description.contains("no longer exists"), qPrintable(description));
+    QVERIFY2(description.contains("changed or deleted by someone else"), qPrintable(description));
     QCOMPARE(fixture.scalar("SELECT count(*) FROM student_data").toInt(), 1);
 }
 

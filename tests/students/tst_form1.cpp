@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 #include "form1.h"
 #include "module1.h"
+#include "query.h"
 #include "scripteddialogs.h"
 #include "studentfields.h"
 #include "testdb.h"
@@ -163,6 +164,8 @@ private slots:
     void failedSaveKeepsTheEdit_data();
     void failedSaveKeepsTheEdit();
     void deleteRefusedWhileLocked();
+    void recordChangedByAnotherClerk_data();
+    void recordChangedByAnotherClerk();
     void endEnablesMainWindow();
 };
 
@@ -974,6 +977,69 @@ void TestForm1::deleteRefusedWhileLocked()
     QVERIFY(ed.press(Command::Delete));
     QCOMPARE(studentNumbers(db), QStringList{"A0800002"});
     QCOMPARE(ed.shown(0), QStringLiteral("A0800002"));
+}
+
+void TestForm1::recordChangedByAnotherClerk_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("other");   // what another clerk did to A0800001 meanwhile
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("shown");   // number and name shown after
+    QTest::addColumn<QList<QVariantList>>("stored");
+    const QString why = ": someone else changed or deleted it after this window read it."
+                        " The window now shows what is stored.\n"
+                        "The row was changed or deleted by someone else after it was read; nothing was written.";
+    const QList<QVariantList> changed{{"A0800001", "其他"}, {"A0800002", "名A0800002"}};
+    const QList<QVariantList> deleted{{"A0800002", "名A0800002"}};
+    QTest::newRow("save after update") << Command::Modify << "update" << "The student A0800001 was not saved" + why
+                                       << QStringList{"A0800001", "其他"} << changed;
+    QTest::newRow("delete after update") << Command::Delete << "update"
+                                         << "The student A0800001 was not deleted" + why
+                                         << QStringList{"A0800001", "其他"} << changed;
+    QTest::newRow("save after delete") << Command::Modify << "delete" << "The student A0800001 was not saved" + why
+                                       << QStringList{"A0800002", "名A0800002"} << deleted;
+    QTest::newRow("delete after delete") << Command::Delete << "delete"
+                                         << "The student A0800001 was not deleted" + why
+                                         << QStringList{"A0800002", "名A0800002"} << deleted;
+}
+
+// Another clerk, on a connection of their own, changes or deletes the student this
+// window shows. This window's Save or Delete then overwrites nothing: it says so, ends
+// the edit and shows the stored student (or the next one when it is gone), and a
+// Modify from there is saved.
+void TestForm1::recordChangedByAnotherClerk()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, other);
+    QFETCH(QString, message);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<QVariantList>, stored);
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    Editor ed(db);
+    if (command == Command::Modify) {
+        QVERIFY(ed.press(Command::Modify));
+        ed.erase(1);
+        ed.type(1, "新名字");
+    }
+    db.anotherClerkWrites(store::statements::students(), "student_no", "A0800001",
+                          other == "update" ? "cname" : QString(), "其他");
+    ed.dialogs->clear();
+    ed.dialogs->yesNoAnswers << true;
+    QVERIFY(ed.press(command == Command::Modify ? Command::Save : Command::Delete));
+    QCOMPARE(ed.dialogs->messages(), QStringList{message});
+    QCOMPARE(db.read("SELECT student_no, cname FROM student_data ORDER BY student_no"), stored);
+    QCOMPARE((QStringList{ed.shown(0), ed.shown(1)}), shown);
+    QCOMPARE(ed.currentStudent(), shown.first());
+    QCOMPARE(ed.mode(), ui::Mode::Browsing);
+    QCOMPARE(ed.enabled(), states::browsing);
+
+    QVERIFY(ed.press(Command::Modify));
+    ed.erase(1);
+    ed.type(1, "新名字");
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = ?", {shown.first()}).toString(),
+             QStringLiteral("新名字"));
 }
 
 void TestForm1::endEnablesMainWindow()

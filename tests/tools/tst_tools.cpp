@@ -4,6 +4,7 @@
 #include "demorows.h"
 #include "programrun.h"
 #include "recordset.h"
+#include "schema.h"
 #include "statement.h"
 #include "storeerror.h"
 
@@ -99,6 +100,7 @@ private slots:
     void ensureDemoDatabaseLeavesNothingWhenItFails();
 
     void reportWritesTextAndPdf();
+    void upgradeAddsRowVersionsOnce();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -124,11 +126,11 @@ void ToolsTest::initCreatesTables_data()
         << QStringList{"student_no", "cname", "birthplace", "birthday", "sex", "id_no", "subject",
                        "year", "period", "class", "local_address", "now_address", "telephone",
                        "portable_tel", "graduate_year", "graduate_school", "graduated", "guardian",
-                       "occupation", "relation", "guardian_address", "guardian_tel", "id"};
-    QTest::newRow("course") << "course" << QStringList{"sub_no", "sub_name", "credit", "id"};
+                       "occupation", "relation", "guardian_address", "guardian_tel", "id", "row_version"};
+    QTest::newRow("course") << "course" << QStringList{"sub_no", "sub_name", "credit", "id", "row_version"};
     QTest::newRow("select_father") << "select_father"
-                                   << QStringList{"register_no", "student_no", "register_date", "id"};
-    QTest::newRow("select_son") << "select_son" << QStringList{"register_no", "sub_no", "id"};
+                                   << QStringList{"register_no", "student_no", "register_date", "id", "row_version"};
+    QTest::newRow("select_son") << "select_son" << QStringList{"register_no", "sub_no", "id", "row_version"};
 }
 
 void ToolsTest::initCreatesTables()
@@ -180,9 +182,10 @@ void ToolsTest::keysFollowChanges()
                  "INSERT INTO student_data (student_no, cname) VALUES ('A0800001', '陳志明')",
                  "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0001', '國文', '2')",
                  "INSERT INTO course (sub_no, sub_name, credit) VALUES ('0002', '英文', '3')",
-                 "INSERT INTO select_father VALUES ('200103010001', 'A0800001', '2001/03/01', NULL)",
-                 "INSERT INTO select_son VALUES ('200103010001', '0001', NULL)",
-                 "INSERT INTO select_son VALUES ('200103010001', '0002', NULL)",
+                 "INSERT INTO select_father (register_no, student_no, register_date)"
+                 " VALUES ('200103010001', 'A0800001', '2001/03/01')",
+                 "INSERT INTO select_son (register_no, sub_no) VALUES ('200103010001', '0001')",
+                 "INSERT INTO select_son (register_no, sub_no) VALUES ('200103010001', '0002')",
                  change};
         for (const QString &statement : statements)
             db->Execute(statement);
@@ -360,6 +363,40 @@ void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
     QTemporaryDir dir;
     QVERIFY_THROWS_EXCEPTION(store::StoreError, tools::ensureDemoDatabase(dir.filePath("School.MDB"), {5, 0, 3, 1}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A database made before the row versions: upgrade says what it added and keeps every
+// row; the store then checks the versions; run again, it has nothing to do.
+void ToolsTest::upgradeAddsRowVersionsOnce()
+{
+    const QString path = m_dir.filePath("older.db");
+    QVERIFY(QFile::copy(m_demo, path));
+    {
+        const auto db = open(path);
+        for (const QString &table : store::requiredTables())
+            db->Execute(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    }
+    const QList<QVariantList> before = allRows(path);
+    QVERIFY(!store::Database::OpenDatabase(path)->hasRowVersions());
+
+    Run run = schoolDb({"upgrade", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, "Upgraded " + path + ": Added the row version that lets several clerks edit at once"
+                                           " without overwriting each other's changes\n");
+    QVERIFY(store::Database::OpenDatabase(path)->hasRowVersions());
+    QList<QVariantList> after = allRows(path);
+    for (QVariantList &row : after) {
+        QCOMPARE(row.takeLast().toInt(), 0);
+    }
+    QCOMPARE(after, before);
+
+    run = schoolDb({"upgrade", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, path + " is up to date: nothing to do\n");
+
+    run = schoolDb({"upgrade", m_dir.filePath("missing.db")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("Could not find the database file"), qPrintable(run.err));
 }
 
 void ToolsTest::reportWritesTextAndPdf()

@@ -40,6 +40,14 @@ private slots:
         QTest::newRow("connection lost") << Kind::ConnectionLost << ui::Write::Save << one << QString()
                                          << "The course 0001 was not saved: the connection to the database was "
                                             "lost. The next command connects again.";
+        QTest::newRow("changed elsewhere, save")
+            << Kind::Conflict << ui::Write::Save << one << QString()
+            << "The course 0001 was not saved: someone else changed or deleted it after this window read it."
+               " The window now shows what is stored.";
+        QTest::newRow("changed elsewhere, delete of two")
+            << Kind::Conflict << ui::Write::Delete << QStringList{"0001", "0002"} << QString()
+            << "The 2 courses were not deleted: someone else changed or deleted them after this window read them."
+               " The window now shows what is stored.";
         QTest::newRow("another rule") << Kind::Constraint << ui::Write::Save << one << QString() << QString();
         QTest::newRow("anything else") << Kind::Other << ui::Write::Delete << one << QString() << QString();
     }
@@ -77,6 +85,33 @@ private slots:
             shown = error.description();
         }
         QCOMPARE(shown, QString("The course number 0007 is already used.\nUNIQUE constraint failed: course.sub_no"));
+    }
+
+    // The stored rows are shown again only when someone else changed the record, also
+    // when a row inside the write named it, and before the refusal reaches the trap.
+    void storedRowsShownAfterAConflictOnly_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("inner");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("conflict") << Kind::Conflict << false << true;
+        QTest::newRow("conflict of a row inside") << Kind::Conflict << true << true;
+        QTest::newRow("locked") << Kind::Locked << false << false;
+        QTest::newRow("number used") << Kind::Duplicate << true << false;
+    }
+    void storedRowsShownAfterAConflictOnly()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, inner);
+        const auto refuse = [kind] { throw store::StoreError("the store's words", QString(), kind); };
+        bool shown = false;
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, ui::writing({"course", {}, {}}, ui::Write::Save, [&] {
+            if (inner)
+                ui::writing({"course", {"0007"}, {}}, ui::Write::Save, refuse);
+            else
+                refuse();
+        }, [&] { shown = true; }));
+        QTEST(shown, "shown");
     }
 
     void otherFailuresPassUntouched()
