@@ -87,6 +87,8 @@ QString failureMessage(const store::StoreError &error)
         return error.description();
     return tr("The connection to the database was lost; the next command connects again.") + QLatin1Char('\n') +
            error.description();
+}
+
 void writing(const RecordName &record, Write write, const std::function<void()> &steps,
              const std::function<void()> &showStored)
 {
