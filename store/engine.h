@@ -80,6 +80,10 @@ public:
     // The table's column names in order, or an empty list when there is no such table.
     virtual QStringList tableColumns(const QString &table) = 0;
 
+    // Copies the whole database, as committed at one moment, into the empty file at
+    // `path`; a writer elsewhere is waited for as long as a statement would wait.
+    virtual void copyTo(const QString &path) = 0;
+
     // The store's name of this connection, unique in the process.
     virtual const QString &name() const = 0;
     // The same name: what tests and diagnostics ask for.

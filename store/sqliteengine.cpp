@@ -3,6 +3,7 @@
 #include "dialect.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
@@ -15,6 +16,8 @@ namespace {
 // a district's keeps its indexes' upper levels and the pages in use.
 constexpr qint64 kMinCacheBytes = 2 << 20;
 constexpr qint64 kMaxCacheBytes = 64 << 20;
+// How often a copy tries again while a writer elsewhere holds the lock.
+constexpr int kCopyRetryMs = 10;
 
 // The engine's description of the failure `code` on `db`, with its extended code.
 StoreError sqliteError(sqlite3 *db, int code)
@@ -136,8 +139,8 @@ class SqliteConnection final : public Connection {
 public:
     // `deferred` are settings that read the file (its schema): they run before the
     // first statement is prepared, so opening alone never waits on another's lock.
-    SqliteConnection(sqlite3 *db, QString name, QStringList deferred)
-        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred))
+    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, int busyTimeoutMs)
+        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_busyTimeoutMs(busyTimeoutMs)
     {
     }
     // Statements still held close it when the last of them is finalized.
@@ -172,6 +175,24 @@ public:
 
     const QString &name() const override { return m_name; }
 
+    void copyTo(const QString &path) override
+    {
+        sqlite3 *opened = nullptr;
+        const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &opened,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> target(opened, sqlite3_close_v2);
+        if (code != SQLITE_OK)
+            throw sqliteError(target.get(), code);
+        sqlite3_extended_result_codes(target.get(), 1);
+        // The copy is a new file that nobody reads before it is complete and written
+        // out: a journal and syncs of its own would only cost time and disk.
+        for (const char *setting : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF"}) {
+            if (sqlite3_exec(target.get(), setting, nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(target.get(), sqlite3_errcode(target.get()));
+        }
+        copyInto(target.get());
+    }
+
     // Runs a statement without rows.
     void run(const QString &sql) { finish(prepare(sql)); }
     // Applies a setting that does not read the file, at once.
@@ -201,9 +222,36 @@ private:
         return prepared;
     }
 
+    // One step over every page reads them all under one lock, so the copy is of one
+    // moment; a writer committing meanwhile makes the step wait, as a statement would.
+    void copyInto(sqlite3 *target)
+    {
+        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+        if (!backup)
+            throw sqliteError(target, sqlite3_errcode(target));
+        QElapsedTimer waited;
+        waited.start();
+        int code = SQLITE_OK;
+        do {
+            code = sqlite3_backup_step(backup, -1);
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                if (waited.elapsed() > m_busyTimeoutMs)
+                    break;
+                sqlite3_sleep(kCopyRetryMs);
+            }
+        } while (code != SQLITE_DONE && (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED));
+        sqlite3_backup_finish(backup);
+        // A wait that ran out leaves no error on either connection: the code says it.
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw sqliteError(nullptr, code);
+        if (code != SQLITE_DONE)
+            throw sqliteError(target, code);
+    }
+
     sqlite3 *m_db;
     QString m_name;
     QStringList m_deferred;
+    int m_busyTimeoutMs;
 };
 
 qint64 cacheBytesFor(const QString &path)
@@ -245,7 +293,8 @@ std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSett
     auto connection = std::make_unique<SqliteConnection>(
         db, name,
         QStringList{QStringLiteral("PRAGMA synchronous=FULL"),
-                    QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)});
+                    QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)},
+        settings.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
     // Foreign keys carry the cascades.

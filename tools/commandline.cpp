@@ -11,7 +11,7 @@ namespace {
 
 QString synopsis(const Command &command)
 {
-    QString text = "school-db " + command.name + " FILE";
+    QString text = "school-db " + command.name + " " + command.operands.join(' ');
     for (const Option &option : command.options)
         text += " [--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName) + "]";
     return text;
@@ -53,18 +53,16 @@ const Option *findOption(const Command &command, const QString &name)
     return nullptr;
 }
 
-// Accepts "--name value" and "--name=value"; exactly one FILE.
+// Accepts "--name value" and "--name=value"; exactly the command's operands.
 Invocation parse(const Command &command, const QStringList &arguments)
 {
     Invocation invocation;
-    bool haveFile = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (!argument.startsWith("--")) {
-            if (haveFile)
+            if (invocation.operands.size() == command.operands.size())
                 throw UsageError("unexpected argument " + argument);
-            invocation.file = argument;
-            haveFile = true;
+            invocation.operands << argument;
             continue;
         }
         const qsizetype equals = argument.indexOf(u'=');
@@ -84,8 +82,11 @@ Invocation parse(const Command &command, const QStringList &arguments)
             throw UsageError("--" + name + " needs a value " + option->valueName);
         }
     }
-    if (!haveFile || invocation.file.isEmpty())
-        throw UsageError(command.name + " needs a FILE");
+    for (qsizetype i = 0; i < command.operands.size(); ++i) {
+        if (invocation.operands.value(i).isEmpty())
+            throw UsageError(command.name + " needs a " + command.operands.at(i));
+    }
+    invocation.file = invocation.operands.first();
     return invocation;
 }
 

@@ -14,9 +14,10 @@ namespace schooldb {
 constexpr int usageExit = 2;
 constexpr int failureExit = 1;
 
-// A command's arguments after parsing: its FILE, option values and flags.
+// A command's arguments after parsing: its FILE (the first operand), option values and flags.
 struct Invocation {
     QString file;
+    QStringList operands;
     QHash<QString, QString> values;
     QSet<QString> flags;
 };
@@ -47,6 +48,8 @@ struct Command {
     QString summary;
     QList<Option> options;
     std::function<int(const Invocation &)> run;
+    // The names of the arguments that are not options, in their order.
+    QStringList operands = {"FILE"};
 };
 
 // The commands school-db offers, in the order --help lists them.

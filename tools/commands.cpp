@@ -1,11 +1,14 @@
 #include "commandline.h"
 
+#include "backup.h"
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "fonts.h"
 #include "reportoutput.h"
+#include "verify.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
@@ -123,6 +126,64 @@ int report(const Invocation &invocation)
     return code;
 }
 
+// verify's exit code when the file is sound but rows refer to rows that are gone.
+constexpr int orphansExit = 3;
+
+void printCounts(const QList<store::TableCount> &counts)
+{
+    for (const store::TableCount &count : counts)
+        printOut(QString("  %1 %2 rows").arg(count.table.leftJustified(14)).arg(count.rows, 9));
+}
+
+int backup(const Invocation &invocation)
+{
+    const QString &target = invocation.operands.at(1);
+    if (!invocation.flags.contains("force") && QFileInfo::exists(target)) {
+        printError("school-db: " + target + " already exists; add --force to replace it");
+        return usageExit;
+    }
+    store::backupDatabase(invocation.file, target);
+    printOut("Backed up " + invocation.file + " to " + target);
+    return 0;
+}
+
+int restore(const Invocation &invocation)
+{
+    const QString &target = invocation.operands.at(1);
+    const store::RestoreResult result = store::restoreDatabase(invocation.file, target);
+    printOut("Checked " + invocation.file + ": sound, with the four tables and their columns:");
+    printCounts(result.counts);
+    printOut("Restored " + target + " from " + invocation.file
+             + (result.keptAs.isEmpty() ? QString() : "; the replaced file is kept as " + result.keptAs));
+    return 0;
+}
+
+void printFindings(const QString &title, const QStringList &findings)
+{
+    printOut(title + ": " + (findings.isEmpty() ? QString("ok") : QString::number(findings.size()) + " found"));
+    for (const QString &finding : findings)
+        printOut("  " + finding);
+}
+
+int verify(const Invocation &invocation)
+{
+    const store::VerifyReport report = store::verifyDatabase(invocation.file);
+    printFindings("Integrity check", report.integrity);
+    printFindings("Foreign key check", report.foreignKeys);
+    printOut("Tables: " + (report.tables.isEmpty() ? QString("the four tables with their columns") : report.tables));
+    printCounts(report.counts);
+    for (const store::Orphans &orphans : report.orphans) {
+        printOut(QString("%1: %2").arg(orphans.kind).arg(orphans.count));
+        for (const QString &row : orphans.listed)
+            printOut("  " + row);
+        if (orphans.count > orphans.listed.size())
+            printOut(QString("  ... and %1 more").arg(orphans.count - orphans.listed.size()));
+    }
+    if (report.damaged())
+        return failureExit;
+    return report.hasOrphans() ? orphansExit : 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -144,6 +205,21 @@ const QList<Command> &commands()
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
           {"text", "", "print the report's lines to standard output, one band line a line"}},
          report},
+        {"backup",
+         "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB.",
+         {{"force", "", "replace OUT if it exists"}},
+         backup,
+         {"DB", "OUT"}},
+        {"restore",
+         "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore.",
+         {},
+         restore,
+         {"BACKUP", "DB"}},
+        {"verify",
+         "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone.",
+         {},
+         verify,
+         {"DB"}},
     };
     return list;
 }

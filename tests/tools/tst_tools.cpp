@@ -108,6 +108,7 @@ private slots:
     void ensureDemoDatabaseLeavesNothingWhenItFails();
 
     void reportWritesTextAndPdf();
+    void backupRestoreAndVerify();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -402,6 +403,40 @@ void ToolsTest::helpAndVersion()
     QVERIFY(version.out.startsWith("school-db "));
 }
 
+void ToolsTest::backupRestoreAndVerify()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.db");
+    const QString target = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"backup", m_demo, copy}).exitCode, 0);
+    const Run again = schoolDb({"backup", m_demo, copy});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("add --force"), qPrintable(again.err));
+    QCOMPARE(schoolDb({"backup", m_demo, copy, "--force"}).exitCode, 0);
+
+    const Run sound = schoolDb({"verify", copy});
+    QCOMPARE(sound.exitCode, 0);
+    QVERIFY2(sound.out.contains("Integrity check: ok") && sound.out.contains("Foreign key check: ok")
+                 && sound.out.contains("Selections of a missing course: 0"),
+             qPrintable(sound.out));
+
+    QCOMPARE(schoolDb({"init", target}).exitCode, 0);
+    const Run restored = schoolDb({"restore", copy, target});
+    QCOMPARE(restored.exitCode, 0);
+    QVERIFY2(restored.out.contains(QRegularExpression("student_data +400 rows")), qPrintable(restored.out));
+    QVERIFY2(restored.out.contains("kept as " + target + ".before-restore"), qPrintable(restored.out));
+    QCOMPARE(allRows(target), allRows(m_demo));
+    QCOMPARE(scalar(target + ".before-restore", "SELECT count(*) FROM student_data").toInt(), 0);
+
+    // A student deleted leaves registrations naming a student that is gone.
+    const QString student = scalar(target, "SELECT student_no FROM select_father LIMIT 1").toString();
+    open(target)->Execute("DELETE FROM student_data WHERE student_no = ?", {student});
+    const Run orphans = schoolDb({"verify", target});
+    QCOMPARE(orphans.exitCode, 3);
+    QVERIFY2(orphans.out.contains(QRegularExpression("Registrations of a missing student: [1-9]")), qPrintable(orphans.out));
+    QVERIFY2(orphans.out.contains("student_no " + student), qPrintable(orphans.out));
+}
+
 void ToolsTest::wrongUseFails_data()
 {
     // In the arguments "@dir" stands for an existing folder, "@text" for a file
@@ -429,6 +464,11 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("report of a text file") << QStringList{"report", "@text", "--text"} << 1 << "file is not a database";
     QTest::newRow("report of a missing file") << QStringList{"report", "@new", "--text"} << 1 << "new.db";
     QTest::newRow("init over a folder") << QStringList{"init", "@dir", "--force"} << 1 << "Cannot move";
+    QTest::newRow("backup without OUT") << QStringList{"backup", "@text"} << 2 << "needs a OUT";
+    QTest::newRow("backup of a missing file") << QStringList{"backup", "@new", "@dir/copy.db"} << 1 << "Could not find";
+    QTest::newRow("backup of a text file") << QStringList{"backup", "@text", "@dir/copy.db"} << 1 << "file is not a database";
+    QTest::newRow("restore of a text file") << QStringList{"restore", "@text", "@new"} << 1 << "is not a usable backup";
+    QTest::newRow("verify of a text file") << QStringList{"verify", "@text"} << 1 << "file is not a database";
 }
 
 void ToolsTest::wrongUseFails()
