@@ -22,8 +22,17 @@ QStringList requiredTables();
 QStringList tableStatements();
 // ...and their indexes and triggers, which a bulk load runs after the rows.
 QStringList indexStatements();
-// Both, in that order. Only school-db and test fixtures run them.
+// The change history: the change_log table and the triggers on the four tables
+// that write into it, in the same transaction, what each insert, update and delete
+// changed. Run after the rows a bulk load puts in; also what an upgrade of an
+// older file runs to add the history.
+QStringList historyStatements();
+// All three, in that order. Only school-db and test fixtures run them.
 QStringList schemaStatements();
+
+// The column of each table that names a row to the user (a registration's number
+// for its courses), as the history's key.
+QString historyKeyColumn(const QString &table);
 
 // Runs `statements` on the database inside one transaction; throws StoreError.
 void runInTransaction(Database &db, const QStringList &statements);

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace store::engine {
 
@@ -26,6 +28,14 @@ StoreError sqliteError(sqlite3 *db, int code)
     const QString description = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     const QString nativeCode = QString::number(extended);
     return StoreError(description, nativeCode, sqliteDialect().classify(nativeCode));
+}
+
+// The account the program runs under, as the history records who changed a row.
+QByteArray operatingSystemUser()
+{
+    if (const passwd *account = ::getpwuid(::geteuid()))
+        return QByteArray(account->pw_name);
+    return qgetenv("USER");
 }
 
 class SqliteStatement final : public Statement {
@@ -142,6 +152,7 @@ public:
     SqliteConnection(sqlite3 *db, QString name, QStringList deferred, int busyTimeoutMs)
         : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_busyTimeoutMs(busyTimeoutMs)
     {
+        registerHistoryFunctions();
     }
     // Statements still held close it when the last of them is finalized.
     ~SqliteConnection() override { sqlite3_close_v2(m_db); }
@@ -222,6 +233,40 @@ private:
         return prepared;
     }
 
+    // The change history's triggers ask the connection who writes (change_user()) and
+    // which change a row belongs to (change_group(candidate)): the first candidate
+    // offered in a transaction, kept until it ends, so one save or delete that writes
+    // several rows, cascades included, is one change.
+    void registerHistoryFunctions()
+    {
+        sqlite3_create_function_v2(m_db, "change_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   changeUser, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "change_group", 1, SQLITE_UTF8, this, changeGroup, nullptr, nullptr,
+                                   nullptr);
+        sqlite3_commit_hook(m_db, endOfTransaction, this);
+        sqlite3_rollback_hook(m_db, [](void *self) { endOfTransaction(self); }, this);
+    }
+
+    static void changeUser(sqlite3_context *context, int, sqlite3_value **)
+    {
+        static const QByteArray user = operatingSystemUser();
+        sqlite3_result_text(context, user.constData(), int(user.size()), SQLITE_STATIC);
+    }
+
+    static void changeGroup(sqlite3_context *context, int, sqlite3_value **arguments)
+    {
+        auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(context));
+        if (self->m_changeGroup == 0)
+            self->m_changeGroup = sqlite3_value_int64(arguments[0]);
+        sqlite3_result_int64(context, self->m_changeGroup);
+    }
+
+    static int endOfTransaction(void *self)
+    {
+        static_cast<SqliteConnection *>(self)->m_changeGroup = 0;
+        return 0;   // the commit goes ahead
+    }
+
     // One step over every page reads them all under one lock, so the copy is of one
     // moment; a writer committing meanwhile makes the step wait, as a statement would.
     void copyInto(sqlite3 *target)
@@ -252,6 +297,7 @@ private:
     QString m_name;
     QStringList m_deferred;
     int m_busyTimeoutMs;
+    sqlite3_int64 m_changeGroup = 0;
 };
 
 qint64 cacheBytesFor(const QString &path)

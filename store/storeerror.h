@@ -19,6 +19,7 @@ public:
         ReadOnly,     // the database or its file refuses writes
         DiskFull,
         NotADatabase, // the file is no database, or lacks a table or column
+        Conflict,     // the row was changed or deleted by someone else since it was read
     };
 
     explicit StoreError(const QString &description, const QString &nativeCode = QString(),

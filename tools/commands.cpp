@@ -2,12 +2,16 @@
 
 #include "backup.h"
 #include "database.h"
+#include "history.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "fonts.h"
 #include "reportoutput.h"
+#include "schema.h"
 #include "verify.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -184,6 +188,38 @@ int verify(const Invocation &invocation)
     return report.hasOrphans() ? orphansExit : 0;
 }
 
+// A date (YYYY-MM-DD) or a date and time (YYYY-MM-DDTHH:MM[:SS]), UTC like the history.
+QString sinceValue(const Invocation &invocation)
+{
+    const QString since = invocation.values.value("since");
+    if (since.isEmpty())
+        return since;
+    if (!QDate::fromString(since, Qt::ISODate).isValid() && !QDateTime::fromString(since, Qt::ISODate).isValid())
+        throw UsageError("--since needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM, not \"" + since + "\"");
+    return since;
+}
+
+int history(const Invocation &invocation)
+{
+    store::ChangeFilter filter;
+    filter.table = invocation.values.value("table");
+    filter.key = invocation.values.value("key");
+    filter.since = sinceValue(invocation);
+    if (!filter.table.isEmpty() && !store::requiredTables().contains(filter.table))
+        throw UsageError("--table needs one of " + store::requiredTables().join(", ") + ", not \"" + filter.table + "\"");
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file, false, true);
+    if (!store::hasHistory(*db)) {
+        printError("school-db: " + invocation.file + " keeps no history of changes: it was made before the history was kept");
+        return failureExit;
+    }
+    printOut("when\twho\tchange\ttable\tkey\taction\told values\tnew values");
+    for (const store::Change &change : store::readChanges(*db, filter))
+        printOut(QStringList{change.when, change.who, QString::number(change.group), change.table, change.key,
+                             change.action, change.oldValues, change.newValues}
+                     .join('\t'));
+    return 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -219,6 +255,13 @@ const QList<Command> &commands()
          "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone.",
          {},
          verify,
+         {"DB"}},
+        {"history",
+         "Prints the changes saved in DB, newest first, one a line: when (UTC), who, the change they belong to, table, key, action, old and new values.",
+         {{"table", "T", "only changes of table T (student_data, course, select_father, select_son)"},
+          {"key", "K", "only changes of the row numbered K (a registration: its courses too)"},
+          {"since", "DATE", "only changes at or after DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM, UTC)"}},
+         history,
          {"DB"}},
     };
     return list;

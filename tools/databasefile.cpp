@@ -39,7 +39,7 @@ void build(const QString &path, const std::function<void(store::Database &)> &fi
     store::runInTransaction(*db, store::tableStatements());
     if (fill)
         fill(*db);
-    store::runInTransaction(*db, store::indexStatements());
+    store::runInTransaction(*db, store::indexStatements() + store::historyStatements());
     db->Close();
 }
 

@@ -109,6 +109,7 @@ private slots:
 
     void reportWritesTextAndPdf();
     void backupRestoreAndVerify();
+    void historyPrintsTheChanges();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -219,7 +220,8 @@ void ToolsTest::initForceReplacesFile()
     QCOMPARE(schoolDb({"init", path, "--force"}).exitCode, 0);
     QVERIFY(!QFile::exists(path + "-journal"));
     QCOMPARE(scalar(path, "SELECT count(*) FROM student_data").toInt(), 0);
-    QCOMPARE(scalar(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 4);
+    // The four tables and the change history.
+    QCOMPARE(scalar(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
 }
 
 void ToolsTest::demoIsDeterministicForASeed()
@@ -437,6 +439,36 @@ void ToolsTest::backupRestoreAndVerify()
     QVERIFY2(orphans.out.contains("student_no " + student), qPrintable(orphans.out));
 }
 
+void ToolsTest::historyPrintsTheChanges()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"init", path}).exitCode, 0);
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(path);
+    db->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '國文', '3')");
+    db->Execute("UPDATE student_data SET cname = '王大明' WHERE student_no = 'S001'");
+
+    const Run all = schoolDb({"history", path});
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(all.out.count('\n'), 4);
+    const Run student = schoolDb({"history", path, "--key", "S001", "--table", "student_data", "--since", "2000-01-01"});
+    QCOMPARE(student.exitCode, 0);
+    const QStringList lines = student.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QStringList newest = lines.at(1).split('\t');
+    QCOMPARE(newest.mid(3), (QStringList{"student_data", "S001", "update", "{\"cname\":\"王小明\"}", "{\"cname\":\"王大明\"}"}));
+    QCOMPARE(newest.at(2), QString("3"));
+    QVERIFY(lines.at(2).contains("\tinsert\t"));
+    QCOMPARE(schoolDb({"history", path, "--since", "2999-01-01"}).out.count('\n'), 1);
+
+    // A file made before the history was kept.
+    db->Execute("DROP TABLE change_log");
+    const Run older = schoolDb({"history", path});
+    QCOMPARE(older.exitCode, 1);
+    QVERIFY2(older.err.contains("keeps no history"), qPrintable(older.err));
+}
+
 void ToolsTest::wrongUseFails_data()
 {
     // In the arguments "@dir" stands for an existing folder, "@text" for a file
@@ -468,6 +500,7 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("backup of a missing file") << QStringList{"backup", "@new", "@dir/copy.db"} << 1 << "Could not find";
     QTest::newRow("backup of a text file") << QStringList{"backup", "@text", "@dir/copy.db"} << 1 << "file is not a database";
     QTest::newRow("restore of a text file") << QStringList{"restore", "@text", "@new"} << 1 << "is not a usable backup";
+    QTest::newRow("history of another table") << QStringList{"history", "@text", "--table", "orders"} << 2 << "--table needs one of";
     QTest::newRow("verify of a text file") << QStringList{"verify", "@text"} << 1 << "file is not a database";
 }
 
