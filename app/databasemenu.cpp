@@ -4,6 +4,7 @@
 #include "databaseswitch.h"
 #include "form2.h"
 #include "menuitems.h"
+#include "safekeepingmenu.h"
 #include "module1.h"
 #include "shelldialogs.h"
 
@@ -77,6 +78,9 @@ void addDatabaseMenu(Form2 &form)
     menu->addSeparator();
     QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
     QObject::connect(close, &QAction::triggered, &form, [&form] { closeDatabase(form); });
+
+    menu->addSeparator();
+    addSafekeepingItems(menu, form);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "errortrap.h"
 #include "form2.h"
 #include "module1.h"
+#include "safekeepingmenu.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -85,6 +86,7 @@ void adoptOpenedDatabase(Form2 &form)
     if (Module1::db && Module1::db->isOpen())
         recentDatabases::add(Module1::db->path());
     showDatabaseInTitle(form);
+    safekeepOpenedDatabase(form);
 }
 
 } // namespace app

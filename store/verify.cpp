@@ -119,17 +119,33 @@ VerifyReport verifyDatabase(const QString &path)
     options.checkTables = false;
     const std::shared_ptr<Database> db = Database::Open(path, options);
     VerifyReport report;
-    report.integrity = integrityProblems(*db);
-    report.foreignKeys = foreignKeyProblems(*db);
+    // A file that is no database at all cannot be checked; damage met on the way is
+    // a finding of the check that met it.
+    try {
+        report.integrity = integrityProblems(*db);
+    } catch (const StoreError &error) {
+        if (error.kind() == StoreError::Kind::NotADatabase)
+            throw;
+        report.integrity << error.description();
+    }
+    try {
+        report.foreignKeys = foreignKeyProblems(*db);
+    } catch (const StoreError &error) {
+        report.foreignKeys << error.description();
+    }
     try {
         Database::OpenDatabase(path, false, true);
     } catch (const StoreError &error) {
         report.tables = error.description();
         return report;
     }
-    report.counts = tableCounts(*db);
-    for (const OrphanQuery &query : orphanQueries())
-        report.orphans << findOrphans(*db, query);
+    try {
+        report.counts = tableCounts(*db);
+        for (const OrphanQuery &query : orphanQueries())
+            report.orphans << findOrphans(*db, query);
+    } catch (const StoreError &error) {
+        report.integrity << error.description();
+    }
     return report;
 }
 

@@ -89,7 +89,9 @@ void TestHelp::menusFollowTheDesignedOnes()
     QCOMPARE(database->accessibleName(), QString("Database"));
     QCOMPARE(help->accessibleName(), QString("Help"));
     QCOMPARE(describe(database), (QStringList{"openDatabase:&Open…:Ctrl+O", "newDatabase:&New…:Ctrl+N",
-                                              ":&Recent databases:", "-", "closeDatabase:&Close:"}));
+                                              ":&Recent databases:", "-", "closeDatabase:&Close:", "-",
+                                              "showHistory:&History…:", "backUpDatabase:&Back up…:",
+                                              "restoreDatabase:Res&tore…:"}));
     QCOMPARE(database->actions().at(2)->menu()->objectName(), QString("recentDatabases"));
     QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", "-",
                                           "aboutSchoolOffice:&About School Office:"}));

@@ -1,0 +1,16 @@
+#pragma once
+
+class Form2;
+class QMenu;
+
+namespace app {
+
+// Adds History…, Back up… and Restore… to `menu`, working on the main window's
+// open database.
+void addSafekeepingItems(QMenu *menu, Form2 &form);
+
+// What follows a database being opened: the status line says when it keeps no
+// history, and the day's automatic backup of it starts.
+void safekeepOpenedDatabase(Form2 &form);
+
+} // namespace app
