@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "module1.h"
 #include "safekeepingmenu.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,15 +32,6 @@ void closeShared()
         Module1::db->Close();
     Module1::db.reset();
 }
-
-// Shows the wait cursor while a database is made or opened.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "menuitems.h"
 #include "module1.h"
 #include "shelldialogs.h"
+#include "waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,15 +26,6 @@ namespace app {
 namespace {
 
 const QString kHistoryOff = QStringLiteral("History is off: this database was made before changes were recorded.");
-
-// Shows the wait cursor while a file is copied.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 void say(const QString &text, const QString &title)
 {

@@ -40,6 +40,29 @@ void changeTwice(TestDb &db)
     clerk->Execute("UPDATE student_data SET class = '甲' WHERE student_no = 'S001'");
 }
 
+// A school whose student another clerk changed twice, open in the main window with
+// the History window shown over it from the menu.
+struct HistoryShown {
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    std::unique_ptr<Form2> form;
+    app::HistoryWindow *window = nullptr;
+    QTableView *view = nullptr;
+
+    HistoryShown()
+    {
+        changeTwice(db);
+        form = std::make_unique<Form2>(db.path());
+        if (!app::openAtStart(*form))
+            return;
+        action(*form, "showHistory")->trigger();
+        window = form->findChild<app::HistoryWindow *>();
+        if (window && QTest::qWaitForWindowActive(window))
+            view = window->findChild<QTableView *>("historyView");
+    }
+};
+
 QStringList column(QTableView *view, int column)
 {
     QStringList texts;
@@ -66,7 +89,6 @@ private slots:
     void openingADatabaseBacksItUp();
 
 private:
-    app::HistoryWindow *openHistory(Form2 &form);
     std::unique_ptr<TemporaryUser> m_user;
 };
 
@@ -91,27 +113,15 @@ void TestSafekeeping::cleanup()
     Module1::db.reset();
 }
 
-app::HistoryWindow *TestSafekeeping::openHistory(Form2 &form)
-{
-    action(form, "showHistory")->trigger();
-    auto *window = form.findChild<app::HistoryWindow *>();
-    if (window && !QTest::qWaitForWindowActive(window))
-        return nullptr;
-    return window;
-}
-
 void TestSafekeeping::historyWindowListsAndUndoes()
 {
-    TestDb db;
-    changeTwice(db);
-    ScopedScriptedDialogs dialogs;
-    ScopedShellDialogs shell;
-    Form2 form(db.path());
-    QVERIFY(app::openAtStart(form));
-    app::HistoryWindow *window = openHistory(form);
-    QVERIFY(window);
+    HistoryShown shown;
+    QVERIFY(shown.view);
+    app::HistoryWindow *window = shown.window;
+    QTableView *view = shown.view;
+    TestDb &db = shown.db;
+    ScopedScriptedDialogs &dialogs = shown.dialogs;
     QVERIFY(window->isModal());
-    auto *view = window->findChild<QTableView *>("historyView");
     QCOMPARE(view->accessibleName(), QString("Changes, newest first"));
     QCOMPARE(column(view, 5), (QStringList{"update", "update", "insert"}));
     QCOMPARE(column(view, 7).first(), QString("{\"class\":\"甲\"}"));
@@ -142,15 +152,12 @@ void TestSafekeeping::historyWindowListsAndUndoes()
 
 void TestSafekeeping::undoIsRefusedWhenTheRowChangedSince()
 {
-    TestDb db;
-    changeTwice(db);
-    ScopedScriptedDialogs dialogs;
-    ScopedShellDialogs shell;
-    Form2 form(db.path());
-    QVERIFY(app::openAtStart(form));
-    app::HistoryWindow *window = openHistory(form);
-    QVERIFY(window);
-    auto *view = window->findChild<QTableView *>("historyView");
+    HistoryShown shown;
+    QVERIFY(shown.view);
+    app::HistoryWindow *window = shown.window;
+    QTableView *view = shown.view;
+    TestDb &db = shown.db;
+    ScopedScriptedDialogs &dialogs = shown.dialogs;
     view->selectRow(2);   // the student's insert, changed twice since
     dialogs->yesNoAnswers << true;
     QTest::mouseClick(window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
