@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -125,6 +126,7 @@ private slots:
     void restoreRefusesAnUnsoundBackup();
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
     void restoreRefusesATargetAnotherConnectionHasLocked();
+    void restoreRefusesATargetAnotherProgramHasOpen();
     void verifyCountsAndListsOrphans();
     void verifyFindsDamage();
 };
@@ -288,6 +290,31 @@ void TestBackup::restoreRefusesATargetAnotherConnectionHasLocked()
     save.commit();
     QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = 'S001'").toString(), QString("改"));
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
+    QVERIFY(!QFileInfo::exists(store::beforeRestorePath(db.path())));
+}
+
+// A program that keeps the file open would go on writing into the replaced file.
+void TestBackup::restoreRefusesATargetAnotherProgramHasOpen()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.mdb");
+    store::backupDatabase(db.path(), backup);
+    db.addStudent("S003", "陳一");
+    const QByteArray before = contents(db.path());
+
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 3<\"$0\"; echo open; exec sleep 60", db.path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    const QString pid = QString::number(holder.processId());
+    const StoreError error = failure([&] { store::restoreDatabase(backup, db.path()); });
+    holder.kill();
+    holder.waitForFinished();
+    QCOMPARE(error.kind(), StoreError::Kind::Locked);
+    QVERIFY2(error.description().contains("is open in another program (process " + pid + ")"),
+             qPrintable(error.description()));
+    QCOMPARE(contents(db.path()), before);
     QVERIFY(!QFileInfo::exists(store::beforeRestorePath(db.path())));
 }
 
