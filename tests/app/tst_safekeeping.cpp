@@ -84,6 +84,7 @@ private slots:
     void historyWindowListsAndUndoes();
     void undoIsRefusedWhenTheRowChangedSince();
     void aFileWithoutHistorySaysSoOnce();
+    void backUpAndRestoreFromTheMenu();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
     void openingADatabaseBacksItUp();
@@ -201,6 +202,42 @@ void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
     more->openAnswers << other.path();
     action(form, "openDatabase")->trigger();
     QVERIFY(label->isHidden());
+}
+
+void TestSafekeeping::backUpAndRestoreFromTheMenu()
+{
+    TestDb db;
+    db.addStudent("S001", "王小明");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.MDB");
+    shell->newAnswers << copy;
+    action(form, "backUpDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("was backed up to"), qPrintable(dialogs->messages().join('|')));
+    Module1::db->Execute("DELETE FROM student_data");
+
+    // A file that is no backup is refused before the open database is closed.
+    const QString garbage = dir.filePath("garbage.MDB");
+    writeFile(garbage, "no records here");
+    shell->openAnswers << garbage;
+    action(form, "restoreDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("is not a usable backup"), qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+
+    // No to the question changes nothing; Yes restores and opens the database again.
+    shell->openAnswers << copy << copy;
+    dialogs->yesNoAnswers << false << true;
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 0);
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
+    QVERIFY2(dialogs->messages().last().contains("was restored from"), qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+    QCOMPARE(Module1::db->path(), db.path());
+    QVERIFY(QFileInfo::exists(db.path() + ".before-restore"));
 }
 
 void TestSafekeeping::automaticBackupOnceADayKeepsTheLastDays()
