@@ -118,61 +118,54 @@ void TestSafekeeping::historyWindowListsAndUndoes()
 {
     HistoryShown shown;
     QVERIFY(shown.view);
-    app::HistoryWindow *window = shown.window;
-    QTableView *view = shown.view;
-    TestDb &db = shown.db;
-    ScopedScriptedDialogs &dialogs = shown.dialogs;
-    QVERIFY(window->isModal());
-    QCOMPARE(view->accessibleName(), QString("Changes, newest first"));
-    QCOMPARE(column(view, 5), (QStringList{"update", "update", "insert"}));
-    QCOMPARE(column(view, 7).first(), QString("{\"class\":\"甲\"}"));
+    QVERIFY(shown.window->isModal());
+    QCOMPARE(shown.view->accessibleName(), QString("Changes, newest first"));
+    QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "insert"}));
+    QCOMPARE(column(shown.view, 7).first(), QString("{\"class\":\"甲\"}"));
 
     // Filtered by table and key, typed and chosen as a clerk does.
-    auto *table = window->findChild<QComboBox *>("historyTable");
+    auto *table = shown.window->findChild<QComboBox *>("historyTable");
     table->setCurrentIndex(table->findText("course"));
     emit table->activated(table->currentIndex());
-    QCOMPARE(view->model()->rowCount(), 0);
+    QCOMPARE(shown.view->model()->rowCount(), 0);
     table->setCurrentIndex(0);
-    auto *key = window->findChild<QLineEdit *>("historyKey");
+    auto *key = shown.window->findChild<QLineEdit *>("historyKey");
     QTest::keyClicks(key, "S001");
     QTest::keyClick(key, Qt::Key_Return);
-    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(shown.view->model()->rowCount(), 3);
 
     // The newest change, chosen first, undone through its access key.
-    dialogs->yesNoAnswers << true;
-    QTest::keySequence(window, QKeySequence::mnemonic(window->findChild<QPushButton *>("undoChange")->text()));
+    shown.dialogs->yesNoAnswers << true;
+    const QString caption = shown.window->findChild<QPushButton *>("undoChange")->text();
+    QTest::keySequence(shown.window, QKeySequence::mnemonic(caption));
     // An access key clicks its button after the button's short pressed look.
-    QTRY_VERIFY(db.scalar("SELECT class FROM student_data").isNull());
-    QCOMPARE(db.scalar("SELECT cname FROM student_data").toString(), QString("王大明"));
-    QVERIFY2(dialogs->messages().last().endsWith("was undone."), qPrintable(dialogs->messages().join('|')));
+    QTRY_VERIFY(shown.db.scalar("SELECT class FROM student_data").isNull());
+    QCOMPARE(shown.db.scalar("SELECT cname FROM student_data").toString(), QString("王大明"));
+    QVERIFY2(shown.dialogs->messages().last().endsWith("was undone."), qPrintable(shown.dialogs->messages().join('|')));
     // The undo is in the list, newest.
-    QCOMPARE(column(view, 5), (QStringList{"update", "update", "update", "insert"}));
-    QCOMPARE(column(view, 6).first(), QString("{\"class\":\"甲\"}"));
-    QTest::mouseClick(window->findChild<QPushButton *>("closeHistory"), Qt::LeftButton);
+    QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "update", "insert"}));
+    QCOMPARE(column(shown.view, 6).first(), QString("{\"class\":\"甲\"}"));
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("closeHistory"), Qt::LeftButton);
 }
 
 void TestSafekeeping::undoIsRefusedWhenTheRowChangedSince()
 {
     HistoryShown shown;
     QVERIFY(shown.view);
-    app::HistoryWindow *window = shown.window;
-    QTableView *view = shown.view;
-    TestDb &db = shown.db;
-    ScopedScriptedDialogs &dialogs = shown.dialogs;
-    view->selectRow(2);   // the student's insert, changed twice since
-    dialogs->yesNoAnswers << true;
-    QTest::mouseClick(window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
-    QVERIFY2(dialogs->messages().last().contains("student_data S001 was changed since, by "),
-             qPrintable(dialogs->messages().join('|')));
-    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
-    QCOMPARE(db.scalar("SELECT count(*) FROM change_log").toInt(), 3);
-    QCOMPARE(view->model()->rowCount(), 3);
+    shown.view->selectRow(2);   // the student's insert, changed twice since
+    shown.dialogs->yesNoAnswers << true;
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
+    QVERIFY2(shown.dialogs->messages().last().contains("student_data S001 was changed since, by "),
+             qPrintable(shown.dialogs->messages().join('|')));
+    QCOMPARE(shown.db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
+    QCOMPARE(shown.db.scalar("SELECT count(*) FROM change_log").toInt(), 3);
+    QCOMPARE(shown.view->model()->rowCount(), 3);
 
     // Answering No does nothing either.
-    view->selectRow(0);
-    dialogs->yesNoAnswers << false;
-    QTest::mouseClick(window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
-    QCOMPARE(db.scalar("SELECT class FROM student_data").toString(), QString("甲"));
+    shown.view->selectRow(0);
+    shown.dialogs->yesNoAnswers << false;
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
+    QCOMPARE(shown.db.scalar("SELECT class FROM student_data").toString(), QString("甲"));
 }
 
 void TestSafekeeping::aFileWithoutHistorySaysSoOnce()

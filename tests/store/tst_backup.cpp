@@ -1,6 +1,7 @@
 #include "backup.h"
 #include "database.h"
 #include "storeerror.h"
+#include "storefailure.h"
 #include "testdb.h"
 #include "verify.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using store::Database;
@@ -49,18 +51,6 @@ QList<QVariantList> allRows(const QString &path)
         }
     }
     return rows;
-}
-
-// A StoreError thrown by `action`, or a Kind::Other one saying there was none.
-template <typename Action>
-StoreError failure(Action action)
-{
-    try {
-        action();
-    } catch (const StoreError &error) {
-        return error;
-    }
-    return StoreError("<no error>");
 }
 
 // Files in the folder other than the ones named: a half-written copy left behind.
@@ -125,8 +115,8 @@ private slots:
     void restoreRefusesAnUnsoundBackup_data();
     void restoreRefusesAnUnsoundBackup();
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
-    void restoreRefusesATargetAnotherConnectionHasLocked();
-    void restoreRefusesATargetAnotherProgramHasOpen();
+    void restoreRefusesATargetInUse_data();
+    void restoreRefusesATargetInUse();
     void verifyCountsAndListsOrphans();
     void verifyFindsDamage();
 };
@@ -178,7 +168,7 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
     StoreError error("");
     {
         std::unique_ptr<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(64 * 1024) : nullptr);
-        error = failure([&] { store::backupDatabase(db.path(), dir.filePath(target)); });
+        error = storeFailure([&] { store::backupDatabase(db.path(), dir.filePath(target)); });
     }
     QVERIFY2(error.description().contains(message), qPrintable(error.description()));
     QCOMPARE(strayFiles(dir.path(), {}), QStringList());
@@ -235,7 +225,7 @@ void TestBackup::restoreRefusesAnUnsoundBackup()
         }
     }
 
-    const StoreError error = failure([&] { store::restoreDatabase(backup, target); });
+    const StoreError error = storeFailure([&] { store::restoreDatabase(backup, target); });
     QVERIFY2(error.description().contains(message), qPrintable(error.description()));
     QVERIFY2(error.description().contains("was left as it was"), qPrintable(error.description()));
     QCOMPARE(contents(target), before);
@@ -272,30 +262,19 @@ void TestBackup::restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile()
     QCOMPARE(allRows(result.keptAs), saved);
 }
 
-void TestBackup::restoreRefusesATargetAnotherConnectionHasLocked()
+void TestBackup::restoreRefusesATargetInUse_data()
 {
-    TestDb db;
-    fillSmallSchool(db);
-    QTemporaryDir dir;
-    const QString backup = dir.filePath("backup.mdb");
-    store::backupDatabase(db.path(), backup);
-    db.addStudent("S003", "陳一");
-
-    const std::shared_ptr<Database> clerk = Database::OpenDatabase(db.path());
-    store::Transaction save(*clerk);
-    clerk->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
-    const StoreError error = failure([&] { store::restoreDatabase(backup, db.path()); });
-    QCOMPARE(error.kind(), StoreError::Kind::Locked);
-    QVERIFY2(error.description().contains("in use by another program"), qPrintable(error.description()));
-    save.commit();
-    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = 'S001'").toString(), QString("改"));
-    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
-    QVERIFY(!QFileInfo::exists(store::beforeRestorePath(db.path())));
+    QTest::addColumn<bool>("otherProgram");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a connection inside a save") << false << "in use by another program";
+    // A program that keeps the file open would go on writing into the replaced file.
+    QTest::newRow("another program holding it open") << true << "is open in another program (process ";
 }
 
-// A program that keeps the file open would go on writing into the replaced file.
-void TestBackup::restoreRefusesATargetAnotherProgramHasOpen()
+void TestBackup::restoreRefusesATargetInUse()
 {
+    QFETCH(bool, otherProgram);
+    QFETCH(QString, message);
     TestDb db;
     fillSmallSchool(db);
     QTemporaryDir dir;
@@ -305,16 +284,30 @@ void TestBackup::restoreRefusesATargetAnotherProgramHasOpen()
     const QByteArray before = contents(db.path());
 
     QProcess holder;
-    holder.start("sh", {"-c", "exec 3<\"$0\"; echo open; exec sleep 60", db.path()});
-    QVERIFY(holder.waitForReadyRead(10000));
-    const QString pid = QString::number(holder.processId());
-    const StoreError error = failure([&] { store::restoreDatabase(backup, db.path()); });
-    holder.kill();
-    holder.waitForFinished();
+    std::shared_ptr<Database> clerk;
+    std::optional<store::Transaction> save;
+    if (otherProgram) {
+        holder.start("sh", {"-c", "exec 3<\"$0\"; echo open; exec sleep 60", db.path()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        message += QString::number(holder.processId()) + ")";
+    } else {
+        clerk = Database::OpenDatabase(db.path());
+        save.emplace(*clerk);
+        clerk->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
+    }
+    const StoreError error = storeFailure([&] { store::restoreDatabase(backup, db.path()); });
     QCOMPARE(error.kind(), StoreError::Kind::Locked);
-    QVERIFY2(error.description().contains("is open in another program (process " + pid + ")"),
-             qPrintable(error.description()));
-    QCOMPARE(contents(db.path()), before);
+    QVERIFY2(error.description().contains(message), qPrintable(error.description()));
+    if (save) {
+        // The save goes ahead as if nothing had been tried.
+        save->commit();
+        QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE student_no = 'S001'").toString(), QString("改"));
+    } else {
+        holder.kill();
+        holder.waitForFinished();
+        QCOMPARE(contents(db.path()), before);
+    }
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
     QVERIFY(!QFileInfo::exists(store::beforeRestorePath(db.path())));
 }
 

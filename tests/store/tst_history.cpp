@@ -3,6 +3,7 @@
 #include "schema.h"
 #include "statement.h"
 #include "storeerror.h"
+#include "storefailure.h"
 #include "testdb.h"
 
 #include <QJsonDocument>
@@ -73,17 +74,6 @@ QString osUser()
 {
     const passwd *account = ::getpwuid(::geteuid());
     return account ? QString::fromLocal8Bit(account->pw_name) : QString();
-}
-
-template <typename Action>
-StoreError failure(Action action)
-{
-    try {
-        action();
-    } catch (const StoreError &error) {
-        return error;
-    }
-    return StoreError("<no error>");
 }
 
 } // namespace
@@ -186,7 +176,7 @@ void TestHistory::aRolledBackSaveLeavesNoHistory()
         connection->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
         connection->Execute("DELETE FROM select_father WHERE register_no = 'R001'");
         // A failure halfway: the save is rolled back when the guard goes.
-        QCOMPARE(failure([&] { connection->Execute("INSERT INTO course (sub_no) VALUES ('TOO LONG')"); }).kind(),
+        QCOMPARE(storeFailure([&] { connection->Execute("INSERT INTO course (sub_no) VALUES ('TOO LONG')"); }).kind(),
                  StoreError::Kind::Constraint);
     }
     QCOMPARE(lastChangeId(*connection), before);
@@ -298,11 +288,11 @@ void TestHistory::undoIsRefusedAfterAnotherChange()
     const QList<QVariantList> rows = allRows(db);
     const qint64 last = lastChangeId(*connection);
 
-    const StoreError changed = failure([&] { store::undoChange(*connection, renamed); });
+    const StoreError changed = storeFailure([&] { store::undoChange(*connection, renamed); });
     QCOMPARE(changed.kind(), StoreError::Kind::Conflict);
     QVERIFY2(changed.description().contains("student_data S001 was changed since, by " + osUser()),
              qPrintable(changed.description()));
-    const StoreError taken = failure([&] { store::undoChange(*connection, deleted); });
+    const StoreError taken = storeFailure([&] { store::undoChange(*connection, deleted); });
     QCOMPARE(taken.kind(), StoreError::Kind::Conflict);
     QVERIFY2(taken.description().contains("select_father R001 was changed since, by " + osUser()),
              qPrintable(taken.description()));
