@@ -48,6 +48,7 @@ std::shared_ptr<Database> Database::Open(const QString &location, const OpenOpti
     settings.readOnly = options.readOnly;
     settings.exclusive = options.exclusive;
     settings.create = options.create;
+    settings.history = options.history;
     std::shared_ptr<Database> db(
         new Database(absoluteLocation(location), engine::connect(location, settings, newConnectionName())));
     if (options.checkTables)
@@ -68,9 +69,10 @@ std::shared_ptr<Database> Database::Create(const QString &location)
     OpenOptions options;
     options.create = true;
     options.checkTables = false;
-    std::shared_ptr<Database> db = Open(location, options);
-    createSchema(*db);
-    return db;
+    createSchema(*Open(location, options));
+    // Opened again as every connection is: one opened on the empty file has no
+    // history to write into.
+    return Open(location, OpenOptions());
 }
 
 Database::~Database()

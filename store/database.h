@@ -32,6 +32,9 @@ public:
         bool create = false;
         // The start-up check that the four tables and their columns are there.
         bool checkTables = true;
+        // Writes go into the change history where the file keeps one; bulk fills
+        // of made-up rows (the demo) leave it out.
+        bool history = true;
     };
 
     // Opens the database at `location` (a database file's path). Unless told not to,

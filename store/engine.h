@@ -24,6 +24,7 @@ struct ConnectionSettings {
     bool exclusive = false;   // a lock, once taken, is kept until the connection closes
     bool create = false;      // a missing database is made, empty
     int busyTimeoutMs = 2000; // a writer elsewhere is waited for this long, then "locked"
+    bool history = true;      // writes go into the change history where the database keeps one
 };
 
 namespace engine {

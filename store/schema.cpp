@@ -165,14 +165,18 @@ QString anyChanged(const TableShape &table)
     return tests.join(QLatin1String(" OR "));
 }
 
+// A TEMP trigger lives on one connection only: the file holds none, so a program
+// that does not know the history's functions writes the file unlogged but unrefused.
+// Its body names change_log unqualified (an INSERT target may not be): it is found
+// in the file, as the connection has no TEMP table of that name.
 QString logTrigger(const TableShape &table, const QString &action, const QString &event, const QString &when,
                    const QString &row, const QString &oldValues, const QString &newValues)
 {
-    return QStringLiteral("CREATE TRIGGER %1_%2_log AFTER %3 ON %1%4 BEGIN"
-                          " INSERT INTO change_log (change_group, changed_by, table_name, row_key, row_id, action,"
-                          " old_values, new_values)"
-                          " VALUES (change_group((SELECT coalesce(max(id), 0) + 1 FROM change_log)), change_user(),"
-                          " '%1', %5.%6, %5.id, '%2', %7, %8);"
+    return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2_log AFTER %3 ON main.%1%4 BEGIN"
+                          " INSERT INTO change_log (change_group, changed_by, table_name, row_key, row_id,"
+                          " action, old_values, new_values)"
+                          " VALUES (change_group((SELECT coalesce(max(id), 0) + 1 FROM main.change_log)),"
+                          " change_user(), '%1', %5.%6, %5.id, '%2', %7, %8);"
                           " END")
         .arg(table.name, action, event, when, row, historyKeyColumn(table.name), oldValues, newValues);
 }
@@ -183,7 +187,7 @@ QString logTrigger(const TableShape &table, const QString &action, const QString
 // row); who is the operating-system account; the time is UTC.
 QStringList historyStatements()
 {
-    QStringList statements{
+    return {
         QStringLiteral("CREATE TABLE change_log (id INTEGER PRIMARY KEY, change_group INTEGER NOT NULL,"
                        " changed_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),"
                        " changed_by TEXT, table_name TEXT NOT NULL, row_key TEXT, row_id INTEGER NOT NULL,"
@@ -192,6 +196,11 @@ QStringList historyStatements()
         QStringLiteral("CREATE INDEX change_log_row ON change_log(table_name, row_key)"),
         QStringLiteral("CREATE INDEX change_log_group ON change_log(change_group)"),
     };
+}
+
+QString historyTriggerScript()
+{
+    QStringList statements;
     for (const TableShape &table : tableShapes()) {
         statements << logTrigger(table, QStringLiteral("insert"), QStringLiteral("INSERT"), QString(),
                                  QStringLiteral("NEW"), QStringLiteral("NULL"), allValues(table, QStringLiteral("NEW")))
@@ -201,7 +210,7 @@ QStringList historyStatements()
                    << logTrigger(table, QStringLiteral("delete"), QStringLiteral("DELETE"), QString(),
                                  QStringLiteral("OLD"), allValues(table, QStringLiteral("OLD")), QStringLiteral("NULL"));
     }
-    return statements;
+    return statements.join(QLatin1String(";\n")) + QLatin1Char(';');
 }
 
 QStringList schemaStatements()

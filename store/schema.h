@@ -22,11 +22,14 @@ QStringList requiredTables();
 QStringList tableStatements();
 // ...and their indexes and triggers, which a bulk load runs after the rows.
 QStringList indexStatements();
-// The change history: the change_log table and the triggers on the four tables
-// that write into it, in the same transaction, what each insert, update and delete
-// changed. Run after the rows a bulk load puts in; also what an upgrade of an
-// older file runs to add the history.
+// The change history's change_log table and its indexes: what `init` makes and
+// what an upgrade of an older file runs to add the history.
 QStringList historyStatements();
+// The triggers that write into change_log, in the same transaction, what each
+// insert, update and delete on the four tables changed: TEMP triggers, one script,
+// that the store's own connections create for themselves (the functions they call
+// exist there alone), so other programs write the file unlogged.
+QString historyTriggerScript();
 // All three, in that order. Only school-db and test fixtures run them.
 QStringList schemaStatements();
 

@@ -1,6 +1,7 @@
 #include "sqliteengine.h"
 
 #include "dialect.h"
+#include "schema.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -149,8 +150,10 @@ class SqliteConnection final : public Connection {
 public:
     // `deferred` are settings that read the file (its schema): they run before the
     // first statement is prepared, so opening alone never waits on another's lock.
-    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, int busyTimeoutMs)
-        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_busyTimeoutMs(busyTimeoutMs)
+    // So does starting the history, when `history` asks for it.
+    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, bool history, int busyTimeoutMs)
+        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_historyPending(history),
+          m_busyTimeoutMs(busyTimeoutMs)
     {
         registerHistoryFunctions();
     }
@@ -166,6 +169,10 @@ public:
         while (!m_deferred.isEmpty()) {
             finish(compile(m_deferred.first()));   // kept for the next try when it fails
             m_deferred.removeFirst();
+        }
+        if (m_historyPending) {
+            startHistory();   // tried again with the next statement when it fails
+            m_historyPending = false;
         }
         return compile(sql);
     }
@@ -233,6 +240,29 @@ private:
         return prepared;
     }
 
+    // A file keeps a history when it holds change_log beside the four tables. Its
+    // triggers are this connection's own (TEMP), made from one script prepared once
+    // per process; they exist only where the functions they call are registered.
+    void startHistory()
+    {
+        static const QByteArray keepsHistory = historyCheck();
+        const std::unique_ptr<Statement> check = compile(QString::fromUtf8(keepsHistory));
+        if (!check->next() || check->integer(0) == 0)
+            return;
+        static const QByteArray script = historyTriggerScript().toUtf8();
+        if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw sqliteError(m_db, sqlite3_errcode(m_db));
+    }
+
+    static QByteArray historyCheck()
+    {
+        const QStringList tables = requiredTables() << QStringLiteral("change_log");
+        return QStringLiteral("SELECT count(*) = %1 FROM main.sqlite_master WHERE type = 'table' AND name IN ('%2')")
+            .arg(tables.size())
+            .arg(tables.join(QLatin1String("', '")))
+            .toUtf8();
+    }
+
     // The change history's triggers ask the connection who writes (change_user()) and
     // which change a row belongs to (change_group(candidate)): the first candidate
     // offered in a transaction, kept until it ends, so one save or delete that writes
@@ -296,6 +326,7 @@ private:
     sqlite3 *m_db;
     QString m_name;
     QStringList m_deferred;
+    bool m_historyPending;
     int m_busyTimeoutMs;
     sqlite3_int64 m_changeGroup = 0;
 };
@@ -340,7 +371,7 @@ std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSett
         db, name,
         QStringList{QStringLiteral("PRAGMA synchronous=FULL"),
                     QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)},
-        settings.busyTimeoutMs);
+        settings.history && !settings.readOnly, settings.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
     // Foreign keys carry the cascades.

@@ -103,9 +103,13 @@ int demo(const Invocation &invocation)
     ProgressLine progress;
     const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
-    // init) is filled in place, in one transaction.
-    if (!tools::createDatabaseFile(invocation.file, false, fill))
-        fill(*store::Database::OpenDatabase(invocation.file));
+    // init) is filled in place, in one transaction. Either way the made-up rows stay
+    // out of the history.
+    if (!tools::createDatabaseFile(invocation.file, false, fill)) {
+        store::Database::OpenOptions options;
+        options.history = false;
+        fill(*store::Database::Open(invocation.file, options));
+    }
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
                  .arg(invocation.file)
                  .arg(options.students)

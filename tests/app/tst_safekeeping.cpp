@@ -172,8 +172,6 @@ void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
 {
     TestDb db;
     db.exec("DROP TABLE change_log");
-    for (const QVariantList &trigger : db.read("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_log'"))
-        db.exec("DROP TRIGGER " + trigger.first().toString());
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
     Form2 form(db.path());

@@ -6,10 +6,12 @@
 #include "storefailure.h"
 #include "testdb.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using store::Change;
@@ -70,6 +72,31 @@ QList<QVariantList> allRows(const TestDb &db)
     return rows;
 }
 
+// A program that is not this one (the sqlite3 shell, a browser) writing the file
+// through SQLite's own library, with the foreign keys on as the shell may have them.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("PRAGMA foreign_keys=ON");
+    }
+    ~OtherProgram() { sqlite3_close(m_db); }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // The engine's message, or an empty text when the statement ran.
+    QString exec(const QString &statement)
+    {
+        if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return QString();
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
 QString osUser()
 {
     const passwd *account = ::getpwuid(::geteuid());
@@ -87,6 +114,10 @@ private slots:
     void aRolledBackSaveLeavesNoHistory();
     void changesAreFilteredAndNewestFirst();
     void anOlderFileWithoutHistoryStillWorks();
+    void anotherProgramWritesUnlogged_data();
+    void anotherProgramWritesUnlogged();
+    void connectionsWithoutHistoryWriteUnlogged_data();
+    void connectionsWithoutHistoryWriteUnlogged();
 
     void undoPutsRowsBack_data();
     void undoPutsRowsBack();
@@ -216,19 +247,82 @@ void TestHistory::anOlderFileWithoutHistoryStillWorks()
 {
     TestDb db;
     db.exec("DROP TABLE change_log");
-    for (const QList<QVariantList> triggers = db.read("SELECT name FROM sqlite_master WHERE name LIKE '%_log'");
-         const QVariantList &trigger : triggers)
-        db.exec("DROP TRIGGER " + trigger.first().toString());
-    const std::shared_ptr<Database> connection = clerk(db);
+    std::shared_ptr<Database> connection = clerk(db);
     QVERIFY(!store::hasHistory(*connection));
     connection->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')");
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
 
-    // The statements an upgrade runs add the history.
+    // The statements an upgrade runs add the history, which the connections opened
+    // from then on write.
     store::runInTransaction(*connection, store::historyStatements());
     QVERIFY(store::hasHistory(*connection));
+    connection = clerk(db);
     connection->Execute("DELETE FROM student_data");
     QCOMPARE(store::readChanges(*connection, {}).size(), 1);
+}
+
+void TestHistory::anotherProgramWritesUnlogged_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("insert") << "INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')"
+                            << "SELECT count(*) = 3 FROM student_data";
+    QTest::newRow("update") << "UPDATE student_data SET cname = '改', student_no = 'S101' WHERE student_no = 'S001'"
+                            << "SELECT student_no = 'S101' FROM select_father";
+    QTest::newRow("delete") << "DELETE FROM select_father WHERE register_no = 'R001'"
+                            << "SELECT count(*) = 0 FROM select_son";
+    QTest::newRow("import") << "INSERT INTO course (sub_no, sub_name, credit) VALUES ('C003', 'a', '4'), ('C004', 'b', '1')"
+                            << "SELECT count(*) = 4 FROM course";
+}
+
+// The history is written by this program's own connections: a file that keeps one
+// stays writable by the engine's own tools, whose writes are not in it, while a
+// connection of ours open at the same time goes on writing it.
+void TestHistory::anotherProgramWritesUnlogged()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, check);
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    const qint64 before = lastChangeId(*connection);
+    {
+        OtherProgram other(db.path());
+        QCOMPARE(other.exec(statement), QString());
+    }
+    QCOMPARE(db.scalar(check).toInt(), 1);
+    QCOMPARE(lastChangeId(*connection), before);
+
+    connection->Execute("UPDATE student_data SET class = '乙'");
+    QCOMPARE(changesAfter(*connection, before).size(), db.scalar("SELECT count(*) FROM student_data").toInt());
+}
+
+void TestHistory::connectionsWithoutHistoryWriteUnlogged_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("asked for none") << false << false;
+    QTest::newRow("read-only") << true << true;
+}
+
+// A connection that writes no history makes none of its triggers.
+void TestHistory::connectionsWithoutHistoryWriteUnlogged()
+{
+    QFETCH(bool, history);
+    QFETCH(bool, readOnly);
+    TestDb db;
+    fillSmallSchool(db);
+    Database::OpenOptions options;
+    options.history = history;
+    options.readOnly = readOnly;
+    const std::shared_ptr<Database> connection = Database::Open(db.path(), options);
+    store::Statement triggers = connection->Read("SELECT count(*) FROM sqlite_temp_master");
+    QVERIFY(triggers.next());
+    QCOMPARE(triggers.integer(0), 0);
+    const qint64 before = lastChangeId(*connection);
+    if (!readOnly)
+        connection->Execute("DELETE FROM select_father");
+    QCOMPARE(lastChangeId(*connection), before);
 }
 
 void TestHistory::undoPutsRowsBack_data()
