@@ -99,6 +99,8 @@ private slots:
     void demoRowsKeepWidthsAndFormats();
     void demoFillsOnlyAnEmptyDatabase();
     void demoDatabaseOpensInTheStore();
+    void filesStayWritableByTheSqliteShell_data();
+    void filesStayWritableByTheSqliteShell();
     void studentNumbersStayUniqueToAMillion_data();
     void studentNumbersStayUniqueToAMillion();
     void demoTellsItsProgress();
@@ -305,6 +307,42 @@ void ToolsTest::demoDatabaseOpensInTheStore()
         db->OpenRecordset(store::statements::selectionsOf("200103010001"));
     QVERIFY(selections->RecordCount() >= 1);
     QVERIFY(!selections->Fields("sub_name").toString().isEmpty());
+}
+
+void ToolsTest::filesStayWritableByTheSqliteShell_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    const QStringList demo{"demo", "@", "--students", "20", "--courses", "5", "--registrations", "10"};
+    QTest::newRow("made by init") << QStringList{"init @"};
+    QTest::newRow("made by demo") << QStringList{demo.join(' ')};
+    QTest::newRow("filled by demo after init") << QStringList{"init @", demo.join(' ')};
+}
+
+// An administrator's sqlite3 shell writes the files school-db makes (unlogged: the
+// history is this program's own), and the demo's made-up rows are not in it.
+void ToolsTest::filesStayWritableByTheSqliteShell()
+{
+    QFETCH(QStringList, commands);
+    const QString path = m_dir.filePath(QString("shell-%1.db").arg(QTest::currentDataTag()).replace(' ', '-'));
+    for (const QString &command : commands)
+        QCOMPARE(schoolDb(command.split(' ').replaceInStrings(QRegularExpression("^@$"), path)).exitCode, 0);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM change_log").toInt(), 0);
+
+    QProcess shell;
+    shell.start("sqlite3", {"-bail", path,
+                            "PRAGMA foreign_keys=ON;"
+                            " INSERT INTO student_data (student_no, cname) VALUES ('X0000001', '陳志明');"
+                            " INSERT INTO course (sub_no, sub_name, credit) VALUES ('X001', '國文', '2');"
+                            " INSERT INTO select_father VALUES ('X00000000001', 'X0000001', '2001/03/01', NULL);"
+                            " INSERT INTO select_son VALUES ('X00000000001', 'X001', NULL);"
+                            " UPDATE student_data SET student_no = 'X0000002' WHERE student_no = 'X0000001';"
+                            " DELETE FROM course WHERE sub_no = 'X001';"
+                            " DELETE FROM select_father WHERE register_no = 'X00000000001';"});
+    QVERIFY2(shell.waitForFinished(60000), "the sqlite3 shell (Debian's sqlite3) did not run");
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    QCOMPARE(scalar(path, "SELECT count(*) FROM student_data WHERE student_no = 'X0000002'").toInt(), 1);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM select_son WHERE register_no = 'X00000000001'").toInt(), 0);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM change_log").toInt(), 0);
 }
 
 void ToolsTest::studentNumbersStayUniqueToAMillion_data()
