@@ -1,7 +1,9 @@
 // What keeping things safe costs, on the 100,000-student demo:
 // - the history on a save: the writes of a registration Add save of ten courses and
 //   of a student Modify, each one durable transaction as the editors commit it, on a
-//   copy with the history (/1) and on a copy whose history triggers are dropped (/0);
+//   connection that writes the history (/1) and on one opened without it (/0);
+// - the history on opening: a connection that makes its history triggers (/1)
+//   against one that makes none (/0);
 // - a backup through the store against the sqlite3 shell's .backup of the same file.
 #include "backup.h"
 #include "benchsupport.h"
@@ -17,22 +19,20 @@ namespace {
 
 constexpr int kStudents = 100000;
 
-// A copy of the demo, with its history or without (the triggers that write it dropped).
-QString copyWithHistory(bool history)
+store::Database::OpenOptions withHistory(bool history)
+{
+    store::Database::OpenOptions options;
+    options.history = history;
+    return options;
+}
+
+// A copy of the demo for the saves, opened with its history written or not.
+std::shared_ptr<store::Database> openCopy(bool history)
 {
     const QString path = QStringLiteral(SCHOOL_BENCH_DIR "/history-%1.MDB").arg(history ? "on" : "off");
     QFile::remove(path);
     QFile::copy(bench::demoDatabase(kStudents), path);
-    if (!history) {
-        const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(path);
-        QStringList triggers;
-        store::Statement names = db->Read("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_log'");
-        while (names.next())
-            triggers << names.text(0);
-        for (const QString &trigger : triggers)
-            db->Execute("DROP TRIGGER " + trigger);
-    }
-    return path;
+    return store::Database::Open(path, withHistory(history));
 }
 
 QStringList firstValues(store::Database &db, const QString &statement)
@@ -46,7 +46,7 @@ QStringList firstValues(store::Database &db, const QString &statement)
 
 void BM_AddSaveTenCourses(benchmark::State &state)
 {
-    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(copyWithHistory(state.range(0)));
+    const std::shared_ptr<store::Database> db = openCopy(state.range(0));
     const QStringList courses = firstValues(*db, "SELECT sub_no FROM course ORDER BY id LIMIT 10");
     const QString student = firstValues(*db, "SELECT student_no FROM student_data LIMIT 1").value(0);
     int serial = 0;
@@ -63,7 +63,7 @@ void BM_AddSaveTenCourses(benchmark::State &state)
 
 void BM_StudentModify(benchmark::State &state)
 {
-    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(copyWithHistory(state.range(0)));
+    const std::shared_ptr<store::Database> db = openCopy(state.range(0));
     int serial = 0;
     for (auto _ : state) {
         ++serial;
@@ -73,6 +73,15 @@ void BM_StudentModify(benchmark::State &state)
                      QStringLiteral("02-%1").arg(serial, 8, 10, QLatin1Char('0')), 1 + serial % kStudents});
         save.commit();
     }
+}
+
+// Opening as the application does, the start-up check of the tables included.
+void BM_Open(benchmark::State &state)
+{
+    const QString path = bench::demoDatabase(kStudents);
+    const store::Database::OpenOptions options = withHistory(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store::Database::Open(path, options));
 }
 
 const QString &backupTarget()
@@ -108,6 +117,7 @@ void BM_SqliteShellBackup(benchmark::State &state)
 
 BENCHMARK(BM_AddSaveTenCourses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_StudentModify)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_SqliteShellBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
