@@ -5,6 +5,7 @@
 #include "form2.h"
 #include "location.h"
 #include "menuitems.h"
+#include "safekeepingmenu.h"
 #include "module1.h"
 #include "shelldialogs.h"
 
@@ -78,6 +79,9 @@ void addDatabaseMenu(Form2 &form)
         if (!uri.isEmpty())
             openDatabase(form, uri);
     });
+
+    menu->addSeparator();
+    addBackupItems(menu, form);
 }
 
 } // namespace app

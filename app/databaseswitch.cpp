@@ -6,6 +6,8 @@
 #include "location.h"
 #include "module1.h"
 #include "serverlogin.h"
+#include "safekeepingmenu.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,15 +63,6 @@ void closeShared()
     Module1::db.reset();
 }
 
-// Shows the wait cursor while a database is made or opened.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 bool openDatabase(Form2 &form, const QString &path)
@@ -124,6 +117,7 @@ void adoptOpenedDatabase(Form2 &form)
         recentDatabases::add(Module1::db->path());
     showDatabaseInTitle(form);
     showUpgradeNotice(form);
+    safekeepOpenedDatabase(form);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "importpreview.h"
 #include "menuitems.h"
 #include "module1.h"
+#include "safekeepingmenu.h"
 #include "tables.h"
 
 #include <QAction>
@@ -163,6 +164,8 @@ void addDataMenu(Form2 &form)
     menu->addSeparator();
     QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
     QObject::connect(exportAction, &QAction::triggered, &form, [] { exportData(); });
+    menu->addSeparator();
+    addHistoryItem(menu, form);
 }
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "autobackup.h"
 #include "databaselocation.h"
 #include "firststart.h"
 #include "form2.h"
@@ -70,7 +71,11 @@ int main(int argc, char **argv)
 
     Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
     form.showMaximized();
-    if (!app::openAtStart(form))
+    if (!app::openAtStart(form)) {
+        app::waitForAutomaticBackup();
         return 0;
-    return QApplication::exec();
+    }
+    const int code = QApplication::exec();
+    app::waitForAutomaticBackup();
+    return code;
 }

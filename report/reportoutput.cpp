@@ -60,7 +60,7 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int f
 
 bool exportPdf(const ReportDocument &document, const QString &fileName, const Progress &progress)
 {
-    PartialFile file(fileName);
+    store::PartialFile file(fileName);
     {
         QPdfWriter writer(&file.device());
         writer.setTitle(QStringLiteral("DataReport1"));

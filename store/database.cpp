@@ -50,6 +50,7 @@ std::shared_ptr<Database> Database::Open(const QString &location, const OpenOpti
     settings.readOnly = options.readOnly;
     settings.exclusive = options.exclusive;
     settings.create = options.create;
+    settings.history = options.history;
     const Location where = Location::parse(location);
     const QString &safe = where.safeText();
     settings.password = options.password;
@@ -78,10 +79,10 @@ std::shared_ptr<Database> Database::Create(const QString &location)
     OpenOptions options;
     options.create = true;
     options.checkTables = false;
-    std::shared_ptr<Database> db = Open(location, options);
-    createSchema(*db);
-    db->m_rowVersions.reset();
-    return db;
+    createSchema(*Open(location, options));
+    // Opened again as every connection is: one opened on the empty file has no
+    // history to write into.
+    return Open(location, OpenOptions());
 }
 
 Database::~Database()

@@ -37,6 +37,9 @@ public:
         // A server's password typed by the user, tried before the URI's own and the
         // one given earlier in this run; empty lets libpq's own sources serve.
         QString password;
+        // Writes go into the change history where the file keeps one; bulk fills
+        // of made-up rows (the demo) leave it out.
+        bool history = true;
     };
 
     // Opens the database at `location` (a database file's path or a server's URI; a

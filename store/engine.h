@@ -28,6 +28,7 @@ struct ConnectionSettings {
     // The server's password when libpq's own sources (~/.pgpass, PGPASSWORD, PGSERVICE)
     // give none; empty lets them serve. Never logged, shown or stored in settings.
     QString password;
+    bool history = true;      // writes go into the change history where the database keeps one
 };
 
 namespace engine {
@@ -83,6 +84,10 @@ public:
 
     // The table's column names in order, or an empty list when there is no such table.
     virtual QStringList tableColumns(const QString &table) = 0;
+
+    // Copies the whole database, as committed at one moment, into the empty file at
+    // `path`; a writer elsewhere is waited for as long as a statement would wait.
+    virtual void copyTo(const QString &path) = 0;
 
     // The store's name of this connection, unique in the process.
     virtual const QString &name() const = 0;

@@ -132,9 +132,106 @@ QString addRowVersionStatement(const QString &table)
         .arg(table, rowVersionColumn(), QLatin1String(kRowVersionDefinition));
 }
 
+QString historyKeyColumn(const QString &table)
+{
+    if (table == QLatin1String("student_data"))
+        return QStringLiteral("student_no");
+    if (table == QLatin1String("course"))
+        return QStringLiteral("sub_no");
+    return QStringLiteral("register_no");
+}
+
+namespace {
+
+// The columns a change records: all but the row identity and its version, which
+// every write bumps and an undo bumps again.
+QStringList recordedColumns(const TableShape &table)
+{
+    QStringList columns = table.columns;
+    columns.removeAll(QStringLiteral("id"));
+    columns.removeAll(rowVersionColumn());
+    return columns;
+}
+
+// A JSON object of every recorded column of the row OLD or NEW.
+QString allValues(const TableShape &table, const QString &row)
+{
+    QStringList pairs;
+    for (const QString &column : recordedColumns(table))
+        pairs << QStringLiteral("'%1', %2.%1").arg(column, row);
+    return QStringLiteral("json_object(%1)").arg(pairs.join(QLatin1String(", ")));
+}
+
+// A JSON object of the columns an update changed, as the row OLD or NEW holds them:
+// an unchanged column is set under the empty name, which is removed at the end.
+QString changedValues(const TableShape &table, const QString &row)
+{
+    QStringList arguments;
+    for (const QString &column : recordedColumns(table))
+        arguments << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '$.%1' ELSE '$.\"\"' END, %2.%1")
+                         .arg(column, row);
+    return QStringLiteral("json_remove(json_set('{}', %1), '$.\"\"')").arg(arguments.join(QLatin1String(", ")));
+}
+
+QString anyChanged(const TableShape &table)
+{
+    QStringList tests;
+    for (const QString &column : recordedColumns(table))
+        tests << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(column);
+    return tests.join(QLatin1String(" OR "));
+}
+
+// A TEMP trigger lives on one connection only: the file holds none, so a program
+// that does not know the history's functions writes the file unlogged but unrefused.
+// Its body names change_log unqualified (an INSERT target may not be): it is found
+// in the file, as the connection has no TEMP table of that name.
+QString logTrigger(const TableShape &table, const QString &action, const QString &event, const QString &when,
+                   const QString &row, const QString &oldValues, const QString &newValues)
+{
+    return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1_%2_log AFTER %3 ON main.%1%4 BEGIN"
+                          " INSERT INTO change_log (change_group, changed_by, table_name, row_key, row_id,"
+                          " action, old_values, new_values)"
+                          " VALUES (change_group((SELECT coalesce(max(id), 0) + 1 FROM main.change_log)),"
+                          " change_user(), '%1', %5.%6, %5.id, '%2', %7, %8);"
+                          " END")
+        .arg(table.name, action, event, when, row, historyKeyColumn(table.name), oldValues, newValues);
+}
+
+} // namespace
+
+// A change is the rows one transaction wrote (change_group: the id of its first
+// row); who is the operating-system account; the time is UTC.
+QStringList historyStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE change_log (id INTEGER PRIMARY KEY, change_group INTEGER NOT NULL,"
+                       " changed_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),"
+                       " changed_by TEXT, table_name TEXT NOT NULL, row_key TEXT, row_id INTEGER NOT NULL,"
+                       " action TEXT NOT NULL CHECK (action IN ('insert', 'update', 'delete')),"
+                       " old_values TEXT, new_values TEXT)"),
+        QStringLiteral("CREATE INDEX change_log_row ON change_log(table_name, row_key)"),
+        QStringLiteral("CREATE INDEX change_log_group ON change_log(change_group)"),
+    };
+}
+
+QString historyTriggerScript()
+{
+    QStringList statements;
+    for (const TableShape &table : tableShapes()) {
+        statements << logTrigger(table, QStringLiteral("insert"), QStringLiteral("INSERT"), QString(),
+                                 QStringLiteral("NEW"), QStringLiteral("NULL"), allValues(table, QStringLiteral("NEW")))
+                   << logTrigger(table, QStringLiteral("update"), QStringLiteral("UPDATE"),
+                                 QStringLiteral(" WHEN ") + anyChanged(table), QStringLiteral("NEW"),
+                                 changedValues(table, QStringLiteral("OLD")), changedValues(table, QStringLiteral("NEW")))
+                   << logTrigger(table, QStringLiteral("delete"), QStringLiteral("DELETE"), QString(),
+                                 QStringLiteral("OLD"), allValues(table, QStringLiteral("OLD")), QStringLiteral("NULL"));
+    }
+    return statements.join(QLatin1String(";\n")) + QLatin1Char(';');
+}
+
 QStringList schemaStatements()
 {
-    return tableStatements() + indexStatements();
+    return tableStatements() + indexStatements() + historyStatements();
 }
 
 void runInTransaction(Database &db, const QStringList &statements)

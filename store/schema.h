@@ -29,8 +29,20 @@ QString addRowVersionStatement(const QString &table);
 QStringList tableStatements();
 // ...and their indexes and triggers, which a bulk load runs after the rows.
 QStringList indexStatements();
-// Both, in that order. Only school-db and test fixtures run them.
+// The change history's change_log table and its indexes: what `init` makes and
+// what an upgrade of an older file runs to add the history.
+QStringList historyStatements();
+// The triggers that write into change_log, in the same transaction, what each
+// insert, update and delete on the four tables changed: TEMP triggers, one script,
+// that the store's own connections create for themselves (the functions they call
+// exist there alone), so other programs write the file unlogged.
+QString historyTriggerScript();
+// All three, in that order. Only school-db and test fixtures run them.
 QStringList schemaStatements();
+
+// The column of each table that names a row to the user (a registration's number
+// for its courses), as the history's key.
+QString historyKeyColumn(const QString &table);
 
 // Runs `statements` on the database inside one transaction; throws StoreError.
 void runInTransaction(Database &db, const QStringList &statements);

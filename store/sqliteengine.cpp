@@ -1,11 +1,15 @@
 #include "sqliteengine.h"
 
 #include "dialect.h"
+#include "schema.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace store::engine {
 
@@ -15,6 +19,8 @@ namespace {
 // a district's keeps its indexes' upper levels and the pages in use.
 constexpr qint64 kMinCacheBytes = 2 << 20;
 constexpr qint64 kMaxCacheBytes = 64 << 20;
+// How often a copy tries again while a writer elsewhere holds the lock.
+constexpr int kCopyRetryMs = 10;
 
 // The engine's description of the failure `code` on `db`, with its extended code.
 StoreError sqliteError(sqlite3 *db, int code)
@@ -23,6 +29,14 @@ StoreError sqliteError(sqlite3 *db, int code)
     const QString description = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     const QString nativeCode = QString::number(extended);
     return StoreError(description, nativeCode, sqliteDialect().classify(nativeCode));
+}
+
+// The account the program runs under, as the history records who changed a row.
+QByteArray operatingSystemUser()
+{
+    if (const passwd *account = ::getpwuid(::geteuid()))
+        return QByteArray(account->pw_name);
+    return qgetenv("USER");
 }
 
 class SqliteStatement final : public Statement {
@@ -136,9 +150,12 @@ class SqliteConnection final : public Connection {
 public:
     // `deferred` are settings that read the file (its schema): they run before the
     // first statement is prepared, so opening alone never waits on another's lock.
-    SqliteConnection(sqlite3 *db, QString name, QStringList deferred)
-        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred))
+    // So does starting the history, when `history` asks for it.
+    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, bool history, int busyTimeoutMs)
+        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_historyPending(history),
+          m_busyTimeoutMs(busyTimeoutMs)
     {
+        registerHistoryFunctions();
     }
     // Statements still held close it when the last of them is finalized.
     ~SqliteConnection() override { sqlite3_close_v2(m_db); }
@@ -152,6 +169,10 @@ public:
         while (!m_deferred.isEmpty()) {
             finish(compile(m_deferred.first()));   // kept for the next try when it fails
             m_deferred.removeFirst();
+        }
+        if (m_historyPending) {
+            startHistory();   // tried again with the next statement when it fails
+            m_historyPending = false;
         }
         return compile(sql);
     }
@@ -171,6 +192,24 @@ public:
     }
 
     const QString &name() const override { return m_name; }
+
+    void copyTo(const QString &path) override
+    {
+        sqlite3 *opened = nullptr;
+        const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &opened,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> target(opened, sqlite3_close_v2);
+        if (code != SQLITE_OK)
+            throw sqliteError(target.get(), code);
+        sqlite3_extended_result_codes(target.get(), 1);
+        // The copy is a new file that nobody reads before it is complete and written
+        // out: a journal and syncs of its own would only cost time and disk.
+        for (const char *setting : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF"}) {
+            if (sqlite3_exec(target.get(), setting, nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw sqliteError(target.get(), sqlite3_errcode(target.get()));
+        }
+        copyInto(target.get());
+    }
 
     // Runs a statement without rows.
     void run(const QString &sql) { finish(prepare(sql)); }
@@ -201,9 +240,95 @@ private:
         return prepared;
     }
 
+    // A file keeps a history when it holds change_log beside the four tables. Its
+    // triggers are this connection's own (TEMP), made from one script prepared once
+    // per process; they exist only where the functions they call are registered.
+    void startHistory()
+    {
+        static const QByteArray keepsHistory = historyCheck();
+        const std::unique_ptr<Statement> check = compile(QString::fromUtf8(keepsHistory));
+        if (!check->next() || check->integer(0) == 0)
+            return;
+        static const QByteArray script = historyTriggerScript().toUtf8();
+        if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw sqliteError(m_db, sqlite3_errcode(m_db));
+    }
+
+    static QByteArray historyCheck()
+    {
+        const QStringList tables = requiredTables() << QStringLiteral("change_log");
+        return QStringLiteral("SELECT count(*) = %1 FROM main.sqlite_master WHERE type = 'table' AND name IN ('%2')")
+            .arg(tables.size())
+            .arg(tables.join(QLatin1String("', '")))
+            .toUtf8();
+    }
+
+    // The change history's triggers ask the connection who writes (change_user()) and
+    // which change a row belongs to (change_group(candidate)): the first candidate
+    // offered in a transaction, kept until it ends, so one save or delete that writes
+    // several rows, cascades included, is one change.
+    void registerHistoryFunctions()
+    {
+        sqlite3_create_function_v2(m_db, "change_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   changeUser, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "change_group", 1, SQLITE_UTF8, this, changeGroup, nullptr, nullptr,
+                                   nullptr);
+        sqlite3_commit_hook(m_db, endOfTransaction, this);
+        sqlite3_rollback_hook(m_db, [](void *self) { endOfTransaction(self); }, this);
+    }
+
+    static void changeUser(sqlite3_context *context, int, sqlite3_value **)
+    {
+        static const QByteArray user = operatingSystemUser();
+        sqlite3_result_text(context, user.constData(), int(user.size()), SQLITE_STATIC);
+    }
+
+    static void changeGroup(sqlite3_context *context, int, sqlite3_value **arguments)
+    {
+        auto *self = static_cast<SqliteConnection *>(sqlite3_user_data(context));
+        if (self->m_changeGroup == 0)
+            self->m_changeGroup = sqlite3_value_int64(arguments[0]);
+        sqlite3_result_int64(context, self->m_changeGroup);
+    }
+
+    static int endOfTransaction(void *self)
+    {
+        static_cast<SqliteConnection *>(self)->m_changeGroup = 0;
+        return 0;   // the commit goes ahead
+    }
+
+    // One step over every page reads them all under one lock, so the copy is of one
+    // moment; a writer committing meanwhile makes the step wait, as a statement would.
+    void copyInto(sqlite3 *target)
+    {
+        sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_db, "main");
+        if (!backup)
+            throw sqliteError(target, sqlite3_errcode(target));
+        QElapsedTimer waited;
+        waited.start();
+        int code = SQLITE_OK;
+        do {
+            code = sqlite3_backup_step(backup, -1);
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                if (waited.elapsed() > m_busyTimeoutMs)
+                    break;
+                sqlite3_sleep(kCopyRetryMs);
+            }
+        } while (code != SQLITE_DONE && (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED));
+        sqlite3_backup_finish(backup);
+        // A wait that ran out leaves no error on either connection: the code says it.
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw sqliteError(nullptr, code);
+        if (code != SQLITE_DONE)
+            throw sqliteError(target, code);
+    }
+
     sqlite3 *m_db;
     QString m_name;
     QStringList m_deferred;
+    bool m_historyPending;
+    int m_busyTimeoutMs;
+    sqlite3_int64 m_changeGroup = 0;
 };
 
 qint64 cacheBytesFor(const QString &path)
@@ -245,7 +370,8 @@ std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSett
     auto connection = std::make_unique<SqliteConnection>(
         db, name,
         QStringList{QStringLiteral("PRAGMA synchronous=FULL"),
-                    QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)});
+                    QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)},
+        settings.history && !settings.readOnly, settings.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
     // Foreign keys carry the cascades.

@@ -18,6 +18,13 @@ QStringList addRowVersions(Database &db)
     return statements;
 }
 
+QStringList addHistory(Database &db)
+{
+    if (!db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
+        return {};
+    return historyStatements();
+}
+
 } // namespace
 
 const QList<UpgradeStep> &upgradeSteps()
@@ -26,6 +33,9 @@ const QList<UpgradeStep> &upgradeSteps()
         {QStringLiteral("Added the row version that lets several clerks edit at once without overwriting"
                         " each other's changes"),
          addRowVersions},
+        {QStringLiteral("Added the history of changes (school-db history, and History in the application's"
+                        " Data menu); it starts with the next change"),
+         addHistory},
     };
     return steps;
 }

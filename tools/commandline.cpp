@@ -11,9 +11,7 @@ namespace {
 
 QString synopsis(const Command &command)
 {
-    QString text = "school-db " + command.name + " FILE";
-    if (!command.operand.isEmpty())
-        text += " " + command.operand;
+    QString text = "school-db " + command.name + " " + command.operands.join(' ');
     for (const Option &option : command.options)
         text += " [--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName) + "]";
     return text;
@@ -55,25 +53,16 @@ const Option *findOption(const Command &command, const QString &name)
     return nullptr;
 }
 
-// Accepts "--name value" and "--name=value"; exactly one FILE, then the
-// command's operand when it takes one.
+// Accepts "--name value" and "--name=value"; exactly the command's operands.
 Invocation parse(const Command &command, const QStringList &arguments)
 {
     Invocation invocation;
-    bool haveFile = false;
-    bool haveOperand = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (!argument.startsWith("--")) {
-            if (!haveFile) {
-                invocation.file = argument;
-                haveFile = true;
-            } else if (!command.operand.isEmpty() && !haveOperand) {
-                invocation.operand = argument;
-                haveOperand = true;
-            } else {
+            if (invocation.operands.size() == command.operands.size())
                 throw UsageError("unexpected argument " + argument);
-            }
+            invocation.operands << argument;
             continue;
         }
         const qsizetype equals = argument.indexOf(u'=');
@@ -93,10 +82,11 @@ Invocation parse(const Command &command, const QStringList &arguments)
             throw UsageError("--" + name + " needs a value " + option->valueName);
         }
     }
-    if (!haveFile || invocation.file.isEmpty())
-        throw UsageError(command.name + " needs a FILE");
-    if (!command.operand.isEmpty() && invocation.operand.isEmpty())
-        throw UsageError(command.name + " needs " + command.operand + " after FILE");
+    for (qsizetype i = 0; i < command.operands.size(); ++i) {
+        if (invocation.operands.value(i).isEmpty())
+            throw UsageError(command.name + " needs a " + command.operands.at(i));
+    }
+    invocation.file = invocation.operands.first();
     return invocation;
 }
 

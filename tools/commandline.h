@@ -14,10 +14,10 @@ namespace schooldb {
 constexpr int usageExit = 2;
 constexpr int failureExit = 1;
 
-// A command's arguments after parsing: its FILE, option values and flags.
+// A command's arguments after parsing: its FILE (the first operand), option values and flags.
 struct Invocation {
     QString file;
-    QString operand;  // the word after FILE, for a command that takes one
+    QStringList operands;
     QHash<QString, QString> values;
     QSet<QString> flags;
 };
@@ -48,8 +48,8 @@ struct Command {
     QString summary;
     QList<Option> options;
     std::function<int(const Invocation &)> run;
-    // The name of a word the command takes after FILE (e.g. "TABLE"); empty for none.
-    QString operand = {};
+    // The names of the arguments that are not options, in their order.
+    QStringList operands = {"FILE"};
 };
 
 // The commands school-db offers, in the order --help lists them.

@@ -1,13 +1,20 @@
 #include "commandline.h"
 
+#include "backup.h"
 #include "database.h"
+#include "history.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "exchangecommands.h"
 #include "fonts.h"
 #include "reportoutput.h"
 #include "upgrade.h"
+#include "schema.h"
+#include "verify.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
@@ -98,9 +105,13 @@ int demo(const Invocation &invocation)
     ProgressLine progress;
     const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
-    // init) is filled in place, in one transaction.
-    if (!tools::createDatabaseFile(invocation.file, false, fill))
-        fill(*store::Database::OpenDatabase(invocation.file));
+    // init) is filled in place, in one transaction. Either way the made-up rows stay
+    // out of the history.
+    if (!tools::createDatabaseFile(invocation.file, false, fill)) {
+        store::Database::OpenOptions options;
+        options.history = false;
+        fill(*store::Database::Open(invocation.file, options));
+    }
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
                  .arg(invocation.file)
                  .arg(options.students)
@@ -136,6 +147,96 @@ int upgrade(const Invocation &invocation)
     return 0;
 }
 
+// verify's exit code when the file is sound but rows refer to rows that are gone.
+constexpr int orphansExit = 3;
+
+void printCounts(const QList<store::TableCount> &counts)
+{
+    for (const store::TableCount &count : counts)
+        printOut(QString("  %1 %2 rows").arg(count.table.leftJustified(14)).arg(count.rows, 9));
+}
+
+int backup(const Invocation &invocation)
+{
+    const QString &target = invocation.operands.at(1);
+    if (!invocation.flags.contains("force") && QFileInfo::exists(target)) {
+        printError("school-db: " + target + " already exists; add --force to replace it");
+        return usageExit;
+    }
+    store::backupDatabase(invocation.file, target);
+    printOut("Backed up " + invocation.file + " to " + target);
+    return 0;
+}
+
+int restore(const Invocation &invocation)
+{
+    const QString &target = invocation.operands.at(1);
+    const store::RestoreResult result = store::restoreDatabase(invocation.file, target);
+    printOut("Checked " + invocation.file + ": sound, with the four tables and their columns:");
+    printCounts(result.counts);
+    printOut("Restored " + target + " from " + invocation.file
+             + (result.keptAs.isEmpty() ? QString() : "; the replaced file is kept as " + result.keptAs));
+    return 0;
+}
+
+void printFindings(const QString &title, const QStringList &findings)
+{
+    printOut(title + ": " + (findings.isEmpty() ? QString("ok") : QString::number(findings.size()) + " found"));
+    for (const QString &finding : findings)
+        printOut("  " + finding);
+}
+
+int verify(const Invocation &invocation)
+{
+    const store::VerifyReport report = store::verifyDatabase(invocation.file);
+    printFindings("Integrity check", report.integrity);
+    printFindings("Foreign key check", report.foreignKeys);
+    printOut("Tables: " + (report.tables.isEmpty() ? QString("the four tables with their columns") : report.tables));
+    printCounts(report.counts);
+    for (const store::Orphans &orphans : report.orphans) {
+        printOut(QString("%1: %2").arg(orphans.kind).arg(orphans.count));
+        for (const QString &row : orphans.listed)
+            printOut("  " + row);
+        if (orphans.count > orphans.listed.size())
+            printOut(QString("  ... and %1 more").arg(orphans.count - orphans.listed.size()));
+    }
+    if (report.damaged())
+        return failureExit;
+    return report.hasOrphans() ? orphansExit : 0;
+}
+
+// A date (YYYY-MM-DD) or a date and time (YYYY-MM-DDTHH:MM[:SS]), UTC like the history.
+QString sinceValue(const Invocation &invocation)
+{
+    const QString since = invocation.values.value("since");
+    if (since.isEmpty())
+        return since;
+    if (!QDate::fromString(since, Qt::ISODate).isValid() && !QDateTime::fromString(since, Qt::ISODate).isValid())
+        throw UsageError("--since needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM, not \"" + since + "\"");
+    return since;
+}
+
+int history(const Invocation &invocation)
+{
+    store::ChangeFilter filter;
+    filter.table = invocation.values.value("table");
+    filter.key = invocation.values.value("key");
+    filter.since = sinceValue(invocation);
+    if (!filter.table.isEmpty() && !store::requiredTables().contains(filter.table))
+        throw UsageError("--table needs one of " + store::requiredTables().join(", ") + ", not \"" + filter.table + "\"");
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file, false, true);
+    if (!store::hasHistory(*db)) {
+        printError("school-db: " + invocation.file + " keeps no history of changes: it was made before the history was kept");
+        return failureExit;
+    }
+    printOut("when\twho\tchange\ttable\tkey\taction\told values\tnew values");
+    for (const store::Change &change : store::readChanges(*db, filter))
+        printOut(QStringList{change.when, change.who, QString::number(change.group), change.table, change.key,
+                             change.action, change.oldValues, change.newValues}
+                     .join('\t'));
+    return 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -164,6 +265,28 @@ const QList<Command> &commands()
          "running it again does nothing.",
          {},
          upgrade},
+        {"backup",
+         "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB.",
+         {{"force", "", "replace OUT if it exists"}},
+         backup,
+         {"DB", "OUT"}},
+        {"restore",
+         "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore.",
+         {},
+         restore,
+         {"BACKUP", "DB"}},
+        {"verify",
+         "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone.",
+         {},
+         verify,
+         {"DB"}},
+        {"history",
+         "Prints the changes saved in DB, newest first, one a line: when (UTC), who, the change they belong to, table, key, action, old and new values.",
+         {{"table", "T", "only changes of table T (student_data, course, select_father, select_son)"},
+          {"key", "K", "only changes of the row numbered K (a registration: its courses too)"},
+          {"since", "DATE", "only changes at or after DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM, UTC)"}},
+         history,
+         {"DB"}},
     };
     return list;
 }

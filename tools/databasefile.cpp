@@ -35,11 +35,12 @@ void build(const QString &path, const std::function<void(store::Database &)> &fi
     store::Database::OpenOptions options;
     options.create = true;
     options.checkTables = false;
+    options.history = false;
     const std::shared_ptr<store::Database> db = store::Database::Open(path, options);
     store::runInTransaction(*db, store::tableStatements());
     if (fill)
         fill(*db);
-    store::runInTransaction(*db, store::indexStatements());
+    store::runInTransaction(*db, store::indexStatements() + store::historyStatements());
     db->Close();
 }
 

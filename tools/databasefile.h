@@ -14,7 +14,8 @@ namespace tools {
 // and no half-made one. The rows go in before the secondary indexes are built, which
 // is several times faster than keeping them up to date row by row. With replace, an
 // existing file at `path` is overwritten; without it, the return value is false
-// when `path` already exists. Throws store::StoreError.
+// when `path` already exists. The rows `fill` adds are not in the change history.
+// Throws store::StoreError.
 bool createDatabaseFile(const QString &path, bool replace, const std::function<void(store::Database &)> &fill = {});
 
 } // namespace tools

@@ -168,7 +168,7 @@ int runExport(const Invocation &invocation)
     if (csv == invocation.values.contains("xlsx"))
         throw UsageError("export needs exactly one of --csv OUT and --xlsx OUT");
     const QString out = invocation.values.value(csv ? "csv" : "xlsx");
-    const QString &what = invocation.operand;
+    const QString &what = invocation.operands.at(1);
     if (what == "all" && csv)
         throw UsageError("all writes one workbook: give --xlsx OUT");
 
@@ -241,7 +241,7 @@ Command exportCommand()
             {{"csv", "OUT", "write CSV in UTF-8 with a BOM"},
              {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"}},
             runExport,
-            "TABLE"};
+            {"FILE", "TABLE"}};
 }
 
 } // namespace schooldb

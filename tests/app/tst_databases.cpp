@@ -50,6 +50,14 @@ int rowCount(const QString &path, const QString &table)
     return count;
 }
 
+// What the data folder holds besides the automatic backups of the databases opened.
+QStringList dataFolderContents()
+{
+    QStringList entries = QDir(app::dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.removeAll("backups");
+    return entries;
+}
+
 QString openPath()
 {
     return Module1::db && Module1::db->isOpen() ? Module1::db->path() : QString();
@@ -299,7 +307,7 @@ void TestDatabases::firstStartWithoutAFile()
         QCOMPARE(rowCount(path, "student_data"), students);
     }
     // Nothing is made where the user did not ask for it.
-    QCOMPARE(QFileInfo::exists(app::dataFolder()), opened == "data folder");
+    QCOMPARE(!dataFolderContents().isEmpty(), opened == "data folder");
     if (chooseGoodFile)
         QCOMPARE(shell->fileFolders, QStringList{app::dataFolder()});
 }
@@ -429,7 +437,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
     }
     QCOMPARE(fileBytes(damaged), before);
     QCOMPARE(QFileInfo(damaged).isDir(), damage == "folder");
-    QVERIFY(!QFileInfo::exists(app::dataFolder()));
+    QCOMPARE(dataFolderContents(), QStringList());
 }
 
 void TestDatabases::settingsRememberedAcrossStarts()

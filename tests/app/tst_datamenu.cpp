@@ -133,7 +133,8 @@ void TestDataMenu::menuComesAfterDatabaseWithKeysAndNames()
     for (const QAction *action : data->actions())
         items << (action->isSeparator() ? QString("-") : action->objectName() + ":" + action->text());
     QCOMPARE(items, (QStringList{"importStudents:Import &students…", "importCourses:Import &courses…",
-                                 "importRegistrations:Import &registrations…", "-", "exportData:&Export…"}));
+                                 "importRegistrations:Import &registrations…", "-", "exportData:&Export…", "-",
+                                 "showHistory:&History…"}));
 }
 
 void TestDataMenu::previewMarksRefusedRowsAndImportStoresAll()

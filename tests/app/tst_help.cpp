@@ -91,7 +91,8 @@ void TestHelp::menusFollowTheDesignedOnes()
     QCOMPARE(help->accessibleName(), QString("Help"));
     QCOMPARE(describe(database), (QStringList{"openDatabase:&Open…:Ctrl+O", "newDatabase:&New…:Ctrl+N",
                                               ":&Recent databases:", "-", "closeDatabase:&Close:", "-",
-                                              "connectToServer:Connect to &server…:"}));
+                                              "connectToServer:Connect to &server…:", "-",
+                                              "backUpDatabase:&Back up…:", "restoreDatabase:Res&tore…:"}));
     QCOMPARE(database->actions().at(2)->menu()->objectName(), QString("recentDatabases"));
     QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", "-",
                                           "aboutSchoolOffice:&About School Office:"}));

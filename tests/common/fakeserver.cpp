@@ -90,6 +90,11 @@ public:
         check();
         return m_inner->tableColumns(table);
     }
+    void copyTo(const QString &path) override
+    {
+        check();
+        m_inner->copyTo(path);
+    }
     const QString &name() const override { return m_inner->name(); }
 
 private:

@@ -91,7 +91,7 @@ void CommandsTest::importAndExport_data()
     row("export", {"export", "student_data", "--csv", "@/out.csv"}, 0, {"Wrote 1 rows to @/out.csv"}, 1);
     row("export workbook", {"export", "all", "--xlsx", "@/out.xlsx"}, 0, {"Wrote 2 rows to @/out.xlsx"}, 1);
     row("export class lists", {"export", "classlist", "--xlsx", "@/out.xlsx"}, 0, {"Wrote 0 rows"}, 1);
-    row("export without TABLE", {"export", "--csv", "@/out.csv"}, 2, {"export needs TABLE after FILE"}, 1);
+    row("export without TABLE", {"export", "--csv", "@/out.csv"}, 2, {"export needs a TABLE"}, 1);
     row("export unknown table", {"export", "students", "--csv", "@/out.csv"}, 2, {"unknown TABLE \"students\""}, 1);
     row("export to both", {"export", "course", "--csv", "@/a.csv", "--xlsx", "@/a.xlsx"}, 2,
         {"exactly one of --csv OUT and --xlsx OUT"}, 1);

@@ -3,6 +3,7 @@
 #include "flexgrid.h"
 #include "form4.h"
 #include "gridediting.h"
+#include "history.h"
 #include "module1.h"
 #include "query.h"
 #include "scripteddialogs.h"
@@ -226,6 +227,8 @@ private slots:
     void deleteStyles();
     void deleteWhileLockedKeepsEverything_data();
     void deleteWhileLockedKeepsEverything();
+    void deleteIsOneChangeThatUndoBringsBack_data();
+    void deleteIsOneChangeThatUndoBringsBack();
     void deleteWholeShowsNeighbour_data();
     void deleteWholeShowsNeighbour();
     void sameRegisterNumberSavedMeanwhile();
@@ -1180,6 +1183,49 @@ void Form4Test::deleteStyles()
         QCOMPARE(s.gridCourses(), firstCourses);
     if (style == "0" && yes)
         QTEST(s.box(0)->text(), "shown");
+}
+
+void Form4Test::deleteIsOneChangeThatUndoBringsBack_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("dragFrom");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("whole registration") << "0" << 0 << 0
+        << QStringList{"select_father delete", "select_son delete", "select_son delete", "select_son delete"};
+    QTest::newRow("range of courses") << "1" << 2 << 4 << QStringList{"select_son delete", "select_son delete"};
+}
+
+// The history sees a Delete as the clerk does: one change, undone whole.
+void Form4Test::deleteIsOneChangeThatUndoBringsBack()
+{
+    QFETCH(QString, style);
+    QFETCH(int, dragFrom);
+    QFETCH(int, dragTo);
+    QFETCH(QStringList, changes);
+    Session s;
+    standardRows(s.db);
+    const QStringList before = rowsOf(s.db, "SELECT register_no || ' ' || coalesce(sub_no, '') FROM select_son ORDER BY id")
+                               + rowsOf(s.db, "SELECT register_no || ' ' || student_no FROM select_father ORDER BY id");
+    s.open();
+    s.dragRows(dragFrom, dragTo);
+    s.dialogs->yesNoAnswers.enqueue(true);
+    s.dialogs->inputAnswers.enqueue(style);
+    s.press(Command::Delete);
+
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(s.db.path());
+    const qint64 group = store::readChanges(*db, {{}, {}, {}, 1}).value(0).group;
+    QStringList found;
+    for (const store::Change &change : store::readChanges(*db, {}))
+        if (change.group == group)
+            found << change.table + " " + change.action;
+    found.sort();
+    QCOMPARE(found, changes);
+
+    store::undoChange(*db, group);
+    QCOMPARE(rowsOf(s.db, "SELECT register_no || ' ' || coalesce(sub_no, '') FROM select_son ORDER BY id")
+                 + rowsOf(s.db, "SELECT register_no || ' ' || student_no FROM select_father ORDER BY id"),
+             before);
 }
 
 void Form4Test::deleteWhileLockedKeepsEverything_data()

@@ -410,7 +410,8 @@ void TestDatabase::everyConnectionHasTheSameSettings_data()
 }
 
 // Whoever opens it, a connection waits 2 s for a lock, enforces foreign keys,
-// syncs fully at commit and sizes its page cache for the file.
+// syncs fully at commit, sizes its page cache for the file and, unless it only
+// reads, writes the change history.
 void TestDatabase::everyConnectionHasTheSameSettings()
 {
     QFETCH(QString, how);
@@ -437,6 +438,9 @@ void TestDatabase::everyConnectionHasTheSameSettings()
     QVERIFY2(cacheBytes >= std::min<qint64>(fileBytes, 64 << 20) - 1024 && cacheBytes >= 2 << 20,
              qPrintable(QString("%1 for %2").arg(cacheBytes).arg(fileBytes)));
     QCOMPARE(pragma(*db, "query_only"), 0);
+    store::Statement historyTriggers = db->Read("SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger'");
+    QVERIFY(historyTriggers.next());
+    QCOMPARE(historyTriggers.integer(0) > 0, !options.readOnly);
     if (options.readOnly)
         QVERIFY(failure([&] { db->Execute("DELETE FROM course"); }).contains("readonly"));
 }
@@ -476,8 +480,10 @@ void TestDatabase::startupCheckSaysWhatIsWrong()
         QFile empty(path);
         QVERIFY(empty.open(QIODevice::WriteOnly));
     } else if (file != "missing") {
-        // "table": the table left out; "table without column": the column left out.
+        // "table": the table left out; "table without column": the column left out;
+        // beside a change history, whose triggers must not hide what is missing.
         OtherConnection other(path);
+        QVERIFY(other.exec(store::historyStatements().first()));
         const QString table = file.section(' ', 0, 0);
         const QString column = file.section(' ', 2, 2);
         for (const store::TableShape &shape : store::tableShapes()) {

@@ -126,6 +126,7 @@ class TestForm1 : public QObject {
 
 private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
+    void modifySaveRecordsTheChangedColumnOnly();
     void window_data();
     void window();
     void fitsTheDesignArea();
@@ -349,6 +350,21 @@ void TestForm1::everyBoxAtItsLimitInChinese()
         QCOMPARE(rows[0][i].toString(), expected);
     }
     QCOMPARE(ed.currentStudent(), typed[0]);
+}
+
+// The history holds what a Modify's Save changed and nothing the clerk left alone.
+void TestForm1::modifySaveRecordsTheChangedColumnOnly()
+{
+    TestDb db;
+    db.insert("student_data", {"student_no", "cname", "sex"}, {"A0800001", "王小明", "1"});
+    Editor ed(db);
+    QVERIFY(ed.press(Command::Modify));
+    ed.type(2, "高雄");
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(db.read("SELECT table_name, row_key, action, old_values, new_values FROM change_log"
+                     " WHERE action = 'update'"),
+             (QList<QVariantList>{
+                 {"student_data", "A0800001", "update", "{\"birthplace\":null}", "{\"birthplace\":\"高雄\"}"}}));
 }
 
 // Stored values longer than their boxes' limits (written by another program) and codes

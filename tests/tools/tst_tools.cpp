@@ -2,6 +2,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "demorows.h"
+#include "history.h"
 #include "programrun.h"
 #include "recordset.h"
 #include "schema.h"
@@ -91,6 +92,8 @@ private slots:
     void demoRowsKeepWidthsAndFormats();
     void demoFillsOnlyAnEmptyDatabase();
     void demoDatabaseOpensInTheStore();
+    void filesStayWritableByTheSqliteShell_data();
+    void filesStayWritableByTheSqliteShell();
     void studentNumbersStayUniqueToAMillion_data();
     void studentNumbersStayUniqueToAMillion();
     void demoTellsItsProgress();
@@ -100,7 +103,9 @@ private slots:
     void ensureDemoDatabaseLeavesNothingWhenItFails();
 
     void reportWritesTextAndPdf();
-    void upgradeAddsRowVersionsOnce();
+    void upgradeBringsAnOlderFileUpToDateOnce();
+    void backupRestoreAndVerify();
+    void historyPrintsTheChanges();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -212,7 +217,8 @@ void ToolsTest::initForceReplacesFile()
     QCOMPARE(schoolDb({"init", path, "--force"}).exitCode, 0);
     QVERIFY(!QFile::exists(path + "-journal"));
     QCOMPARE(scalar(path, "SELECT count(*) FROM student_data").toInt(), 0);
-    QCOMPARE(scalar(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 4);
+    // The four tables and the change history.
+    QCOMPARE(scalar(path, "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
 }
 
 void ToolsTest::demoIsDeterministicForASeed()
@@ -298,6 +304,43 @@ void ToolsTest::demoDatabaseOpensInTheStore()
     QVERIFY(!selections->Fields("sub_name").toString().isEmpty());
 }
 
+void ToolsTest::filesStayWritableByTheSqliteShell_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    const QStringList demo{"demo", "@", "--students", "20", "--courses", "5", "--registrations", "10"};
+    QTest::newRow("made by init") << QStringList{"init @"};
+    QTest::newRow("made by demo") << QStringList{demo.join(' ')};
+    QTest::newRow("filled by demo after init") << QStringList{"init @", demo.join(' ')};
+}
+
+// An administrator's sqlite3 shell writes the files school-db makes (unlogged: the
+// history is this program's own), and the demo's made-up rows are not in it.
+void ToolsTest::filesStayWritableByTheSqliteShell()
+{
+    QFETCH(QStringList, commands);
+    const QString path = m_dir.filePath(QString("shell-%1.db").arg(QTest::currentDataTag()).replace(' ', '-'));
+    for (const QString &command : commands)
+        QCOMPARE(schoolDb(command.split(' ').replaceInStrings(QRegularExpression("^@$"), path)).exitCode, 0);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM change_log").toInt(), 0);
+
+    QProcess shell;
+    shell.start("sqlite3", {"-bail", path,
+                            "PRAGMA foreign_keys=ON;"
+                            " INSERT INTO student_data (student_no, cname) VALUES ('X0000001', '陳志明');"
+                            " INSERT INTO course (sub_no, sub_name, credit) VALUES ('X001', '國文', '2');"
+                            " INSERT INTO select_father (register_no, student_no, register_date)"
+                            " VALUES ('X00000000001', 'X0000001', '2001/03/01');"
+                            " INSERT INTO select_son (register_no, sub_no) VALUES ('X00000000001', 'X001');"
+                            " UPDATE student_data SET student_no = 'X0000002' WHERE student_no = 'X0000001';"
+                            " DELETE FROM course WHERE sub_no = 'X001';"
+                            " DELETE FROM select_father WHERE register_no = 'X00000000001';"});
+    QVERIFY2(shell.waitForFinished(60000), "the sqlite3 shell (Debian's sqlite3) did not run");
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    QCOMPARE(scalar(path, "SELECT count(*) FROM student_data WHERE student_no = 'X0000002'").toInt(), 1);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM select_son WHERE register_no = 'X00000000001'").toInt(), 0);
+    QCOMPARE(scalar(path, "SELECT count(*) FROM change_log").toInt(), 0);
+}
+
 void ToolsTest::studentNumbersStayUniqueToAMillion_data()
 {
     QTest::addColumn<int>("index");
@@ -365,9 +408,10 @@ void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-// A database made before the row versions: upgrade says what it added and keeps every
-// row; the store then checks the versions; run again, it has nothing to do.
-void ToolsTest::upgradeAddsRowVersionsOnce()
+// A database made before the row versions and the history: upgrade says what it
+// added and keeps every row; the store then checks the versions and keeps the
+// history; run again, it has nothing to do.
+void ToolsTest::upgradeBringsAnOlderFileUpToDateOnce()
 {
     const QString path = m_dir.filePath("older.db");
     QVERIFY(QFile::copy(m_demo, path));
@@ -375,6 +419,7 @@ void ToolsTest::upgradeAddsRowVersionsOnce()
         const auto db = open(path);
         for (const QString &table : store::requiredTables())
             db->Execute(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+        db->Execute("DROP TABLE change_log");
     }
     const QList<QVariantList> before = allRows(path);
     QVERIFY(!store::Database::OpenDatabase(path)->hasRowVersions());
@@ -382,8 +427,11 @@ void ToolsTest::upgradeAddsRowVersionsOnce()
     Run run = schoolDb({"upgrade", path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, "Upgraded " + path + ": Added the row version that lets several clerks edit at once"
-                                           " without overwriting each other's changes\n");
+                                           " without overwriting each other's changes\n"
+                                    "Upgraded " + path + ": Added the history of changes (school-db history, and"
+                                    " History in the application's Data menu); it starts with the next change\n");
     QVERIFY(store::Database::OpenDatabase(path)->hasRowVersions());
+    QVERIFY(store::hasHistory(*store::Database::OpenDatabase(path)));
     QList<QVariantList> after = allRows(path);
     for (QVariantList &row : after) {
         QCOMPARE(row.takeLast().toInt(), 0);
@@ -430,6 +478,70 @@ void ToolsTest::helpAndVersion()
     QVERIFY(version.out.startsWith("school-db "));
 }
 
+void ToolsTest::backupRestoreAndVerify()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.db");
+    const QString target = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"backup", m_demo, copy}).exitCode, 0);
+    const Run again = schoolDb({"backup", m_demo, copy});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("add --force"), qPrintable(again.err));
+    QCOMPARE(schoolDb({"backup", m_demo, copy, "--force"}).exitCode, 0);
+
+    const Run sound = schoolDb({"verify", copy});
+    QCOMPARE(sound.exitCode, 0);
+    QVERIFY2(sound.out.contains("Integrity check: ok") && sound.out.contains("Foreign key check: ok")
+                 && sound.out.contains("Selections of a missing course: 0"),
+             qPrintable(sound.out));
+
+    QCOMPARE(schoolDb({"init", target}).exitCode, 0);
+    const Run restored = schoolDb({"restore", copy, target});
+    QCOMPARE(restored.exitCode, 0);
+    QVERIFY2(restored.out.contains(QRegularExpression("student_data +400 rows")), qPrintable(restored.out));
+    QVERIFY2(restored.out.contains("kept as " + target + ".before-restore"), qPrintable(restored.out));
+    QCOMPARE(allRows(target), allRows(m_demo));
+    QCOMPARE(scalar(target + ".before-restore", "SELECT count(*) FROM student_data").toInt(), 0);
+
+    // A student deleted leaves registrations naming a student that is gone.
+    const QString student = scalar(target, "SELECT student_no FROM select_father LIMIT 1").toString();
+    open(target)->Execute("DELETE FROM student_data WHERE student_no = ?", {student});
+    const Run orphans = schoolDb({"verify", target});
+    QCOMPARE(orphans.exitCode, 3);
+    QVERIFY2(orphans.out.contains(QRegularExpression("Registrations of a missing student: [1-9]")), qPrintable(orphans.out));
+    QVERIFY2(orphans.out.contains("student_no " + student), qPrintable(orphans.out));
+}
+
+void ToolsTest::historyPrintsTheChanges()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"init", path}).exitCode, 0);
+    const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(path);
+    db->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '國文', '3')");
+    db->Execute("UPDATE student_data SET cname = '王大明' WHERE student_no = 'S001'");
+
+    const Run all = schoolDb({"history", path});
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(all.out.count('\n'), 4);
+    const Run student = schoolDb({"history", path, "--key", "S001", "--table", "student_data", "--since", "2000-01-01"});
+    QCOMPARE(student.exitCode, 0);
+    const QStringList lines = student.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QStringList newest = lines.at(1).split('\t');
+    QCOMPARE(newest.mid(3), (QStringList{"student_data", "S001", "update", "{\"cname\":\"王小明\"}", "{\"cname\":\"王大明\"}"}));
+    QCOMPARE(newest.at(2), QString("3"));
+    QVERIFY(lines.at(2).contains("\tinsert\t"));
+    QCOMPARE(schoolDb({"history", path, "--since", "2999-01-01"}).out.count('\n'), 1);
+
+    // A file made before the history was kept.
+    db->Execute("DROP TABLE change_log");
+    const Run older = schoolDb({"history", path});
+    QCOMPARE(older.exitCode, 1);
+    QVERIFY2(older.err.contains("keeps no history"), qPrintable(older.err));
+}
+
 void ToolsTest::wrongUseFails_data()
 {
     // In the arguments "@dir" stands for an existing folder, "@text" for a file
@@ -457,6 +569,12 @@ void ToolsTest::wrongUseFails_data()
     QTest::newRow("report of a text file") << QStringList{"report", "@text", "--text"} << 1 << "file is not a database";
     QTest::newRow("report of a missing file") << QStringList{"report", "@new", "--text"} << 1 << "new.db";
     QTest::newRow("init over a folder") << QStringList{"init", "@dir", "--force"} << 1 << "Cannot move";
+    QTest::newRow("backup without OUT") << QStringList{"backup", "@text"} << 2 << "needs a OUT";
+    QTest::newRow("backup of a missing file") << QStringList{"backup", "@new", "@dir/copy.db"} << 1 << "Could not find";
+    QTest::newRow("backup of a text file") << QStringList{"backup", "@text", "@dir/copy.db"} << 1 << "file is not a database";
+    QTest::newRow("restore of a text file") << QStringList{"restore", "@text", "@new"} << 1 << "is not a usable backup";
+    QTest::newRow("history of another table") << QStringList{"history", "@text", "--table", "orders"} << 2 << "--table needs one of";
+    QTest::newRow("verify of a text file") << QStringList{"verify", "@text"} << 1 << "file is not a database";
 }
 
 void ToolsTest::wrongUseFails()

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QString>
 
-namespace report {
+namespace store {
 
 // A file written beside its target and put in the target's place only when
 // complete: an earlier file of that name stays whole until then, and a write that
@@ -20,6 +20,8 @@ public:
     PartialFile &operator=(const PartialFile &) = delete;
 
     QIODevice &device() { return m_file; }
+    // The partial file, for a writer that opens it by name (the engine's copy).
+    QString fileName() const { return m_file.fileName(); }
     // Writes the file out to the disk and puts it in the target's place; throws
     // std::runtime_error when that fails (the target then stays as it was).
     void commit();
@@ -34,4 +36,4 @@ private:
     bool m_committed = false;
 };
 
-} // namespace report
+} // namespace store

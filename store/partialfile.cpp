@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace report {
+namespace store {
 
 namespace {
 
@@ -137,4 +137,4 @@ void PartialFile::fail(const QString &reason) const
     throw std::runtime_error(QStringLiteral("%1: %2").arg(m_target, reason).toStdString());
 }
 
-} // namespace report
+} // namespace store

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace app {
+
+// What an automatic backup did: the file written (empty when today's was already
+// there) or why it failed.
+struct AutoBackupResult {
+    QString written;
+    QString failure;
+};
+
+// Where the automatic backups go: "backups" in the user's data folder.
+QString automaticBackupFolder();
+// How many days of automatic backups are kept (setting backup/keepDays, default 14).
+int automaticBackupDays();
+
+// Backs `database` up into `folder` as <name>-<hash of its path>-<date>.<suffix>,
+// unless a backup of it dated `today` is there, then removes its backups older
+// than `keepDays` days. Never throws: a failure is in the result.
+AutoBackupResult runAutomaticBackup(const QString &database, const QString &folder, const QDate &today,
+                                    int keepDays);
+
+// Runs the day's automatic backup of `database` on a thread of its own, so a large
+// file never holds the first window; `done` gets the result on `context`'s thread.
+void startAutomaticBackup(QObject *context, const QString &database,
+                          const std::function<void(const AutoBackupResult &)> &done);
+// Waits for a backup still running (the application is ending).
+void waitForAutomaticBackup();
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "history.h"
+
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace store {
+class Database;
+}
+
+namespace app {
+
+// The changes saved in the open database, newest first, filtered by table and key,
+// and Undo of the chosen one: every row that change wrote is put back as it was,
+// when no one has changed it since. Shown modal, so no editor opens meanwhile.
+class HistoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxShown = 1000;
+
+    HistoryWindow(store::Database &db, QWidget *parent = nullptr);
+
+    // Reads the changes that pass the filter again.
+    void refresh();
+    // Undoes the change of the selected row, after asking.
+    void undoSelected();
+
+private:
+    void buildWindow();
+    const store::Change *selectedChange() const;
+
+    store::Database &m_db;
+    QComboBox *m_table = nullptr;
+    QLineEdit *m_key = nullptr;
+    QLabel *m_note = nullptr;
+    QTableView *m_view = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QPushButton *m_undo = nullptr;
+    QList<store::Change> m_changes;
+};
+
+} // namespace app

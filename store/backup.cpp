@@ -1,0 +1,195 @@
+#include "backup.h"
+
+#include "database.h"
+#include "partialfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+const char *const kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+
+StoreError withContext(const QString &context, const StoreError &error)
+{
+    return StoreError(QStringLiteral("%1: %2").arg(context, error.description()), error.nativeCode(), error.kind());
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+// The file is made beside `target`; its own failures say which file and why.
+std::unique_ptr<PartialFile> partialBeside(const QString &target)
+{
+    try {
+        return std::make_unique<PartialFile>(target);
+    } catch (const std::runtime_error &error) {
+        throw StoreError(QStringLiteral("Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+}
+
+void commit(PartialFile &file)
+{
+    try {
+        file.commit();
+    } catch (const std::runtime_error &error) {
+        throw StoreError(QStringLiteral("Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+}
+
+std::shared_ptr<Database> openUnchecked(const QString &path, bool readOnly)
+{
+    Database::OpenOptions options;
+    options.readOnly = readOnly;
+    options.checkTables = false;
+    return Database::Open(path, options);
+}
+
+void copyDatabase(const QString &source, const PartialFile &file)
+{
+    openUnchecked(source, true)->connection().copyTo(file.fileName());
+}
+
+// Other processes that have the file open: a restore would leave them writing into
+// the replaced file. Read from /proc, so only where there is one.
+QStringList processesUsing(const QString &path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QString self = QString::number(::getpid());
+    QStringList found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || pid.toInt() <= 0)
+            continue;
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == wanted) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Takes the target's lock for the swap, so no other connection is inside a
+// transaction while its file is replaced. A file that is no database has no lock to
+// take: it is what a restore is for.
+std::shared_ptr<Database> lockTarget(const QString &target)
+{
+    if (!QFileInfo::exists(target))
+        return {};
+    const QStringList users = processesUsing(target);
+    if (!users.isEmpty())
+        throw StoreError(QStringLiteral("%1 is open in another program (process %2): close it there first.")
+                             .arg(target, users.join(QStringLiteral(", "))),
+                         QString(), StoreError::Kind::Locked);
+    try {
+        std::shared_ptr<Database> db = openUnchecked(target, false);
+        db->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        return db;
+    } catch (const StoreError &error) {
+        if (error.kind() == StoreError::Kind::NotADatabase)
+            return {};
+        if (error.kind() == StoreError::Kind::Locked)
+            throw withContext(QStringLiteral("%1 is in use by another program").arg(target), error);
+        throw;
+    }
+}
+
+// Keeps the file about to be replaced, under a second name of the same file, so the
+// target's own name never goes missing. A journal beside it belongs to it and goes
+// with it: left in place it would be played back into the restored file.
+QString keepReplaced(const QString &target)
+{
+    if (!QFileInfo::exists(target))
+        return {};
+    const QString kept = beforeRestorePath(target);
+    QFile::remove(kept);
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0
+        && !QFile::copy(target, kept))
+        throw StoreError(QStringLiteral("Cannot keep the replaced file as %1: %2")
+                             .arg(kept, QString::fromLocal8Bit(std::strerror(errno))));
+    for (const char *suffix : kJournalSuffixes) {
+        QFile::remove(kept + QLatin1String(suffix));
+        QFile::rename(target + QLatin1String(suffix), kept + QLatin1String(suffix));
+    }
+    return kept;
+}
+
+} // namespace
+
+QString beforeRestorePath(const QString &target)
+{
+    return target + QStringLiteral(".before-restore");
+}
+
+void backupDatabase(const QString &source, const QString &target)
+{
+    if (sameFile(source, target))
+        throw StoreError(QStringLiteral("The backup %1 would replace the database itself.").arg(target));
+    if (!QFileInfo::exists(source))
+        throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(source));
+    const std::unique_ptr<PartialFile> file = partialBeside(target);
+    try {
+        copyDatabase(source, *file);
+    } catch (const StoreError &error) {
+        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(source, target), error);
+    }
+    commit(*file);
+}
+
+QList<TableCount> checkBackup(const QString &path)
+{
+    try {
+        if (!QFileInfo::exists(path))
+            throw StoreError(QStringLiteral("there is no such file"));
+        Database::OpenOptions options;
+        options.readOnly = true;
+        const std::shared_ptr<Database> db = Database::Open(path, options);
+        const QStringList problems = integrityProblems(*db);
+        if (!problems.isEmpty())
+            throw StoreError(QStringLiteral("the integrity check found: %1").arg(problems.join(QStringLiteral("; "))),
+                             QString(), StoreError::Kind::NotADatabase);
+        return tableCounts(*db);
+    } catch (const StoreError &error) {
+        throw withContext(QStringLiteral("%1 is not a usable backup").arg(path), error);
+    }
+}
+
+RestoreResult restoreDatabase(const QString &backup, const QString &target)
+{
+    if (sameFile(backup, target))
+        throw StoreError(QStringLiteral("The backup %1 is the database itself.").arg(target));
+    try {
+        RestoreResult result;
+        result.counts = checkBackup(backup);
+        const std::unique_ptr<PartialFile> file = partialBeside(target);
+        try {
+            copyDatabase(backup, *file);
+        } catch (const StoreError &error) {
+            throw withContext(QStringLiteral("Cannot copy %1 beside %2").arg(backup, target), error);
+        }
+        const std::shared_ptr<Database> lock = lockTarget(target);
+        result.keptAs = keepReplaced(target);
+        commit(*file);
+        return result;
+    } catch (const StoreError &error) {
+        throw StoreError(QStringLiteral("%1\n%2 was left as it was.").arg(error.description(), target),
+                         error.nativeCode(), error.kind());
+    }
+}
+
+} // namespace store

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "verify.h"
+
+#include <QList>
+#include <QString>
+
+namespace store {
+
+// Writes a copy of the database file `source`, as committed at one moment, to
+// `target`, while other connections read and write it: the copy is made beside
+// `target` and put in its place only when complete and written out, so a failed or
+// interrupted backup leaves no half file and a file already at `target` stays whole.
+// Throws StoreError saying what failed.
+void backupDatabase(const QString &source, const QString &target);
+
+// Checks that `path` is a sound database of this application (the engine's
+// integrity check, the four tables with their columns) and returns the rows of
+// each table. Throws StoreError saying why it is no usable backup.
+QList<TableCount> checkBackup(const QString &path);
+
+struct RestoreResult {
+    QList<TableCount> counts;  // what the restored database holds
+    QString keptAs;            // where the replaced file was kept, empty when there was none
+};
+
+// Replaces the database file `target` with the backup, once checkBackup() has found
+// it sound: the copy is built beside `target` and renamed over it in one step; the
+// replaced file is kept as `target`.before-restore. A backup that fails the check,
+// or a target that another program has open or locked, is refused with a
+// StoreError and nothing is changed.
+RestoreResult restoreDatabase(const QString &backup, const QString &target);
+
+// Where restoreDatabase() keeps the file it replaces.
+QString beforeRestorePath(const QString &target);
+
+} // namespace store

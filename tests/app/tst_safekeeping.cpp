@@ -1,0 +1,298 @@
+#include "appfixture.h"
+#include "autobackup.h"
+#include "form2.h"
+#include "firststart.h"
+#include "historywindow.h"
+#include "module1.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QAction *action(QWidget &form, const char *name)
+{
+    auto *found = form.findChild<QAction *>(name);
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// A school with one student, changed twice by another clerk's connection.
+void changeTwice(TestDb &db)
+{
+    db.addStudent("S001", "王小明");
+    const std::shared_ptr<store::Database> clerk = store::Database::OpenDatabase(db.path());
+    clerk->Execute("UPDATE student_data SET cname = '王大明' WHERE student_no = 'S001'");
+    clerk->Execute("UPDATE student_data SET class = '甲' WHERE student_no = 'S001'");
+}
+
+// A school whose student another clerk changed twice, open in the main window with
+// the History window shown over it from the menu.
+struct HistoryShown {
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    std::unique_ptr<Form2> form;
+    app::HistoryWindow *window = nullptr;
+    QTableView *view = nullptr;
+
+    HistoryShown()
+    {
+        changeTwice(db);
+        form = std::make_unique<Form2>(db.path());
+        if (!app::openAtStart(*form))
+            return;
+        action(*form, "showHistory")->trigger();
+        window = form->findChild<app::HistoryWindow *>();
+        if (window && QTest::qWaitForWindowActive(window))
+            view = window->findChild<QTableView *>("historyView");
+    }
+};
+
+QStringList column(QTableView *view, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, column).data().toString();
+    return texts;
+}
+
+} // namespace
+
+class TestSafekeeping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void historyWindowListsAndUndoes();
+    void undoIsRefusedWhenTheRowChangedSince();
+    void aFileWithoutHistorySaysSoOnce();
+    void backUpAndRestoreFromTheMenu();
+    void automaticBackupOnceADayKeepsTheLastDays();
+    void automaticBackupFailureIsAWarningOnly();
+    void openingADatabaseBacksItUp();
+
+private:
+    std::unique_ptr<TemporaryUser> m_user;
+};
+
+void TestSafekeeping::initTestCase()
+{
+    m_user = std::make_unique<TemporaryUser>();
+    ui::installFontSubstitutes();
+}
+
+void TestSafekeeping::init()
+{
+    m_user->reset();
+}
+
+void TestSafekeeping::cleanup()
+{
+    app::waitForAutomaticBackup();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!qobject_cast<Form2 *>(window))
+            delete window;
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+}
+
+void TestSafekeeping::historyWindowListsAndUndoes()
+{
+    HistoryShown shown;
+    QVERIFY(shown.view);
+    QVERIFY(shown.window->isModal());
+    QCOMPARE(shown.view->accessibleName(), QString("Changes, newest first"));
+    QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "insert"}));
+    QCOMPARE(column(shown.view, 7).first(), QString("{\"class\":\"甲\"}"));
+
+    // Filtered by table and key, typed and chosen as a clerk does.
+    auto *table = shown.window->findChild<QComboBox *>("historyTable");
+    table->setCurrentIndex(table->findText("course"));
+    emit table->activated(table->currentIndex());
+    QCOMPARE(shown.view->model()->rowCount(), 0);
+    table->setCurrentIndex(0);
+    auto *key = shown.window->findChild<QLineEdit *>("historyKey");
+    QTest::keyClicks(key, "S001");
+    QTest::keyClick(key, Qt::Key_Return);
+    QCOMPARE(shown.view->model()->rowCount(), 3);
+
+    // The newest change, chosen first, undone through its access key.
+    shown.dialogs->yesNoAnswers << true;
+    const QString caption = shown.window->findChild<QPushButton *>("undoChange")->text();
+    QTest::keySequence(shown.window, QKeySequence::mnemonic(caption));
+    // An access key clicks its button after the button's short pressed look.
+    QTRY_VERIFY(shown.db.scalar("SELECT class FROM student_data").isNull());
+    QCOMPARE(shown.db.scalar("SELECT cname FROM student_data").toString(), QString("王大明"));
+    QVERIFY2(shown.dialogs->messages().last().endsWith("was undone."), qPrintable(shown.dialogs->messages().join('|')));
+    // The undo is in the list, newest.
+    QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "update", "insert"}));
+    QCOMPARE(column(shown.view, 6).first(), QString("{\"class\":\"甲\"}"));
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("closeHistory"), Qt::LeftButton);
+}
+
+void TestSafekeeping::undoIsRefusedWhenTheRowChangedSince()
+{
+    HistoryShown shown;
+    QVERIFY(shown.view);
+    shown.view->selectRow(2);   // the student's insert, changed twice since
+    shown.dialogs->yesNoAnswers << true;
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
+    QVERIFY2(shown.dialogs->messages().last().contains("student_data S001 was changed since, by "),
+             qPrintable(shown.dialogs->messages().join('|')));
+    QCOMPARE(shown.db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
+    QCOMPARE(shown.db.scalar("SELECT count(*) FROM change_log").toInt(), 3);
+    QCOMPARE(shown.view->model()->rowCount(), 3);
+
+    // Answering No does nothing either.
+    shown.view->selectRow(0);
+    shown.dialogs->yesNoAnswers << false;
+    QTest::mouseClick(shown.window->findChild<QPushButton *>("undoChange"), Qt::LeftButton);
+    QCOMPARE(shown.db.scalar("SELECT class FROM student_data").toString(), QString("甲"));
+}
+
+void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
+{
+    TestDb db;
+    db.exec("DROP TABLE change_log");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    auto *label = form.statusBar()->findChild<QLabel *>("historyOff");
+    QVERIFY(label);
+    QVERIFY(!label->isHidden());
+    QVERIFY(label->text().startsWith("History is off"));
+    QVERIFY(dialogs->messages().isEmpty());
+
+    action(form, "showHistory")->trigger();
+    QVERIFY(!form.findChild<app::HistoryWindow *>());
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY(dialogs->messages().first().startsWith("History is off"));
+
+    // A database with a history, opened next, clears the line.
+    TestDb other;
+    ScopedShellDialogs more;
+    more->openAnswers << other.path();
+    action(form, "openDatabase")->trigger();
+    QVERIFY(label->isHidden());
+}
+
+void TestSafekeeping::backUpAndRestoreFromTheMenu()
+{
+    TestDb db;
+    db.addStudent("S001", "王小明");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.MDB");
+    shell->newAnswers << copy;
+    action(form, "backUpDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("was backed up to"), qPrintable(dialogs->messages().join('|')));
+    Module1::db->Execute("DELETE FROM student_data");
+
+    // A file that is no backup is refused before the open database is closed.
+    const QString garbage = dir.filePath("garbage.MDB");
+    writeFile(garbage, "no records here");
+    shell->openAnswers << garbage;
+    action(form, "restoreDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("is not a usable backup"), qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+
+    // No to the question changes nothing; Yes restores and opens the database again.
+    shell->openAnswers << copy << copy;
+    dialogs->yesNoAnswers << false << true;
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 0);
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
+    QVERIFY2(dialogs->messages().last().contains("was restored from"), qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+    QCOMPARE(Module1::db->path(), db.path());
+    QVERIFY(QFileInfo::exists(db.path() + ".before-restore"));
+}
+
+void TestSafekeeping::automaticBackupOnceADayKeepsTheLastDays()
+{
+    TestDb db;
+    db.addStudent("S001", "王小明");
+    QTemporaryDir folder;
+    const QDate today(2026, 12, 16);
+    // Backups of this database from earlier days, and one of another database.
+    const QString stem = [&] {
+        const app::AutoBackupResult first = app::runAutomaticBackup(db.path(), folder.path(), today.addDays(-20), 30);
+        return QFileInfo(first.written).fileName().chopped(QString("2026-11-26.MDB").size());
+    }();
+    for (int daysAgo : {1, 2, 3})
+        QVERIFY(QFile::copy(folder.filePath(stem + today.addDays(-20).toString("yyyy-MM-dd") + ".MDB"),
+                            folder.filePath(stem + today.addDays(-daysAgo).toString("yyyy-MM-dd") + ".MDB")));
+    writeFile(folder.filePath("Other-01234567-2026-01-01.MDB"), "another database's");
+
+    const app::AutoBackupResult result = app::runAutomaticBackup(db.path(), folder.path(), today, 3);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    QCOMPARE(result.written, folder.filePath(stem + "2026-12-16.MDB"));
+    const QStringList kept = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(kept, (QStringList{"Other-01234567-2026-01-01.MDB", stem + "2026-12-14.MDB", stem + "2026-12-15.MDB",
+                                stem + "2026-12-16.MDB"}));
+    // Once a day: a second start the same day writes nothing.
+    db.addStudent("S002", "李大同");
+    const app::AutoBackupResult again = app::runAutomaticBackup(db.path(), folder.path(), today, 3);
+    QCOMPARE(again.written, QString());
+    QVERIFY(again.failure.isEmpty());
+}
+
+void TestSafekeeping::automaticBackupFailureIsAWarningOnly()
+{
+    TestDb db;
+    QTemporaryDir folder;
+    // A file where the backups' folder should be.
+    const QString blocked = folder.filePath("backups");
+    writeFile(blocked, "not a folder");
+    const app::AutoBackupResult result = app::runAutomaticBackup(db.path(), blocked, QDate(2026, 12, 16), 14);
+    QVERIFY(result.written.isEmpty());
+    QVERIFY2(result.failure.contains(blocked), qPrintable(result.failure));
+}
+
+void TestSafekeeping::openingADatabaseBacksItUp()
+{
+    TestDb db;
+    db.addStudent("S001", "王小明");
+    QSettings().setValue("backup/keepDays", 5);
+    QCOMPARE(app::automaticBackupDays(), 5);
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    app::waitForAutomaticBackup();
+    QTRY_VERIFY(form.statusBar()->currentMessage().startsWith("Backed up to "));
+    const QDir folder(app::automaticBackupFolder());
+    QVERIFY(folder.absolutePath().startsWith(m_user->path("")));
+    const QStringList written = folder.entryList(QDir::Files);
+    QCOMPARE(written.size(), 1);
+    QVERIFY(written.first().startsWith("School-"));
+    QVERIFY(written.first().endsWith(QDate::currentDate().toString("yyyy-MM-dd") + ".MDB"));
+    QCOMPARE(store::Database::OpenDatabase(folder.filePath(written.first()))->Read("SELECT count(*) FROM student_data").next(), true);
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+QTEST_MAIN(TestSafekeeping)
+#include "tst_safekeeping.moc"

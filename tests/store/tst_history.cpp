@@ -1,0 +1,425 @@
+#include "database.h"
+#include "history.h"
+#include "schema.h"
+#include "statement.h"
+#include "storeerror.h"
+#include "storefailure.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using store::Change;
+using store::Database;
+using store::StoreError;
+
+namespace {
+
+// A change row as the tests compare it: table, key, action, old and new values.
+QString shown(const Change &change)
+{
+    return QStringList{change.table, change.key, change.action, change.oldValues, change.newValues}.join(" | ");
+}
+
+// A school with two students, two courses and one registration of both courses;
+// the history of building it is left out of what the tests look at.
+void fillSmallSchool(TestDb &db)
+{
+    db.addStudent("S001", "王小明", "甲");
+    db.addStudent("S002", "李大同");
+    db.addCourse("C001", "國文", "3");
+    db.addCourse("C002", "英文", "2");
+    db.addRegistration("R001", "S001", "2026/09/01", {"C001", "C002"});
+}
+
+// A connection like the application's (foreign keys on, so deletes cascade).
+std::shared_ptr<Database> clerk(const TestDb &db)
+{
+    return Database::OpenDatabase(db.path());
+}
+
+qint64 lastChangeId(Database &db)
+{
+    store::Statement read = db.Read("SELECT coalesce(max(id), 0) FROM change_log");
+    return read.next() ? read.integer(0) : 0;
+}
+
+qint64 latestGroup(Database &db)
+{
+    return store::readChanges(db, {{}, {}, {}, 1}).value(0).group;
+}
+
+QList<Change> changesAfter(Database &db, qint64 id)
+{
+    QList<Change> changes;
+    for (const Change &change : store::readChanges(db, {}))
+        if (change.id > id)
+            changes.prepend(change);
+    return changes;
+}
+
+// Every row of the four tables.
+// Every stored row but its version, which each write bumps, an undo's too.
+QList<QVariantList> allRows(const TestDb &db)
+{
+    QList<QVariantList> rows;
+    for (const QString &table : store::requiredTables()) {
+        for (QVariantList row : db.read(QString("SELECT '%1', * FROM %1 ORDER BY id").arg(table))) {
+            row.removeLast();
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+
+
+// A program that is not this one (the sqlite3 shell, a browser) writing the file
+// through SQLite's own library, with the foreign keys on as the shell may have them.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        exec("PRAGMA foreign_keys=ON");
+    }
+    ~OtherProgram() { sqlite3_close(m_db); }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // The engine's message, or an empty text when the statement ran.
+    QString exec(const QString &statement)
+    {
+        if (sqlite3_exec(m_db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return QString();
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+QString osUser()
+{
+    const passwd *account = ::getpwuid(::geteuid());
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString();
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachWriteIsRecordedAsOneChange_data();
+    void eachWriteIsRecordedAsOneChange();
+    void aRolledBackSaveLeavesNoHistory();
+    void changesAreFilteredAndNewestFirst();
+    void anOlderFileWithoutHistoryStillWorks();
+    void anotherProgramWritesUnlogged_data();
+    void anotherProgramWritesUnlogged();
+    void connectionsWithoutHistoryWriteUnlogged_data();
+    void connectionsWithoutHistoryWriteUnlogged();
+
+    void undoPutsRowsBack_data();
+    void undoPutsRowsBack();
+    void undoIsRefusedAfterAnotherChange();
+    void undoneUpdateIsAChangeToAnEditor();
+};
+
+void TestHistory::eachWriteIsRecordedAsOneChange_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("student added") << QStringList{"INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')"}
+        << QStringList{"student_data | S003 | insert |  | {\"student_no\":\"S003\",\"cname\":\"陳一\","
+                       "\"birthplace\":null,\"birthday\":null,\"sex\":null,\"id_no\":null,\"subject\":null,"
+                       "\"year\":null,\"period\":null,\"class\":null,\"local_address\":null,\"now_address\":null,"
+                       "\"telephone\":null,\"portable_tel\":null,\"graduate_year\":null,\"graduate_school\":null,"
+                       "\"graduated\":null,\"guardian\":null,\"occupation\":null,\"relation\":null,"
+                       "\"guardian_address\":null,\"guardian_tel\":null}"};
+    QTest::newRow("student modified: the changed columns only")
+        << QStringList{"UPDATE student_data SET cname = '王大明', class = NULL, year = year WHERE student_no = 'S001'"}
+        << QStringList{"student_data | S001 | update | {\"cname\":\"王小明\",\"class\":\"甲\"} | "
+                       "{\"cname\":\"王大明\",\"class\":null}"};
+    QTest::newRow("nothing changed, nothing recorded")
+        << QStringList{"UPDATE student_data SET cname = cname"} << QStringList{};
+    // The row version every write bumps is no change of its own.
+    QTest::newRow("student modified with its version bumped")
+        << QStringList{"UPDATE student_data SET cname = '王大明', row_version = row_version + 1 WHERE student_no = 'S001'"}
+        << QStringList{"student_data | S001 | update | {\"cname\":\"王小明\"} | {\"cname\":\"王大明\"}"};
+    QTest::newRow("only the version bumped, nothing recorded")
+        << QStringList{"UPDATE student_data SET row_version = row_version + 1"} << QStringList{};
+    QTest::newRow("student renumbered with the registration it carries")
+        << QStringList{"UPDATE student_data SET student_no = 'S101' WHERE student_no = 'S001'"}
+        << QStringList{"select_father | R001 | update | {\"student_no\":\"S001\"} | {\"student_no\":\"S101\"}",
+                       "student_data | S101 | update | {\"student_no\":\"S001\"} | {\"student_no\":\"S101\"}"};
+    QTest::newRow("course deleted")
+        << QStringList{"DELETE FROM course WHERE sub_no = 'C002'"}
+        << QStringList{"course | C002 | delete | {\"sub_no\":\"C002\",\"sub_name\":\"英文\",\"credit\":\"2\"} | "};
+    QTest::newRow("registration deleted with its courses")
+        << QStringList{"DELETE FROM select_father WHERE register_no = 'R001'"}
+        << QStringList{"select_son | R001 | delete | {\"register_no\":\"R001\",\"sub_no\":\"C001\"} | ",
+                       "select_son | R001 | delete | {\"register_no\":\"R001\",\"sub_no\":\"C002\"} | ",
+                       "select_father | R001 | delete | {\"register_no\":\"R001\",\"student_no\":\"S001\","
+                       "\"register_date\":\"2026/09/01\"} | "};
+    QTest::newRow("registration added in one save")
+        << QStringList{"BEGIN IMMEDIATE",
+                       "INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
+                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C001')",
+                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C002')", "COMMIT"}
+        << QStringList{"select_father | R002 | insert |  | {\"register_no\":\"R002\",\"student_no\":\"S002\","
+                       "\"register_date\":\"d\"}",
+                       "select_son | R002 | insert |  | {\"register_no\":\"R002\",\"sub_no\":\"C001\"}",
+                       "select_son | R002 | insert |  | {\"register_no\":\"R002\",\"sub_no\":\"C002\"}"};
+    // What an import writes: many rows in one statement.
+    QTest::newRow("courses imported in one statement")
+        << QStringList{"INSERT INTO course (sub_no, sub_name, credit) VALUES ('C003', '數學', '4'), ('C004', '歷史', '1')"}
+        << QStringList{"course | C003 | insert |  | {\"sub_no\":\"C003\",\"sub_name\":\"數學\",\"credit\":\"4\"}",
+                       "course | C004 | insert |  | {\"sub_no\":\"C004\",\"sub_name\":\"歷史\",\"credit\":\"1\"}"};
+}
+
+void TestHistory::eachWriteIsRecordedAsOneChange()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, expected);
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    const qint64 before = lastChangeId(*connection);
+    for (const QString &statement : statements)
+        connection->Execute(statement);
+
+    const QList<Change> changes = changesAfter(*connection, before);
+    QStringList found;
+    for (const Change &change : changes)
+        found << shown(change);
+    // Rows written by triggers and cascades come in the engine's order.
+    found.sort();
+    expected.sort();
+    QCOMPARE(found, expected);
+    for (const Change &change : changes) {
+        QCOMPARE(change.group, changes.first().id);
+        QCOMPARE(change.who, osUser());
+        QVERIFY(QDateTime::fromString(change.when, Qt::ISODateWithMs).isValid());
+    }
+}
+
+void TestHistory::aRolledBackSaveLeavesNoHistory()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    const qint64 before = lastChangeId(*connection);
+    {
+        store::Transaction save(*connection);
+        connection->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
+        connection->Execute("DELETE FROM select_father WHERE register_no = 'R001'");
+        // A failure halfway: the save is rolled back when the guard goes.
+        QCOMPARE(storeFailure([&] { connection->Execute("INSERT INTO course (sub_no) VALUES ('TOO LONG')"); }).kind(),
+                 StoreError::Kind::Constraint);
+    }
+    QCOMPARE(lastChangeId(*connection), before);
+
+    // The next save starts a change of its own.
+    connection->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S002'");
+    connection->Execute("UPDATE student_data SET cname = '再改' WHERE student_no = 'S002'");
+    const QList<Change> changes = changesAfter(*connection, before);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(0).group, changes.at(0).id);
+    QCOMPARE(changes.at(1).group, changes.at(1).id);
+}
+
+void TestHistory::changesAreFilteredAndNewestFirst()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    connection->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
+    connection->Execute("UPDATE select_father SET register_date = 'x' WHERE register_no = 'R001'");
+
+    const QList<Change> all = store::readChanges(*connection, {});
+    QVERIFY(all.size() >= 7);
+    for (int i = 1; i < all.size(); ++i)
+        QVERIFY(all.at(i - 1).id > all.at(i).id);
+    QStringList found;
+    for (const Change &change : store::readChanges(*connection, {"select_father", "R001", {}, 0}))
+        found << change.action;
+    QCOMPARE(found, (QStringList{"update", "insert"}));
+    QCOMPARE(store::readChanges(*connection, {{}, "R001", {}, 0}).size(), 4);
+    QCOMPARE(store::readChanges(*connection, {{}, {}, {}, 2}).size(), 2);
+    QCOMPARE(store::readChanges(*connection, {{}, {}, "2999-01-01", 0}).size(), 0);
+    QCOMPARE(store::readChanges(*connection, {{}, {}, all.last().when.left(10), 0}).size(), all.size());
+}
+
+void TestHistory::anOlderFileWithoutHistoryStillWorks()
+{
+    TestDb db;
+    db.exec("DROP TABLE change_log");
+    std::shared_ptr<Database> connection = clerk(db);
+    QVERIFY(!store::hasHistory(*connection));
+    connection->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')");
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
+
+    // The statements an upgrade runs add the history, which the connections opened
+    // from then on write.
+    store::runInTransaction(*connection, store::historyStatements());
+    QVERIFY(store::hasHistory(*connection));
+    connection = clerk(db);
+    connection->Execute("DELETE FROM student_data");
+    QCOMPARE(store::readChanges(*connection, {}).size(), 1);
+}
+
+void TestHistory::anotherProgramWritesUnlogged_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("insert") << "INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')"
+                            << "SELECT count(*) = 3 FROM student_data";
+    QTest::newRow("update") << "UPDATE student_data SET cname = '改', student_no = 'S101' WHERE student_no = 'S001'"
+                            << "SELECT student_no = 'S101' FROM select_father";
+    QTest::newRow("delete") << "DELETE FROM select_father WHERE register_no = 'R001'"
+                            << "SELECT count(*) = 0 FROM select_son";
+    QTest::newRow("import") << "INSERT INTO course (sub_no, sub_name, credit) VALUES ('C003', 'a', '4'), ('C004', 'b', '1')"
+                            << "SELECT count(*) = 4 FROM course";
+}
+
+// The history is written by this program's own connections: a file that keeps one
+// stays writable by the engine's own tools, whose writes are not in it, while a
+// connection of ours open at the same time goes on writing it.
+void TestHistory::anotherProgramWritesUnlogged()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, check);
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    const qint64 before = lastChangeId(*connection);
+    {
+        OtherProgram other(db.path());
+        QCOMPARE(other.exec(statement), QString());
+    }
+    QCOMPARE(db.scalar(check).toInt(), 1);
+    QCOMPARE(lastChangeId(*connection), before);
+
+    connection->Execute("UPDATE student_data SET class = '乙'");
+    QCOMPARE(changesAfter(*connection, before).size(), db.scalar("SELECT count(*) FROM student_data").toInt());
+}
+
+void TestHistory::connectionsWithoutHistoryWriteUnlogged_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("asked for none") << false << false;
+    QTest::newRow("read-only") << true << true;
+}
+
+// A connection that writes no history makes none of its triggers.
+void TestHistory::connectionsWithoutHistoryWriteUnlogged()
+{
+    QFETCH(bool, history);
+    QFETCH(bool, readOnly);
+    TestDb db;
+    fillSmallSchool(db);
+    Database::OpenOptions options;
+    options.history = history;
+    options.readOnly = readOnly;
+    const std::shared_ptr<Database> connection = Database::Open(db.path(), options);
+    store::Statement triggers = connection->Read("SELECT count(*) FROM sqlite_temp_master");
+    QVERIFY(triggers.next());
+    QCOMPARE(triggers.integer(0), 0);
+    const qint64 before = lastChangeId(*connection);
+    if (!readOnly)
+        connection->Execute("DELETE FROM select_father");
+    QCOMPARE(lastChangeId(*connection), before);
+}
+
+void TestHistory::undoPutsRowsBack_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("an update") << QStringList{"UPDATE student_data SET cname = '改', class = NULL WHERE id = 1"};
+    QTest::newRow("an add") << QStringList{"INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')"};
+    QTest::newRow("a delete") << QStringList{"DELETE FROM course WHERE sub_no = 'C002'"};
+    QTest::newRow("a registration delete") << QStringList{"DELETE FROM select_father WHERE register_no = 'R001'"};
+    QTest::newRow("a registration added")
+        << QStringList{"BEGIN IMMEDIATE",
+                       "INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
+                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C001')", "COMMIT"};
+    QTest::newRow("a renumbering carried to the registrations")
+        << QStringList{"UPDATE student_data SET student_no = 'S101' WHERE student_no = 'S001'"};
+    QTest::newRow("a registration renumbered with its courses")
+        << QStringList{"UPDATE select_father SET register_no = 'R009' WHERE register_no = 'R001'"};
+}
+
+void TestHistory::undoPutsRowsBack()
+{
+    QFETCH(QStringList, statements);
+    TestDb db;
+    fillSmallSchool(db);
+    const QList<QVariantList> before = allRows(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    const qint64 last = lastChangeId(*connection);
+    for (const QString &statement : statements)
+        connection->Execute(statement);
+    QVERIFY(allRows(db) != before);
+    const qint64 group = changesAfter(*connection, last).first().group;
+
+    store::undoChange(*connection, group);
+    QCOMPARE(allRows(db), before);
+    // The undo is a change of its own, and can itself be undone.
+    const qint64 undo = latestGroup(*connection);
+    QVERIFY(undo > group);
+    const QList<QVariantList> undone = allRows(db);
+    store::undoChange(*connection, undo);
+    QVERIFY(allRows(db) != undone);
+    store::undoChange(*connection, latestGroup(*connection));
+    QCOMPARE(allRows(db), before);
+}
+
+// An editor that read the row before the undo may not write over what the undo put back.
+void TestHistory::undoneUpdateIsAChangeToAnEditor()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    connection->Execute("UPDATE student_data SET cname = '改' WHERE id = 1");
+    const qint64 version = db.scalar("SELECT row_version FROM student_data WHERE id = 1").toLongLong();
+    store::undoChange(*connection, latestGroup(*connection));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data WHERE id = 1").toString(), QString("王小明"));
+    QCOMPARE(db.scalar("SELECT row_version FROM student_data WHERE id = 1").toLongLong(), version + 1);
+}
+
+void TestHistory::undoIsRefusedAfterAnotherChange()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> connection = clerk(db);
+    connection->Execute("DELETE FROM select_father WHERE register_no = 'R001'");
+    const qint64 deleted = latestGroup(*connection);
+    connection->Execute("UPDATE student_data SET cname = '改' WHERE student_no = 'S001'");
+    const qint64 renamed = lastChangeId(*connection);
+    connection->Execute("UPDATE student_data SET cname = '再改' WHERE student_no = 'S001'");
+    // A new registration under the deleted one's number.
+    connection->Execute("INSERT INTO select_father (register_no, student_no) VALUES ('R001', 'S002')");
+    const QList<QVariantList> rows = allRows(db);
+    const qint64 last = lastChangeId(*connection);
+
+    const StoreError changed = storeFailure([&] { store::undoChange(*connection, renamed); });
+    QCOMPARE(changed.kind(), StoreError::Kind::Conflict);
+    QVERIFY2(changed.description().contains("student_data S001 was changed since, by " + osUser()),
+             qPrintable(changed.description()));
+    const StoreError taken = storeFailure([&] { store::undoChange(*connection, deleted); });
+    QCOMPARE(taken.kind(), StoreError::Kind::Conflict);
+    QVERIFY2(taken.description().contains("select_father R001 was changed since, by " + osUser()),
+             qPrintable(taken.description()));
+    QCOMPARE(allRows(db), rows);
+    QCOMPARE(lastChangeId(*connection), last);
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
