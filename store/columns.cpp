@@ -14,7 +14,8 @@ void Columns::load(const QStringList &names, const QStringList &baseNames)
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         const QString key = name.toLower();
-        if (key == QLatin1String("id"))
+        // The row identity and the server's row version are the store's, not the user's.
+        if (key == QLatin1String("id") || key == QLatin1String("row_version"))
             continue;
         m_sources << i;
         m_names << name;

@@ -34,10 +34,12 @@ public:
         bool checkTables = true;
     };
 
-    // Opens the database at `location` (a database file's path). Unless told not to,
+    // Opens the database at `location` (a database file's path or a server's URI,
+    // with its password when libpq's own sources have none). Unless told not to,
     // checks at once that it is a database holding the four tables with their
     // columns, so a bad file is reported here, with what is wrong with it.
-    static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options);
+    static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options,
+                                          const QString &password = QString());
     // Opens an existing file; never creates one.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
                                                   bool readOnly = false);
@@ -65,20 +67,27 @@ public:
 
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
-    // The database file's absolute path.
+    // The database file's absolute path, or the server's URI.
     const QString &path() const { return m_location; }
     const Dialect &dialect() const { return *m_dialect; }
-    // The open connection; throws StoreError when the database is closed.
-    engine::Connection &connection() const;
+    // The open connection; throws StoreError when the database is closed. A connection
+    // that was lost (a server gone away) is opened again here, with the same settings:
+    // the failure was reported by the command that met it, the next one goes on.
+    engine::Connection &connection();
+    // Counts the connections opened: a statement prepared on an earlier one is stale.
+    int generation() const { return m_generation; }
 
 private:
     friend class Statement;
-    Database(QString location, std::unique_ptr<engine::Connection> connection);
+    Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
+    void reconnect();
     void checkTables();
-    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement);
+    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation);
 
     QString m_location;
+    ConnectionSettings m_settings;
     std::unique_ptr<engine::Connection> m_connection;
+    int m_generation = 0;
     const Dialect *m_dialect;
     bool m_inTransaction = false;
     // Prepared statements not in use, by their text.

@@ -7,9 +7,10 @@
 namespace store {
 
 class Database;
+struct Dialect;
 
-// A table every database must hold, with its columns in order (the hidden row
-// identity `id` last).
+// A table every database must hold, with the columns both engines have, in order
+// (the hidden row identity `id` last).
 struct TableShape {
     QString name;
     QStringList columns;
@@ -18,12 +19,13 @@ const QList<TableShape> &tableShapes();
 // The four tables' names.
 QStringList requiredTables();
 
-// The statements that create the four tables, their keys and cascades...
-QStringList tableStatements();
+// The statements that create the four tables, their keys and cascades in the
+// engine's SQL...
+QStringList tableStatements(const Dialect &dialect);
 // ...and their indexes and triggers, which a bulk load runs after the rows.
-QStringList indexStatements();
+QStringList indexStatements(const Dialect &dialect);
 // Both, in that order. Only school-db and test fixtures run them.
-QStringList schemaStatements();
+QStringList schemaStatements(const Dialect &dialect);
 
 // Runs `statements` on the database inside one transaction; throws StoreError.
 void runInTransaction(Database &db, const QStringList &statements);

@@ -19,6 +19,8 @@ public:
         ReadOnly,     // the database or its file refuses writes
         DiskFull,
         NotADatabase, // the file is no database, or lacks a table or column
+        PasswordNeeded, // the server asks for a password none of libpq's sources gave
+        ConnectionLost, // the server went away or cannot be reached
     };
 
     explicit StoreError(const QString &description, const QString &nativeCode = QString(),

@@ -102,6 +102,10 @@ int runCommand(const Command &command, const QStringList &arguments)
         return usageExit;
     } catch (const store::StoreError &error) {
         printError("school-db: " + error.description());
+        // A password is never taken on the command line, where others can read it.
+        if (error.kind() == store::StoreError::Kind::PasswordNeeded)
+            printError("school-db: the server asks for a password: put it in ~/.pgpass (mode 0600),"
+                       " or in the PGPASSWORD variable, or name a service of ~/.pg_service.conf in PGSERVICE");
         return failureExit;
     }
 }

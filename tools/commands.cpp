@@ -3,6 +3,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "pgengine.h"
 #include "fonts.h"
 #include "reportoutput.h"
 
@@ -68,6 +69,16 @@ private:
 int init(const Invocation &invocation)
 {
     const bool force = invocation.flags.contains("force");
+    if (store::engine::isServerLocation(invocation.file)) {
+        const QString shown = store::engine::displayLocation(invocation.file);
+        if (!tools::createServerSchema(invocation.file, force)) {
+            printError("school-db: the database " + shown
+                       + " already holds this application's tables; add --force to replace them and their rows");
+            return usageExit;
+        }
+        printOut("Created the tables in " + shown);
+        return 0;
+    }
     if (!tools::createDatabaseFile(invocation.file, force)) {
         printError("school-db: " + invocation.file + " already exists; add --force to replace it");
         return usageExit;
@@ -96,11 +107,12 @@ int demo(const Invocation &invocation)
     ProgressLine progress;
     const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
-    // init) is filled in place, in one transaction.
-    if (!tools::createDatabaseFile(invocation.file, false, fill))
+    // init), and a server's database, is filled in place, in one transaction.
+    const bool onServer = store::engine::isServerLocation(invocation.file);
+    if (onServer || !tools::createDatabaseFile(invocation.file, false, fill))
         fill(*store::Database::OpenDatabase(invocation.file));
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
-                 .arg(invocation.file)
+                 .arg(onServer ? store::engine::displayLocation(invocation.file) : invocation.file)
                  .arg(options.students)
                  .arg(options.courses)
                  .arg(options.registrations));
