@@ -16,7 +16,7 @@ namespace {
 constexpr int kOldestServer = 150000;
 
 // PostgreSQL's type identities of the results the store reads as numbers.
-enum TypeOid : Oid { Int8 = 20, Int2 = 21, Int4 = 23, Oid_ = 26, Float4 = 700, Float8 = 701, Numeric = 1700 };
+enum TypeOid : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, Oid_ = 26, Float4 = 700, Float8 = 701, Numeric = 1700 };
 
 // libpq's text without its severity word, line breaks or trailing newline.
 QString plain(const char *message)
@@ -173,12 +173,19 @@ public:
     {
         if (!m_row || PQgetisnull(m_row, 0, column))
             return {};
+        // A truth value reads as SQLite gives it, 1 or 0.
+        if (m_types[size_t(column)] == Bool)
+            return *PQgetvalue(m_row, 0, column) == 't' ? QByteArrayView("1") : QByteArrayView("0");
         return QByteArrayView(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
     }
 
     qint64 integer(int column) override
     {
-        return m_row ? std::strtoll(PQgetvalue(m_row, 0, column), nullptr, 10) : 0;
+        if (!m_row || PQgetisnull(m_row, 0, column))
+            return 0;
+        if (m_types[size_t(column)] == Bool)
+            return *PQgetvalue(m_row, 0, column) == 't' ? 1 : 0;
+        return std::strtoll(PQgetvalue(m_row, 0, column), nullptr, 10);
     }
 
     double real(int column) override { return m_row ? std::strtod(PQgetvalue(m_row, 0, column), nullptr) : 0; }
@@ -189,6 +196,7 @@ public:
         if (isNull(column))
             return Type::Null;
         switch (m_types.at(size_t(column))) {
+        case Bool:
         case Int8:
         case Int2:
         case Int4:

@@ -166,8 +166,11 @@ QStringList tableStatements(const Dialect &dialect)
 // registrations through select_father(student_no).
 QStringList indexStatements(const Dialect &dialect)
 {
+    // SQLite's indexes end in the row identity by themselves; the server's ends in it
+    // as asked, so a course's selections are read in the set's order without sorting.
     QStringList statements{
-        QStringLiteral("CREATE INDEX select_son_sub_no ON select_son(sub_no)"),
+        onServer(dialect) ? QStringLiteral("CREATE INDEX select_son_sub_no ON select_son(sub_no, id)")
+                          : QStringLiteral("CREATE INDEX select_son_sub_no ON select_son(sub_no)"),
         QStringLiteral("CREATE INDEX select_father_student_no ON select_father(student_no)"),
     };
     // A corrected student or course number keeps its registrations in view.

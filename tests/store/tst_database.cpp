@@ -123,6 +123,8 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites_data()
 void TestDatabase::readOnlyFileReadsButRefusesWrites()
 {
     QFETCH(bool, writeProtect);
+    if (writeProtect && TestDb::onServer())
+        QSKIP("a file's permissions: the server has no file of ours");
     TestDb fixture;
     fixture.addStudent("A0800001", "Wang");
     if (writeProtect) {
@@ -138,7 +140,9 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
     const QString direct = failure([&] {
         db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)", {"0001", "Math", "3"});
     });
-    QVERIFY2(direct.contains("attempt to write a readonly database"), qPrintable(direct));
+    QVERIFY2(direct.contains(TestDb::byEngine("attempt to write a readonly database",
+                                              "cannot execute INSERT in a read-only transaction")),
+             qPrintable(direct));
     const QString edited = failure([&] {
         store::Transaction transaction(*db);
         rs->Edit();
@@ -146,7 +150,7 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
         rs->Update();
         transaction.commit();
     });
-    QVERIFY2(edited.contains("readonly"), qPrintable(edited));
+    QVERIFY2(edited.contains(TestDb::byEngine("readonly", "read-only")), qPrintable(edited));
     QCOMPARE(fixture.scalar("SELECT cname FROM student_data").toString(), QString("Wang"));
     QVERIFY(!db->inTransaction());
 }
@@ -163,6 +167,8 @@ void TestDatabase::lockedFileIsRefused()
 {
     QFETCH(QString, lock);
     QFETCH(bool, openFails);
+    if (TestDb::onServer())
+        QSKIP("the lock of a whole file: the server locks the rows written (engineErrorsCarryTheirKind)");
     TestDb fixture;
     OtherConnection other(fixture.path());
     QVERIFY(other.exec(lock));
@@ -186,6 +192,8 @@ void TestDatabase::lockedFileIsRefused()
 
 void TestDatabase::exclusiveOpenKeepsOthersOut()
 {
+    if (TestDb::onServer())
+        QSKIP("a file's lock: the server serves every connection");
     TestDb fixture;
     auto db = Database::OpenDatabase(fixture.path(), true);
     store::Transaction transaction(*db);
@@ -253,7 +261,7 @@ void TestDatabase::guardRollsBackUnlessCommitted()
         db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});   // duplicate
         transaction.commit();
     });
-    QVERIFY2(message.contains("UNIQUE constraint failed"), qPrintable(message));
+    QVERIFY2(message.contains(TestDb::byEngine("UNIQUE constraint failed", "duplicate key value")), qPrintable(message));
     QVERIFY(!db->inTransaction());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
 
@@ -294,17 +302,23 @@ void TestDatabase::engineErrorsCarryTheirKind_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("description");
-    QTest::newRow("number already used") << "INSERT INTO course (sub_no, credit) VALUES ('0001', '3')" << false
-                                         << int(StoreError::Kind::Duplicate)
-                                         << "UNIQUE constraint failed: course.sub_no";
-    QTest::newRow("width check") << "INSERT INTO course (sub_no, credit) VALUES ('01', '3')" << false
-                                 << int(StoreError::Kind::Constraint)
-                                 << "CHECK constraint failed: sub_no must be exactly 4 characters";
-    QTest::newRow("required key") << "INSERT INTO course (credit) VALUES ('3')" << false
-                                  << int(StoreError::Kind::Constraint)
-                                  << "NOT NULL constraint failed: course.sub_no";
-    QTest::newRow("another writer") << "INSERT INTO course (sub_no, credit) VALUES ('0002', '3')" << true
-                                    << int(StoreError::Kind::Locked) << "database is locked";
+    QTest::newRow("number already used")
+        << "INSERT INTO course (sub_no, credit) VALUES ('0001', '3')" << false << int(StoreError::Kind::Duplicate)
+        << TestDb::byEngine("UNIQUE constraint failed: course.sub_no",
+                            "duplicate key value violates unique constraint \"course_sub_no_key\"");
+    QTest::newRow("width check")
+        << "INSERT INTO course (sub_no, credit) VALUES ('01', '3')" << false << int(StoreError::Kind::Constraint)
+        << TestDb::byEngine("CHECK constraint failed: sub_no must be exactly 4 characters",
+                            "new row for relation \"course\" violates check constraint"
+                            " \"sub_no must be exactly 4 characters\"");
+    QTest::newRow("required key")
+        << "INSERT INTO course (credit) VALUES ('3')" << false << int(StoreError::Kind::Constraint)
+        << TestDb::byEngine("NOT NULL constraint failed: course.sub_no",
+                            "null value in column \"sub_no\" of relation \"course\" violates not-null constraint");
+    // The file is locked whole by a writer; the server locks the row being written.
+    QTest::newRow("another writer") << "UPDATE course SET credit = '2' WHERE sub_no = '0001'" << true
+                                    << int(StoreError::Kind::Locked)
+                                    << TestDb::byEngine("database is locked", "canceling statement due to lock timeout");
 }
 
 // The description is the engine's own text, without the words the driver adds.
@@ -317,8 +331,10 @@ void TestDatabase::engineErrorsCarryTheirKind()
     TestDb fixture;
     fixture.addCourse("0001", "Math", "3");
     OtherConnection other(fixture.path());
-    if (locked)
-        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    if (locked) {
+        QVERIFY(other.exec(TestDb::byEngine("BEGIN IMMEDIATE", "BEGIN")));
+        QVERIFY(other.exec("UPDATE course SET credit = '4' WHERE sub_no = '0001'"));
+    }
     auto db = Database::OpenDatabase(fixture.path());
     try {
         db->Execute(statement);
@@ -559,7 +575,7 @@ void TestDatabase::statementsAreReused()
     store::Statement write = db->Prepare("UPDATE course SET credit = ? WHERE sub_no >= ?");
     QCOMPARE(write.bind(0, "4").bind(1, "0001").execute(), 2);
     QCOMPARE(write.bind(1, "0002").execute(), 1);
-    QCOMPARE(fixture.scalar("SELECT group_concat(credit) FROM course").toString(), QString("4,4"));
+    QCOMPARE(fixture.read("SELECT credit FROM course ORDER BY sub_no"), QList<QVariantList>({{"4"}, {"4"}}));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
