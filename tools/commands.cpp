@@ -125,6 +125,9 @@ int report(const Invocation &invocation)
     if (pdf == invocation.flags.contains("text"))
         throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
     ui::installFontSubstitutes();
+    // Opened once here so that a database that cannot be used (a server that asks
+    // for a password) is refused as by every other command.
+    store::Database::OpenDatabase(invocation.file, false, true)->Close();
     QStringList args{invocation.file};
     args << (pdf ? QStringList{"--pdf", invocation.values.value("pdf")} : QStringList{"--text"});
     QTextStream out(stdout);

@@ -110,6 +110,38 @@ QString TestDb::byEngine(const QString &sqlite, const QString &postgres)
     return onServer() ? postgres : sqlite;
 }
 
+void TestDb::addTrigger(const QString &name, const QString &event, const QString &action)
+{
+    if (!onServer()) {
+        exec(QString("CREATE TRIGGER %1 %2 FOR EACH ROW BEGIN %3; END").arg(name, event, action));
+        return;
+    }
+    exec(QString("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; RETURN NULL; END $$")
+             .arg(name, action));
+    exec(QString("CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, event));
+}
+
+QString TestDb::lockedText()
+{
+    return byEngine("database is locked", "canceling statement due to lock timeout");
+}
+
+void TestDb::holdLock(bool readsToo)
+{
+    if (!onServer()) {
+        exec(readsToo ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+        return;
+    }
+    exec("BEGIN");
+    exec(QString("LOCK TABLE student_data, course, select_father, select_son IN %1 MODE")
+             .arg(readsToo ? "ACCESS EXCLUSIVE" : "EXCLUSIVE"));
+}
+
+void TestDb::releaseLock()
+{
+    exec("ROLLBACK");
+}
+
 void TestDb::serverExec(const QString &statement)
 {
     try {

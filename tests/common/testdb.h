@@ -33,6 +33,8 @@ public:
     static void serverExec(const QString &statement);
     // What this run's engine says, of the two: its descriptions differ in wording.
     static QString byEngine(const QString &sqlite, const QString &postgres);
+    // The engine's description of a lock held past the wait.
+    static QString lockedText();
 
     TestDb();
     ~TestDb();
@@ -44,6 +46,14 @@ public:
     void insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Runs any statement with bound values (fixtures only, e.g. to build orphans).
     void exec(const QString &statement, const QVariantList &values = {});
+    // A row trigger `name` on `event` ("AFTER UPDATE OF cname ON student_data")
+    // running the statement `action`, which may name NEW and OLD.
+    void addTrigger(const QString &name, const QString &event, const QString &action);
+    // Takes the write lock of the four tables on the fixture's own connection, as
+    // another program at work would (readsToo: a lock that keeps readers out as
+    // well), until releaseLock().
+    void holdLock(bool readsToo = false);
+    void releaseLock();
     // Rows of a SELECT, each a list of column values (a text, a whole number, or a
     // null); through a fresh connection.
     QList<QVariantList> read(const QString &select, const QVariantList &values = {}) const;

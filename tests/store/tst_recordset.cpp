@@ -439,17 +439,9 @@ void TestRecordset::updateWritesOnlyTheColumnsSet()
     const QStringList columns = db->OpenRecordset(store::statements::students())->FieldNames();
     db->Close();
     fixture.exec("CREATE TABLE written (name TEXT)");
-    for (const QString &column : columns) {
-        if (TestDb::onServer()) {
-            fixture.exec(QString("CREATE FUNCTION written_%1() RETURNS trigger LANGUAGE plpgsql AS"
-                                 " $$ BEGIN INSERT INTO written VALUES ('%1'); RETURN NULL; END $$").arg(column));
-            fixture.exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON student_data"
-                                 " EXECUTE FUNCTION written_%1()").arg(column));
-        } else {
-            fixture.exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON student_data"
-                                 " BEGIN INSERT INTO written VALUES ('%1'); END").arg(column));
-        }
-    }
+    for (const QString &column : columns)
+        fixture.addTrigger("written_" + column, QString("AFTER UPDATE OF %1 ON student_data").arg(column),
+                           QString("INSERT INTO written VALUES ('%1')").arg(column));
 
     auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(store::statements::students());
     rs->Edit();
