@@ -479,11 +479,7 @@ QString emptyServerDatabase(const QString &name)
     return TestDb::serverDatabase(unique);
 }
 
-void requireServer()
-{
-    if (!TestDb::onServer())
-        QSKIP("a server's database: tools_schooldb_pg runs it on the test server");
-}
+const char kServerOnly[] = "a server's database: tools_schooldb_pg runs it on the test server";
 
 } // namespace
 
@@ -491,7 +487,8 @@ void requireServer()
 // a file, so the report prints the same lines; init never replaces without --force.
 void ToolsTest::serverGetsTheSameRowsAsAFile()
 {
-    requireServer();
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
     const QString uri = emptyServerDatabase("tools_same");
     const QString file = m_dir.filePath("same.db");
     const QStringList sizes{"--students", "300", "--courses", "25", "--registrations", "350", "--seed", "11"};
@@ -533,7 +530,8 @@ void ToolsTest::serverRefusalsSayWhatIsWrong_data()
 // Every refusal names what is wrong, exits 1, and leaves the server's database as it was.
 void ToolsTest::serverRefusalsSayWhatIsWrong()
 {
-    requireServer();
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
     QFETCH(QString, location);
     QFETCH(QString, expected);
     QHash<QString, QString> environment{{"PGPASSWORD", ""}, {"PGSERVICE", ""}, {"PGPASSFILE", m_dir.filePath("none")}};
