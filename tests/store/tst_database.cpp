@@ -1,4 +1,6 @@
 #include "database.h"
+#include "dialect.h"
+#include "pgengine.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -82,6 +84,14 @@ private slots:
     void startupCheckSaysWhatIsWrong();
     void forwardReadGivesTextNullsAndNumbers();
     void statementsAreReused();
+
+    void placeholdersAreNumberedOutsideQuotes_data();
+    void placeholdersAreNumberedOutsideQuotes();
+    void serverConnectionsHaveTheSameSettings_data();
+    void serverConnectionsHaveTheSameSettings();
+    void droppedConnectionIsToldThenReopened_data();
+    void droppedConnectionIsToldThenReopened();
+    void passwordTheServerAsksFor();
 };
 
 void TestDatabase::openRefusesBadFiles_data()
@@ -576,6 +586,148 @@ void TestDatabase::statementsAreReused()
     QCOMPARE(write.bind(0, "4").bind(1, "0001").execute(), 2);
     QCOMPARE(write.bind(1, "0002").execute(), 1);
     QCOMPARE(fixture.read("SELECT credit FROM course ORDER BY sub_no"), QList<QVariantList>({{"4"}, {"4"}}));
+}
+
+void TestDatabase::placeholdersAreNumberedOutsideQuotes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain") << "a = ? AND b IN (?,?)" << "a = $1 AND b IN ($2,$3)" << 3;
+    QTest::newRow("quoted text") << "a = '?' OR b = 'it''s ?' OR c = ?" << "a = '?' OR b = 'it''s ?' OR c = $1" << 1;
+    QTest::newRow("quoted name") << "SELECT \"why?\" FROM t WHERE x = ?" << "SELECT \"why?\" FROM t WHERE x = $1" << 1;
+    QTest::newRow("comments") << "-- ?\n? /* ? */ ?" << "-- ?\n$1 /* ? */ $2" << 2;
+    QTest::newRow("dollar-quoted body") << "AS $$ ? $$ ? $f$ '? $f$ ?" << "AS $$ ? $$ $1 $f$ '? $f$ $2" << 2;
+    QTest::newRow("none") << "SELECT 1" << "SELECT 1" << 0;
+}
+
+// The server numbers its parameters: each `?` outside a quoted text or name, a
+// comment and a function body becomes the next $n.
+void TestDatabase::placeholdersAreNumberedOutsideQuotes()
+{
+    QFETCH(QString, sql);
+    int count = -1;
+    QFETCH(QString, numbered);
+    QCOMPARE(store::engine::numberPlaceholders(sql, &count), numbered);
+    QTEST(count, "count");
+}
+
+void TestDatabase::serverConnectionsHaveTheSameSettings_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("opened") << false;
+    QTest::newRow("opened read-only") << true;
+}
+
+// Every server connection waits 2 s for a lock, speaks UTF-8, and a read-only one
+// refuses writes with the server's message.
+void TestDatabase::serverConnectionsHaveTheSameSettings()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's connection: store_database_pg runs it on the test server");
+    QFETCH(bool, readOnly);
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path(), false, readOnly);
+    const auto setting = [&](const QString &name) {
+        store::Statement read = db->Read("SHOW " + name);
+        return read.next() ? read.text(0) : QString();
+    };
+    QCOMPARE(setting("lock_timeout"), QString("2s"));
+    QCOMPARE(setting("client_encoding"), QString("UTF8"));
+    QCOMPARE(setting("default_transaction_read_only"), QString(readOnly ? "on" : "off"));
+    QCOMPARE(db->dialect().name, QString("PostgreSQL"));
+}
+
+void TestDatabase::droppedConnectionIsToldThenReopened_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("saving") << true;
+}
+
+// The server ends the session (a restart, an administrator): the command under way
+// fails with the driver's message as ConnectionLost, nothing of a save is stored,
+// and the next command finds the store connected again.
+void TestDatabase::droppedConnectionIsToldThenReopened()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's connection: store_database_pg runs it on the test server");
+    QFETCH(bool, saving);
+    TestDb fixture;
+    for (int i = 1; i <= 300; ++i)
+        fixture.addStudent(QString("A08%1").arg(i, 5, 10, QChar('0')), "name");
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    store::Statement backend = db->Read("SELECT pg_backend_pid()");
+    QVERIFY(backend.next());
+    const qint64 pid = backend.integer(0);
+    backend.reset();
+
+    StoreError::Kind kind = StoreError::Kind::Other;
+    QString description;
+    try {
+        if (saving) {
+            store::Transaction transaction(*db);
+            db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0001', '1')");
+            TestDb::serverExec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
+            db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0002', '1')");
+            transaction.commit();
+        } else {
+            TestDb::serverExec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
+            rs->MoveLast();
+        }
+        QFAIL("the command must fail");
+    } catch (const StoreError &e) {
+        kind = e.kind();
+        description = e.description();
+    }
+    QCOMPARE(int(kind), int(StoreError::Kind::ConnectionLost));
+    QVERIFY2(description.contains("terminating connection due to administrator command")
+                 || description.contains("server closed the connection"),
+             qPrintable(description));
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
+
+    // The next commands go through on a new connection; the record set reads on.
+    rs->MoveLast();
+    QCOMPARE(rs->Fields("student_no").toString(), QString("A0800300"));
+    rs->MoveFirst();
+    QCOMPARE(rs->Fields("student_no").toString(), QString("A0800001"));
+    QCOMPARE(db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0003', '1')"), 1);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 1);
+}
+
+// A role whose password none of libpq's sources gives: PasswordNeeded, so a window
+// can ask for it; a wrong one is the server's refusal; the right one opens.
+void TestDatabase::passwordTheServerAsksFor()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's role: store_database_pg runs it on the test server");
+    TestDb fixture;
+    // The test server asks this role alone for its password.
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    const QString uri = TestDb::serverDatabase(QUrl(fixture.path()).path().mid(1), "school_clerk");
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGSERVICE");
+    qputenv("PGPASSFILE", "/nonexistent/pgpass");
+    Database::OpenOptions options;
+    options.checkTables = false;
+    const auto kindOf = [&](const QString &password) {
+        try {
+            Database::Open(uri, options, password);
+        } catch (const StoreError &e) {
+            return e.kind();
+        }
+        return StoreError::Kind(-1);
+    };
+    QCOMPARE(int(kindOf(QString())), int(StoreError::Kind::PasswordNeeded));
+    QCOMPARE(int(kindOf("wrong")), int(StoreError::Kind::Other));
+    QCOMPARE(failure([&] { Database::Open(uri, options, "wrong"); }),
+             QString("connection to server on socket \"%1/.s.PGSQL.5432\" failed: FATAL: password authentication"
+                     " failed for user \"school_clerk\"")
+                 .arg(QUrlQuery(QUrl(uri)).queryItemValue("host", QUrl::FullyDecoded)));
+    QVERIFY(Database::Open(uri, options, "right")->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
