@@ -31,7 +31,11 @@ QString usage()
 {
     QString text = "Usage: school-db COMMAND FILE [OPTIONS]\n"
                    "       school-db --help | --version\n"
-                   "       school-db COMMAND --help\n\nCommands:\n";
+                   "       school-db COMMAND --help\n\n"
+                   "FILE is a database file, or a PostgreSQL server's database as a connection URI,\n"
+                   "postgresql://[user@]host[:port]/dbname[?param=value] (made by createdb); the\n"
+                   "password comes from ~/.pgpass, PGPASSWORD or PGSERVICE, never from the command line.\n"
+                   "\nCommands:\n";
     for (const Command &command : commands())
         text += "\n" + commandUsage(command);
     return text;

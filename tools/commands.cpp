@@ -144,8 +144,9 @@ const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"init",
-         "Creates FILE as a database holding the four tables, their keys, cascades and triggers.",
-         {{"force", "", "replace FILE if it exists"}},
+         "Creates FILE as a database holding the four tables, their keys, cascades and triggers;"
+         " on a server, creates them in its database.",
+         {{"force", "", "replace FILE if it exists (on a server: the tables and their rows)"}},
          init},
         {"demo",
          "Fills an empty database (made by init) with demo data; creates FILE first if it does not exist.",
