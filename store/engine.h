@@ -83,6 +83,10 @@ public:
     // The table's column names in order, or an empty list when there is no such table.
     virtual QStringList tableColumns(const QString &table) = 0;
 
+    // Requests sent to the server and waited for so far (none for an engine in the
+    // process): what a command costs over a network, for benchmarks.
+    virtual qint64 roundTrips() const { return 0; }
+
     // True once the connection is known to be gone (a server that went away); the
     // store then opens a new one.
     virtual bool lost() const { return false; }

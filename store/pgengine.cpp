@@ -72,6 +72,7 @@ struct Session {
     // Prepared statements no longer used, deallocated before the next query.
     std::vector<QByteArray> unused;
     int prepared = 0;
+    qint64 roundTrips = 0;
 
     // The connection, free for a new query.
     PGconn *take();
@@ -233,6 +234,7 @@ private:
         if (!PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(), lengths.data(),
                                  nullptr, 0))
             throw connectionError(conn);
+        ++m_session->roundTrips;
         // Rows are handed out as they arrive: a large read never sits whole in memory.
         PQsetSingleRowMode(conn);
         m_session->streaming = this;
@@ -297,6 +299,7 @@ PGconn *Session::take()
             sql += "DEALLOCATE " + name + ";";
         unused.clear();
         PQclear(PQexec(conn, sql.constData()));
+        ++roundTrips;
     }
     return conn;
 }
@@ -330,6 +333,7 @@ public:
         const QByteArray text = numberPlaceholders(sql).toUtf8();
         check(PQprepare(conn, name.constData(), text.constData(), 0, nullptr));
         Result description{PQdescribePrepared(conn, name.constData())};
+        m_session->roundTrips += 2;
         if (PQresultStatus(description.result) != PGRES_COMMAND_OK) {
             m_session->unused.push_back(name);
             throw resultError(description.result, conn);
@@ -362,6 +366,7 @@ public:
 
     const QString &name() const override { return m_name; }
     bool lost() const override { return !m_session->conn || PQstatus(m_session->conn) == CONNECTION_BAD; }
+    qint64 roundTrips() const override { return m_session->roundTrips; }
 
 private:
     void check(PGresult *result)
@@ -376,6 +381,7 @@ private:
     {
         PGconn *conn = m_session->take();
         Result result{PQexec(conn, sql)};
+        ++m_session->roundTrips;
         if (PQresultStatus(result.result) != PGRES_COMMAND_OK)
             throw resultError(result.result, conn);
         return QByteArray(PQcmdStatus(result.result));

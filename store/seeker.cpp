@@ -130,6 +130,8 @@ QStringList Seeker::readingStatements() const
 
 Statement &Seeker::statement(Kind kind)
 {
+    // A lost connection is opened again first; what was prepared on it is prepared anew.
+    m_db.connection();
     std::optional<Statement> &slot = m_statements[size_t(kind)];
     if (!slot || slot->stale())
         slot.emplace(m_db.Prepare(text(kind)));
@@ -213,6 +215,7 @@ Window Seeker::readBackward(const std::optional<Anchor> &from, int limit)
 
 Window Seeker::findFirst(int position, const QVariant &value)
 {
+    m_db.connection();
     auto found = m_finds.find(position);
     if (found != m_finds.end() && found->second.stale()) {
         m_finds.erase(found);

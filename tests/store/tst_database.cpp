@@ -673,8 +673,9 @@ void TestDatabase::droppedConnectionIsToldThenReopened()
             db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0002', '1')");
             transaction.commit();
         } else {
+            rs->MoveLast();   // the statements of both ends prepared, the last rows held
             TestDb::serverExec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
-            rs->MoveLast();
+            rs->MoveFirst();
         }
         QFAIL("the command must fail");
     } catch (const StoreError &e) {
@@ -688,7 +689,8 @@ void TestDatabase::droppedConnectionIsToldThenReopened()
     QVERIFY(!db->inTransaction());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
 
-    // The next commands go through on a new connection; the record set reads on.
+    // The next commands go through on a new connection; the record set reads on,
+    // first with a statement it had prepared before.
     rs->MoveLast();
     QCOMPARE(rs->Fields("student_no").toString(), QString("A0800300"));
     rs->MoveFirst();
