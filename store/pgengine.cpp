@@ -16,7 +16,7 @@ namespace {
 constexpr int kOldestServer = 150000;
 
 // PostgreSQL's type identities of the results the store reads as numbers.
-enum TypeOid : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, Oid_ = 26, Float4 = 700, Float8 = 701, Numeric = 1700 };
+enum TypeOid : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, ObjectId = 26, Float4 = 700, Float8 = 701, Numeric = 1700 };
 
 // libpq's text without its severity word, line breaks or trailing newline.
 QString plain(const char *message)
@@ -201,7 +201,7 @@ public:
         case Int8:
         case Int2:
         case Int4:
-        case Oid_:
+        case ObjectId:
             return Type::Integer;
         case Float4:
         case Float8:

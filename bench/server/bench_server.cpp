@@ -10,6 +10,7 @@
 //   SCHOOL_BENCH_POSTGRES=$SCHOOL_TEST_POSTGRES build-bench/bench/server/bench_server
 // The demo database (school_bench_100k) is made on first use, with school-db's
 // demo rows, and kept on the server for later runs.
+#include "benchsupport.h"
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
@@ -123,17 +124,8 @@ void PsqlFullRead(benchmark::State &state)
 void StoreFullPass(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(serverDemo(students(state)));
-    for (auto _ : state) {
-        auto rs = db->OpenRecordset(store::statements::students());
-        const int fields = rs->FieldCount();
-        qint64 rows = 0;
-        qint64 bytes = 0;
-        for (; !rs->EOF_(); rs->MoveNext(), ++rows)
-            for (int c = 0; c < fields; ++c)
-                bytes += rs->FieldUtf8(c).size();
-        benchmark::DoNotOptimize(bytes);
-        state.counters["rows"] = double(rows);
-    }
+    for (auto _ : state)
+        state.counters["rows"] = double(bench::storeFullPass(*db));
 }
 
 void OpenFirstRow(benchmark::State &state)
