@@ -16,7 +16,9 @@ namespace {
 constexpr int kOldestServer = 150000;
 
 // PostgreSQL's type identities of the results the store reads as numbers.
-enum TypeOid : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, ObjectId = 26, Float4 = 700, Float8 = 701, Numeric = 1700 };
+enum TypeOid : Oid {
+    Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, ObjectId = 26, Float4 = 700, Float8 = 701, Numeric = 1700
+};
 
 // libpq's text without its severity word, line breaks or trailing newline.
 QString plain(const char *message)
@@ -331,9 +333,9 @@ public:
         PGconn *conn = m_session->take();
         const QByteArray name = "s" + QByteArray::number(++m_session->prepared);
         const QByteArray text = numberPlaceholders(sql).toUtf8();
+        m_session->roundTrips += 2;
         check(PQprepare(conn, name.constData(), text.constData(), 0, nullptr));
         Result description{PQdescribePrepared(conn, name.constData())};
-        m_session->roundTrips += 2;
         if (PQresultStatus(description.result) != PGRES_COMMAND_OK) {
             m_session->unused.push_back(name);
             throw resultError(description.result, conn);
@@ -404,8 +406,7 @@ ParsedUri parseUri(const QByteArray &uri)
     if (!options) {
         const QString why = problem ? plain(problem) : QStringLiteral("out of memory");
         PQfreemem(problem);
-        throw StoreError(QStringLiteral("The server address is not valid: %1").arg(why), QString(),
-                         StoreError::Kind::NotADatabase);
+        throw StoreError(QStringLiteral("The server address is not valid: %1").arg(why));
     }
     ParsedUri parsed;
     for (PQconninfoOption *option = options; option->keyword; ++option) {
