@@ -1,5 +1,9 @@
 #include "databaselocation.h"
 
+#include "location.h"
+#include "storeerror.h"
+#include "module1.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +16,14 @@ namespace {
 
 const char kRecentKey[] = "databases/recent";
 constexpr int kMostRecent = 8;
+
+// How a database is listed among the recent ones.
+QString listed(const QString &location)
+{
+    if (store::Location::isServer(location))
+        return shownLocation(location);
+    return QFileInfo(location).absoluteFilePath();
+}
 
 void store(const QStringList &paths)
 {
@@ -33,10 +45,28 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString fileDialogFolder()
+{
+    if (!Module1::databasePath.isEmpty() && !store::Location::isServer(Module1::databasePath))
+        return QFileInfo(Module1::databasePath).absolutePath();
+    return dataFolder();
+}
+
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder)
 {
-    if (!commandLine.isEmpty())
-        return commandLine;
+    if (!commandLine.isEmpty()) {
+        if (!store::Location::isServer(commandLine))
+            return commandLine;
+        try {
+            const store::Location given = store::Location::parse(commandLine);
+            if (!given.password().isEmpty())
+                store::sessionPasswords::remember(given.safeText(), given.password());
+            return given.safeText();
+        } catch (const store::StoreError &) {
+            // Opening it says what is wrong.
+            return shownLocation(commandLine);
+        }
+    }
     const QString beside = QDir(executableFolder).filePath(kDatabaseFileName);
     if (QFileInfo::exists(beside))
         return beside;
@@ -44,6 +74,21 @@ QString startDatabasePath(const QString &commandLine, const QString &executableF
     if (!recent.isEmpty())
         return recent.first();
     return QDir(dataFolder()).filePath(kDatabaseFileName);
+}
+
+QString shownLocation(const QString &location)
+{
+    try {
+        return store::Location::parse(location).safeText();
+    } catch (const store::StoreError &) {
+        const qsizetype hostStart = location.indexOf(QLatin1String("://")) + 3;
+        qsizetype end = location.indexOf(u'/', hostStart);
+        end = end < 0 ? location.size() : end;
+        const qsizetype at = location.lastIndexOf(u'@', end - 1);
+        const qsizetype from = at >= hostStart ? at + 1 : hostStart;
+        const QString withoutQuery = location.mid(from).section(u'?', 0, 0);
+        return location.left(hostStart) + withoutQuery;
+    }
 }
 
 namespace recentDatabases {
@@ -55,17 +100,17 @@ QStringList list()
 
 void add(const QString &path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString entry = listed(path);
     QStringList paths = list();
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
+    paths.removeAll(entry);
+    paths.prepend(entry);
     store(paths.mid(0, kMostRecent));
 }
 
 void remove(const QString &path)
 {
     QStringList paths = list();
-    if (paths.removeAll(QFileInfo(path).absoluteFilePath()) > 0)
+    if (paths.removeAll(listed(path)) > 0)
         store(paths);
 }
 

@@ -14,15 +14,26 @@ void setApplicationNames();
 // The user's data folder (QStandardPaths::AppDataLocation); not created here.
 QString dataFolder();
 
-// The database to open at start, first found of: the command line's --database;
-// School.MDB beside the executable when it exists there (portable use); the last
-// database opened; School.MDB in the user's data folder.
+// Where the file dialogs start: the open database file's folder, else the data folder.
+QString fileDialogFolder();
+
+// The database to open at start, first found of: the command line's --database (a
+// file or a server's URI); School.MDB beside the executable when it exists there
+// (portable use); the last database opened; School.MDB in the user's data folder.
+// A password in the command line's URI serves this run only: the location given
+// back is without it.
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder);
 
-// The databases opened most recently, newest first, kept in QSettings.
+// The location as it may be kept and shown: a file's path as it stands, a server's
+// URI without its password (a malformed one without its user part and parameters,
+// where a password could hide).
+QString shownLocation(const QString &location);
+
+// The databases opened most recently, newest first, kept in QSettings: files by
+// their absolute paths, servers by their URIs without passwords.
 namespace recentDatabases {
 QStringList list();
-// Puts the file first (as an absolute path), keeping at most eight.
+// Puts the database first, keeping at most eight.
 void add(const QString &path);
 void remove(const QString &path);
 void clear();

@@ -3,6 +3,7 @@
 #include "databaselocation.h"
 #include "databaseswitch.h"
 #include "form2.h"
+#include "location.h"
 #include "menuitems.h"
 #include "module1.h"
 #include "shelldialogs.h"
@@ -15,14 +16,6 @@
 namespace app {
 
 namespace {
-
-// Where the file dialogs start: the open database's folder, else the data folder.
-QString startingFolder()
-{
-    if (!Module1::databasePath.isEmpty())
-        return QFileInfo(Module1::databasePath).absolutePath();
-    return dataFolder();
-}
 
 // The recent databases as numbered items, built each time the submenu opens so it
 // shows what the last start or switch remembered.
@@ -57,14 +50,14 @@ void addDatabaseMenu(Form2 &form)
 
     QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().openFileName(startingFolder());
+        const QString path = ShellDialogs::instance().openFileName(fileDialogFolder());
         if (!path.isEmpty())
             openDatabase(form, path);
     });
 
     QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
     QObject::connect(create, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().newFileName(startingFolder());
+        const QString path = ShellDialogs::instance().newFileName(fileDialogFolder());
         if (!path.isEmpty())
             createAndOpenDatabase(form, path, NewContents::Empty);
     });
@@ -77,6 +70,14 @@ void addDatabaseMenu(Form2 &form)
     menu->addSeparator();
     QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
     QObject::connect(close, &QAction::triggered, &form, [&form] { closeDatabase(form); });
+
+    menu->addSeparator();
+    QAction *server = addItem(menu, "connectToServer", QStringLiteral("Connect to &server…"));
+    QObject::connect(server, &QAction::triggered, &form, [&form] {
+        const QString uri = ShellDialogs::instance().serverLocation();
+        if (!uri.isEmpty())
+            openDatabase(form, uri);
+    });
 }
 
 } // namespace app

@@ -3,7 +3,9 @@
 #include "databaselocation.h"
 #include "errortrap.h"
 #include "form2.h"
+#include "location.h"
 #include "module1.h"
+#include "serverlogin.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,14 +14,15 @@ namespace app {
 
 namespace {
 
-// The designed caption, after the open database's file name as Qt applications
-// show the document they work on.
+// The designed caption, after the open database's file name (or user@host/dbname
+// for a server) as Qt applications show the document they work on.
 void showDatabaseInTitle(Form2 &form)
 {
     const bool open = Module1::db && Module1::db->isOpen();
     const QString path = open ? Module1::db->path() : QString();
-    form.setWindowFilePath(path);
-    form.setWindowTitle(open ? QFileInfo(path).fileName() + QStringLiteral(" - ") + Form2::caption
+    const store::Location where = store::Location::parse(path);
+    form.setWindowFilePath(where.isServer() ? QString() : path);
+    form.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + Form2::caption
                              : QString(Form2::caption));
 }
 
@@ -44,23 +47,27 @@ public:
 
 bool openDatabase(Form2 &form, const QString &path)
 {
-    return ui::trap([&form, &path] {
-        const QString problem = fileProblem(path);
-        if (!problem.isEmpty())
-            throw store::StoreError(problem);
-        // A file gone since it was opened leaves the recent list; the store says it is missing.
-        if (!QFileInfo::exists(path))
-            recentDatabases::remove(path);
-        std::shared_ptr<store::Database> opened;
-        {
-            WaitCursor wait;
-            opened = store::Database::OpenDatabase(path);
+    bool done = false;
+    ui::trap([&form, &path, &done] {
+        if (!store::Location::isServer(path)) {
+            const QString problem = fileProblem(path);
+            if (!problem.isEmpty())
+                throw store::StoreError(problem);
+            // A file gone since it was opened leaves the recent list; the store says it is missing.
+            if (!QFileInfo::exists(path))
+                recentDatabases::remove(path);
         }
+        std::shared_ptr<store::Database> opened = ui::openAskingPassword(path);
+        // Cancelling the password prompt leaves the open database as it was.
+        if (!opened)
+            return;
         closeShared();
         Module1::db = std::move(opened);
         Module1::databasePath = Module1::db->path();
         adoptOpenedDatabase(form);
+        done = true;
     });
+    return done;
 }
 
 bool createAndOpenDatabase(Form2 &form, const QString &path, NewContents contents)
@@ -75,6 +82,9 @@ bool createAndOpenDatabase(Form2 &form, const QString &path, NewContents content
 void closeDatabase(Form2 &form)
 {
     closeShared();
+    // A server closed by the user asks for its password again when opened again.
+    if (store::Location::isServer(Module1::databasePath))
+        store::sessionPasswords::forget(Module1::databasePath);
     // An empty location: nothing reopens the database the user closed.
     Module1::databasePath.clear();
     showDatabaseInTitle(form);

@@ -3,6 +3,7 @@
 #include "databaselocation.h"
 #include "databaseswitch.h"
 #include "form2.h"
+#include "location.h"
 #include "module1.h"
 #include "shelldialogs.h"
 
@@ -22,11 +23,11 @@ struct StartAction {
 };
 
 // The choices, for a missing file (`exists` false: new databases are made at its
-// place) or for one that could not be opened (new ones go where the user says,
-// so the file stays as it is).
+// place) or for a database that could not be opened (new ones go where the user
+// says, so the file stays as it is).
 QList<StartAction> startActions(Form2 &form, const QString &path, bool exists)
 {
-    const QString folder = QFileInfo(path).absolutePath();
+    const QString folder = store::Location::isServer(path) ? dataFolder() : QFileInfo(path).absolutePath();
     const auto create = [&form, path, exists, folder](NewContents contents) {
         return [&form, path, exists, folder, contents] {
             const QString target = exists ? ShellDialogs::instance().newFileName(folder) : path;
@@ -49,13 +50,20 @@ QList<StartAction> startActions(Form2 &form, const QString &path, bool exists)
              const QString chosen = ShellDialogs::instance().openFileName(folder);
              return !chosen.isEmpty() && openDatabase(form, chosen);
          }},
+        {{QStringLiteral("connectServer"), QStringLiteral("&Connect to a server…"),
+          QStringLiteral("A database shared on a PostgreSQL server, by its connection URI.")},
+         [&form] {
+             const QString uri = ShellDialogs::instance().serverLocation();
+             return !uri.isEmpty() && openDatabase(form, uri);
+         }},
         {{QStringLiteral("quit"), QStringLiteral("&Quit"), QStringLiteral("Close the program.")}, {}},
     };
 }
 
 QString startText(const QString &path, bool exists)
 {
-    const QString shown = QDir::toNativeSeparators(path).toHtmlEscaped();
+    const QString shown = (store::Location::isServer(path) ? shownLocation(path) : QDir::toNativeSeparators(path))
+                              .toHtmlEscaped();
     if (exists)
         return QStringLiteral("<p>The database<br><b>%1</b><br>could not be opened.</p>"
                               "<p>What would you like to do?</p>")
@@ -70,7 +78,8 @@ QString startText(const QString &path, bool exists)
 bool openAtStart(Form2 &form)
 {
     const QString path = Module1::databasePath;
-    const bool exists = QFileInfo::exists(path);
+    // A server is asked, never looked for as a file.
+    const bool exists = store::Location::isServer(path) || QFileInfo::exists(path);
     if (exists) {
         form.Load();
         if (Module1::db) {

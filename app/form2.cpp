@@ -2,6 +2,7 @@
 
 #include "databasemenu.h"
 #include "databaseswitch.h"
+#include "datamenu.h"
 #include "datareport1.h"
 #include "errortrap.h"
 #include "form1.h"
@@ -10,6 +11,7 @@
 #include "helpmenu.h"
 #include "menubarlock.h"
 #include "module1.h"
+#include "serverlogin.h"
 #include "units.h"
 
 #include <QAction>
@@ -57,6 +59,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
     buildWindow();
     buildMenu();
     app::addDatabaseMenu(*this);
+    app::addDataMenu(*this);
     app::addHelpMenu(*this);
     new ui::MenuBarLock(this);
 }
@@ -142,7 +145,7 @@ void Form2::buildMenu()
 
 void Form2::Load()
 {
-    ui::trap([] { Module1::db = store::Database::OpenDatabase(Module1::databasePath); });
+    ui::trap([] { Module1::db = ui::openAskingPassword(Module1::databasePath); });
 }
 
 // Shows an editor as an ordinary window, which loads it, and disables the main

@@ -13,11 +13,12 @@ class Form2 : public QMainWindow {
 public:
     static constexpr char caption[] = "Student data and select course System";
 
-    // `databasePath` is the file opened at load; it becomes Module1::databasePath,
+    // `databasePath` is the database opened at load; it becomes Module1::databasePath,
     // which follows the database chosen later.
     explicit Form2(QString databasePath, QWidget *parent = nullptr);
 
-    // The Load handler: opens the database into Module1::db.
+    // The Load handler: opens the database into Module1::db, asking for a server's
+    // password when it wants one (none open when the user cancels).
     void Load();
 
 signals:

@@ -28,7 +28,8 @@ const QList<EditorKeys> &editorKeys()
 {
     static const QList<EditorKeys> list = {
         {"Input data (window \"Student_data\")",
-         {{"Alt+F", "Find a student by number"},
+         {{"Alt+F", "Find a student by number, or by part of a number or name"},
+          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
           {"Alt+T, Alt+P, Alt+N, Alt+B", "Top, Previous, Next, Bottom"},
           {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
           {"Alt+S, Alt+C", "Save, Cancel"},
@@ -50,7 +51,9 @@ const QList<EditorKeys> &editorKeys()
           {"Alt+S, Alt+C", "Save, Cancel"},
           {"Alt+E", "End: close the editor"},
           {"Enter", "In a header box: on to the next box; in the student number box it looks "
-                    "the student up; in the date box it goes to the first course cell"},
+                    "the student up, by number or by part of a number or name; in the date box it "
+                    "goes to the first course cell"},
+          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
           {"Arrow keys", "Move through the grid's cells"},
           {"Enter, Space", "On a grid cell: open the yellow box there; on a course cell during "
                            "Add or Modify the course list opens"},

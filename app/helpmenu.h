@@ -6,7 +6,7 @@ class Form2;
 
 namespace app {
 
-// Adds the Help menu after the Database menu: the keyboard keys of each editor,
+// Adds the Help menu after the Database and Data menus: the keyboard keys of each editor,
 // and About.
 void addHelpMenu(Form2 &form);
 

@@ -12,16 +12,21 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: school-office [--database FILE]\n"
+    "Usage: school-office [--database FILE|URI]\n"
     "\n"
     "The school office: student records, courses, course registrations and the\n"
     "course selection report.\n"
     "\n"
     "Options:\n"
-    "  --database FILE  the database file to open; without it, School.MDB beside\n"
-    "                   the executable if there is one, else the database opened\n"
-    "                   last, else School.MDB in the user's data folder. When the\n"
-    "                   file is missing, a start dialog offers to create it.\n"
+    "  --database FILE|URI\n"
+    "                   the database file to open, or a database on a PostgreSQL\n"
+    "                   server by its connection URI\n"
+    "                   (postgresql://user@host:port/dbname); without it,\n"
+    "                   School.MDB beside the executable if there is one, else the\n"
+    "                   database opened last, else School.MDB in the user's data\n"
+    "                   folder. When the file is missing, a start dialog offers to\n"
+    "                   create it. The server's password is asked for when\n"
+    "                   ~/.pgpass, PGPASSWORD or PGSERVICE do not give it.\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n";
 
@@ -56,7 +61,7 @@ int main(int argc, char **argv)
     ui::installFontSubstitutes();
 
     QCommandLineParser parser;
-    const QCommandLineOption database("database", "The database file to open.", "FILE");
+    const QCommandLineOption database("database", "The database file or server URI to open.", "FILE|URI");
     parser.addOption(database);
     if (!parser.parse(QApplication::arguments())) {
         std::fprintf(stderr, "school-office: %s\n\n%s", qPrintable(parser.errorText()), kUsage);

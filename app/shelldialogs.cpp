@@ -1,5 +1,9 @@
 #include "shelldialogs.h"
 
+#include "databaselocation.h"
+#include "location.h"
+#include "serverdialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -61,6 +65,20 @@ QString QtShellDialogs::newFileName(const QString &folder)
     // An existing file is refused with a message of its own rather than replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return chosenFile(dialog);
+}
+
+QString QtShellDialogs::serverLocation()
+{
+    // The server opened last is the likeliest one to connect to again.
+    QString preset;
+    for (const QString &recent : recentDatabases::list()) {
+        if (store::Location::isServer(recent)) {
+            preset = recent;
+            break;
+        }
+    }
+    ServerDialog dialog(preset, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? dialog.uri() : QString();
 }
 
 } // namespace app

@@ -8,7 +8,8 @@
 
 namespace app {
 
-// The main window's own dialogs (the start choices, choosing a database file),
+// The main window's own dialogs (the start choices, choosing a database file or a
+// server),
 // behind one service so tests can script the answers, as ui::Dialogs does for
 // messages.
 class ShellDialogs {
@@ -22,6 +23,8 @@ public:
     // The name of a new database file, starting in `folder`; empty when cancelled.
     // An existing file may be named: the caller refuses it.
     virtual QString newFileName(const QString &folder) = 0;
+    // A database server's connection URI, well formed; empty when cancelled.
+    virtual QString serverLocation() = 0;
 
     static ShellDialogs &instance();
     // Installs a service and returns the one it replaces; nullptr restores the Qt one.
@@ -33,6 +36,7 @@ public:
     QString chooseStart(const QString &text, const QList<StartOption> &options) override;
     QString openFileName(const QString &folder) override;
     QString newFileName(const QString &folder) override;
+    QString serverLocation() override;
 };
 
 } // namespace app

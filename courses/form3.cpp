@@ -118,6 +118,15 @@ void Form3::loadRecords()
     }
 }
 
+void Form3::rereadRows()
+{
+    if (!Module1::rs1)
+        return;
+    rs1().Requery();
+    DisplayRecord();
+    Initial_Button();
+}
+
 void Form3::Setgrid()
 {
     m_editing->Setgrid();

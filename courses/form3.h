@@ -44,6 +44,7 @@ public:
 protected:
     void loadRecords() override;
     bool hasRows() const override { return m_recordCount > 0; }
+    void rereadRows() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -282,3 +282,23 @@ bool Form4::hasRows() const
 {
     return Module1::rs1 && !Module1::rs1->IsEmpty();
 }
+
+void Form4::rereadRows()
+{
+    if (!Module1::rs1)
+        return;
+    store::Recordset &rs1 = *Module1::rs1;
+    const QString shown = rs1.BOF() || rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
+    rs1.Requery();
+    if (!shown.isEmpty())
+        rs1.FindFirst(QStringLiteral("register_no"), shown);
+    if (rs1.NoMatch() || rs1.EOF_())
+        rs1.MoveFirst();
+    if (hasRows()) {
+        showCurrent();
+    } else {
+        ClearHead();
+        Clear_Grid();
+    }
+    Initial_Button();
+}

@@ -42,6 +42,7 @@ protected:
     // The window's Load handler: opens the record sets and shows the first registration.
     void loadRecords() override;
     bool hasRows() const override;
+    void rereadRows() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "dialect.h"
+#include "location.h"
 #include "pgengine.h"
 #include "recordset.h"
 #include "schema.h"
@@ -24,7 +25,7 @@ QString newConnectionName()
 
 QString absoluteLocation(const QString &location)
 {
-    if (engine::isServerLocation(location))
+    if (Location::isServer(location))
         return location;
     return QFileInfo(location).absoluteFilePath();
 }
@@ -46,17 +47,24 @@ Database::Database(QString location, ConnectionSettings settings, std::unique_pt
 {
 }
 
-std::shared_ptr<Database> Database::Open(const QString &location, const OpenOptions &options,
-                                         const QString &password)
+std::shared_ptr<Database> Database::Open(const QString &location, const OpenOptions &options)
 {
     ConnectionSettings settings;
     settings.readOnly = options.readOnly;
     settings.exclusive = options.exclusive;
     settings.create = options.create;
-    settings.password = password;
-    const QString absolute = absoluteLocation(location);
+    const Location where = Location::parse(location);
+    const QString &safe = where.safeText();
+    settings.password = options.password;
+    if (settings.password.isEmpty())
+        settings.password = where.password();
+    if (settings.password.isEmpty() && where.isServer())
+        settings.password = sessionPasswords::find(safe);
+    const QString absolute = absoluteLocation(safe);
     std::unique_ptr<engine::Connection> connection = engine::connect(absolute, settings, newConnectionName());
-    std::shared_ptr<Database> db(new Database(absolute, std::move(settings), std::move(connection)));
+    std::shared_ptr<Database> db(new Database(absolute, settings, std::move(connection)));
+    if (where.isServer() && !settings.password.isEmpty())
+        sessionPasswords::remember(safe, settings.password);
     if (options.checkTables)
         db->checkTables();
     return db;

@@ -32,14 +32,18 @@ public:
         bool create = false;
         // The start-up check that the four tables and their columns are there.
         bool checkTables = true;
+        // A server's password typed by the user, tried before the URI's own and the
+        // one given earlier in this run; empty lets libpq's own sources serve.
+        QString password;
     };
 
-    // Opens the database at `location` (a database file's path or a server's URI,
-    // with its password when libpq's own sources have none). Unless told not to,
+    // Opens the database at `location` (a database file's path or a server's URI; a
+    // malformed URI throws, saying what is wrong). A password in the URI is taken
+    // out of it: path() never holds one. A server password that worked is
+    // remembered for this run, so later connections to it need not ask. Unless told not to,
     // checks at once that it is a database holding the four tables with their
     // columns, so a bad file is reported here, with what is wrong with it.
-    static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options,
-                                          const QString &password = QString());
+    static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options);
     // Opens an existing file; never creates one.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
                                                   bool readOnly = false);
@@ -67,7 +71,7 @@ public:
 
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
-    // The database file's absolute path, or the server's URI.
+    // The database file's absolute path, or the server's URI without a password.
     const QString &path() const { return m_location; }
     const Dialect &dialect() const { return *m_dialect; }
     // The open connection; throws StoreError when the database is closed. A connection

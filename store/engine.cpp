@@ -10,12 +10,31 @@ bool isServerLocation(const QString &location)
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
 }
 
+namespace {
+
+Connector &installed()
+{
+    static Connector connector;
+    return connector;
+}
+
+} // namespace
+
 std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
                                     const QString &name)
 {
+    if (installed())
+        return installed()(location, settings, name);
     if (isServerLocation(location))
         return openPostgres(location, settings, name);
     return openSqlite(location, settings, name);
+}
+
+Connector installConnector(Connector connector)
+{
+    Connector previous = std::move(installed());
+    installed() = std::move(connector);
+    return previous;
 }
 
 } // namespace store::engine

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The engine layer under the store: what one database engine must offer so that
@@ -24,8 +25,8 @@ struct ConnectionSettings {
     bool exclusive = false;   // a lock, once taken, is kept until the connection closes
     bool create = false;      // a missing database is made, empty
     int busyTimeoutMs = 2000; // a writer elsewhere is waited for this long, then "locked"
-    // A server's password; empty: libpq's own sources (~/.pgpass, PGPASSWORD,
-    // PGSERVICE). Never logged, shown, or stored in settings.
+    // The server's password when libpq's own sources (~/.pgpass, PGPASSWORD, PGSERVICE)
+    // give none; empty lets them serve. Never logged, shown or stored in settings.
     QString password;
 };
 
@@ -105,6 +106,13 @@ bool isServerLocation(const QString &location);
 // server URI or a database file path). `name` is the store's name for the connection.
 std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
                                     const QString &name);
+
+// An engine of the tests' own (one standing in for a server that asks for a password
+// or goes away) that connect() hands every location to while it is installed.
+using Connector = std::function<std::unique_ptr<Connection>(const QString &location,
+                                                            const ConnectionSettings &settings, const QString &name)>;
+// Installs `connector` and returns the one it replaces; an empty one restores the engines.
+Connector installConnector(Connector connector);
 
 } // namespace engine
 } // namespace store

@@ -191,6 +191,24 @@ bool Form1::hasRows() const
     return Module1::rs1 && Module1::rs1->RecordCount() > 0;
 }
 
+void Form1::rereadRows()
+{
+    if (!Module1::rs1)
+        return;
+    store::Recordset &rs = rs1();
+    const QVariant shown = rs.BOF() || rs.EOF_() ? QVariant() : rs.Fields(0);
+    rs.Requery();
+    if (!shown.isNull())
+        rs.FindFirst(QStringLiteral("student_no"), shown);
+    if (rs.NoMatch() || rs.EOF_())
+        rs.MoveFirst();
+    if (hasRows())
+        DisplayRecord();
+    else
+        ClearDisplay();
+    Initial_Button();
+}
+
 void Form1::DisplayRecord()
 {
     store::Recordset &rs = rs1();

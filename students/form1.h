@@ -28,6 +28,7 @@ public:
 protected:
     void loadRecords() override;
     bool hasRows() const override;
+    void rereadRows() override;
 
 private:
     void buildBoxes();

@@ -12,6 +12,8 @@ namespace {
 QString synopsis(const Command &command)
 {
     QString text = "school-db " + command.name + " FILE";
+    if (!command.operand.isEmpty())
+        text += " " + command.operand;
     for (const Option &option : command.options)
         text += " [--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName) + "]";
     return text;
@@ -34,7 +36,7 @@ QString usage()
                    "       school-db COMMAND --help\n\n"
                    "FILE is a database file, or a PostgreSQL server's database as a connection URI,\n"
                    "postgresql://[user@]host[:port]/dbname[?param=value] (made by createdb); the\n"
-                   "password comes from ~/.pgpass, PGPASSWORD or PGSERVICE, never from the command line.\n"
+                   "password is best left to ~/.pgpass, PGPASSWORD or PGSERVICE, off the command line.\n"
                    "\nCommands:\n";
     for (const Command &command : commands())
         text += "\n" + commandUsage(command);
@@ -57,18 +59,25 @@ const Option *findOption(const Command &command, const QString &name)
     return nullptr;
 }
 
-// Accepts "--name value" and "--name=value"; exactly one FILE.
+// Accepts "--name value" and "--name=value"; exactly one FILE, then the
+// command's operand when it takes one.
 Invocation parse(const Command &command, const QStringList &arguments)
 {
     Invocation invocation;
     bool haveFile = false;
+    bool haveOperand = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (!argument.startsWith("--")) {
-            if (haveFile)
+            if (!haveFile) {
+                invocation.file = argument;
+                haveFile = true;
+            } else if (!command.operand.isEmpty() && !haveOperand) {
+                invocation.operand = argument;
+                haveOperand = true;
+            } else {
                 throw UsageError("unexpected argument " + argument);
-            invocation.file = argument;
-            haveFile = true;
+            }
             continue;
         }
         const qsizetype equals = argument.indexOf(u'=');
@@ -90,6 +99,8 @@ Invocation parse(const Command &command, const QStringList &arguments)
     }
     if (!haveFile || invocation.file.isEmpty())
         throw UsageError(command.name + " needs a FILE");
+    if (!command.operand.isEmpty() && invocation.operand.isEmpty())
+        throw UsageError(command.name + " needs " + command.operand + " after FILE");
     return invocation;
 }
 

@@ -17,6 +17,7 @@ constexpr int failureExit = 1;
 // A command's arguments after parsing: its FILE, option values and flags.
 struct Invocation {
     QString file;
+    QString operand;  // the word after FILE, for a command that takes one
     QHash<QString, QString> values;
     QSet<QString> flags;
 };
@@ -47,6 +48,8 @@ struct Command {
     QString summary;
     QList<Option> options;
     std::function<int(const Invocation &)> run;
+    // The name of a word the command takes after FILE (e.g. "TABLE"); empty for none.
+    QString operand = {};
 };
 
 // The commands school-db offers, in the order --help lists them.

@@ -3,8 +3,9 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
-#include "pgengine.h"
+#include "exchangecommands.h"
 #include "fonts.h"
+#include "pgengine.h"
 #include "reportoutput.h"
 
 #include <QTextStream>
@@ -160,6 +161,8 @@ const QList<Command> &commands()
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
           {"text", "", "print the report's lines to standard output, one band line a line"}},
          report},
+        importCommand(),
+        exportCommand(),
     };
     return list;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -93,6 +94,21 @@ int QtDialogs::choose(const Choice &choice)
     QWidget *owner = QApplication::activeWindow();
     ChoiceDialog dialog(choice, owner);
     return execOver(dialog, owner) == QDialog::Accepted ? dialog.chosenRow() : -1;
+}
+
+std::optional<QString> QtDialogs::password(const QString &prompt, const QString &title)
+{
+    QWidget *owner = QApplication::activeWindow();
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The prompt may carry the server's message: the box is named for what it takes.
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        box->setAccessibleName(QStringLiteral("Password"));
+    if (execOver(dialog, owner) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void QtDialogs::beep()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -49,6 +50,14 @@ public:
         Q_UNUSED(choice);
         return -1;
     }
+    // A password prompt whose box shows no typed character; nothing when cancelled, so an
+    // empty password is still an answer. A service that asks for no passwords gives up.
+    virtual std::optional<QString> password(const QString &prompt, const QString &title)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        return std::nullopt;
+    }
     virtual void beep() = 0;
 
     // The service in use (the Qt one unless a test installed another).
@@ -66,6 +75,7 @@ public:
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const Choice &choice) override;
+    std::optional<QString> password(const QString &prompt, const QString &title) override;
     void beep() override;
 };
 

@@ -9,7 +9,13 @@ namespace ui {
 void EditorButtons::add(Command role, QPushButton *button, std::function<void()> handler)
 {
     m_buttons[std::size_t(role)] = button;
-    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { trap(handler); });
+    connect(button, &QPushButton::clicked, this, [this, role, handler = std::move(handler)] {
+        trap([&] {
+            if (m_before)
+                m_before(role);
+            handler();
+        });
+    });
 }
 
 void EditorButtons::browsing(bool rows)

@@ -22,6 +22,9 @@ public:
 
     // The button of a role; its click runs `handler` under the error trap.
     void add(Command role, QPushButton *button, std::function<void()> handler);
+    // Runs first, under the same trap, whenever a button's command runs; a failure
+    // there stops the command.
+    void setBeforeCommand(std::function<void(Command)> before) { m_before = std::move(before); }
     QPushButton *button(Command role) const { return m_buttons[std::size_t(role)]; }
 
     // Browsing: Find, the moves, Modify and Delete only when there are rows; Add and End always.
@@ -32,6 +35,7 @@ public:
 private:
     void apply(const std::function<bool(Command)> &enabled);
     std::array<QPushButton *, kCommands> m_buttons{};
+    std::function<void(Command)> m_before;
 };
 
 using Command = EditorButtons::Command;

@@ -2,6 +2,7 @@
 
 #include "errortrap.h"
 #include "module1.h"
+#include "serverlogin.h"
 #include "units.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ namespace {
 void openDatabaseIfNone()
 {
     if ((!Module1::db || !Module1::db->isOpen()) && !Module1::databasePath.isEmpty())
-        Module1::db = store::Database::OpenDatabase(Module1::databasePath);
+        Module1::db = openAskingPassword(Module1::databasePath);
 }
 } // namespace
 
@@ -30,6 +31,23 @@ EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QC
     const QSize design(px(designWidthTwips), px(designHeightTwips));
     setMinimumSize(design);
     resize(design);
+    m_buttons->setBeforeCommand([this](Command role) { beforeCommand(role); });
+    connect(&ConnectionLoss::instance(), &ConnectionLoss::happened, this, [this] { m_stale = true; });
+}
+
+// End always closes; a re-read that fails (the server still away) stops the command
+// and is tried again before the next one.
+void EditorWindow::beforeCommand(Command role)
+{
+    if (!m_stale || role == Command::End || m_mode->editing())
+        return;
+    m_stale = false;
+    try {
+        rereadRows();
+    } catch (...) {
+        m_stale = true;
+        throw;
+    }
 }
 
 void EditorWindow::Load()

@@ -43,6 +43,10 @@ protected:
     // Whether the editor's main record set has rows: Find, the moves, Modify and
     // Delete need one. False when the set is not open; never throws.
     virtual bool hasRows() const = 0;
+    // Reads the rows shown again and shows them, staying on the record shown: the
+    // first command after the connection to the database was lost runs it first
+    // (while browsing; an edit keeps what the user typed and writes by row identity).
+    virtual void rereadRows() = 0;
 
     void setMode(Mode mode) { m_mode->set(mode); }
     // Cancel's frame: the mode returns to browsing, then `redisplay` shows the stored
@@ -57,10 +61,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void beforeCommand(Command role);
+
     QPointer<QWidget> m_mainWindow;
     EditMode *m_mode;
     EditorButtons *m_buttons;
     bool m_ending = false;
+    // The connection was lost since the rows shown were read.
+    bool m_stale = false;
 };
 
 } // namespace ui

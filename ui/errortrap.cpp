@@ -1,6 +1,7 @@
 #include "errortrap.h"
 
 #include "dialogs.h"
+#include "refusals.h"
 #include "storeerror.h"
 
 #include <exception>
@@ -18,7 +19,9 @@ std::optional<QString> failureOf(const std::function<void()> &handler)
         handler();
         return std::nullopt;
     } catch (const store::StoreError &error) {
-        return error.description();
+        if (error.kind() == store::StoreError::Kind::ConnectionLost)
+            emit ConnectionLoss::instance().happened();
+        return failureMessage(error);
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -26,6 +29,12 @@ std::optional<QString> failureOf(const std::function<void()> &handler)
     }
 }
 } // namespace
+
+ConnectionLoss &ConnectionLoss::instance()
+{
+    static ConnectionLoss loss;
+    return loss;
+}
 
 bool trap(const std::function<void()> &handler, QWidget *owner)
 {

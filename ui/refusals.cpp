@@ -53,6 +53,9 @@ QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Wri
         return notWritten(record, write, tr("the database is read-only"));
     case Kind::DiskFull:
         return notWritten(record, write, tr("the disk is full"));
+    case Kind::ConnectionLost:
+        return notWritten(record, write, tr("the connection to the database was lost")) + QLatin1Char(' ') +
+               tr("The next command connects again.");
     default:
         return QString();
     }
@@ -64,6 +67,14 @@ QString refusalMessage(const store::StoreError &error, const RecordName &record,
 {
     const QString lead = leadSentence(error.kind(), record, write);
     return lead.isEmpty() ? error.description() : lead + QLatin1Char('\n') + error.description();
+}
+
+QString failureMessage(const store::StoreError &error)
+{
+    if (error.kind() != store::StoreError::Kind::ConnectionLost || dynamic_cast<const NamedRefusal *>(&error))
+        return error.description();
+    return tr("The connection to the database was lost; the next command connects again.") + QLatin1Char('\n') +
+           error.description();
 }
 
 void writing(const RecordName &record, Write write, const std::function<void()> &steps)

@@ -23,9 +23,14 @@ enum class Write { Save, Delete };
 
 // What the user reads when the store refuses a write: for the refusals a clerk meets
 // (a number already used, the database locked by another program, read-only, its disk
-// full) one plain sentence naming the record, then the engine's own description;
+// full, the connection lost) one plain sentence naming the record, then the engine's own description;
 // for any other failure the description alone.
 QString refusalMessage(const store::StoreError &error, const RecordName &record, Write write);
+
+// What the error trap shows for a failure of the store: a lost connection leads with a
+// plain sentence, unless a write already named its record; anything else is the
+// description as it stands.
+QString failureMessage(const store::StoreError &error);
 
 // Runs the steps of a write. A refusal by the store leaves them as a StoreError whose
 // description is refusalMessage's; one already named inside (a row of the write) is

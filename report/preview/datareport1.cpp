@@ -103,6 +103,7 @@ void DataReport1::buildControls()
     m_view->setAlignment(Qt::AlignCenter);
     m_area = new QScrollArea(this);
     m_area->setObjectName(QStringLiteral("pageArea"));
+    m_area->setAccessibleName(tr("Report page"));
     m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_area->setBackgroundRole(QPalette::Dark);
     m_area->setWidget(m_view);
@@ -232,6 +233,8 @@ void DataReport1::redraw()
     }
     m_view->setPixmap(QPixmap::fromImage(renderPage(factor)));
     m_view->adjustSize();
+    // A picture says nothing to a screen reader: name it by its page.
+    m_view->setAccessibleName(tr("Page %1").arg(m_page + 1));
 }
 
 void DataReport1::resizeEvent(QResizeEvent *event)

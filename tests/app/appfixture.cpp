@@ -49,6 +49,11 @@ QString ScriptedShellDialogs::newFileName(const QString &folder)
     return newAnswers.isEmpty() ? QString() : newAnswers.dequeue();
 }
 
+QString ScriptedShellDialogs::serverLocation()
+{
+    return serverAnswers.isEmpty() ? QString() : serverAnswers.dequeue();
+}
+
 ScopedShellDialogs::ScopedShellDialogs()
 {
     auto dialogs = std::make_unique<ScriptedShellDialogs>();

@@ -23,7 +23,7 @@ private:
 
 // The main window's dialogs for tests: records what they were asked and answers
 // from queues. With no queued answer the start choices are closed (which quits)
-// and the file dialogs cancelled.
+// and the file and server dialogs cancelled.
 class ScriptedShellDialogs : public app::ShellDialogs {
 public:
     struct StartCall {
@@ -35,10 +35,12 @@ public:
     QString chooseStart(const QString &text, const QList<app::StartOption> &options) override;
     QString openFileName(const QString &folder) override;
     QString newFileName(const QString &folder) override;
+    QString serverLocation() override;
 
     QQueue<QString> startAnswers;
     QQueue<QString> openAnswers;
     QQueue<QString> newAnswers;
+    QQueue<QString> serverAnswers;
     QList<StartCall> startCalls;
     QStringList fileFolders;  // the folder each file dialog started in
 };

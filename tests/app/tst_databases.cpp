@@ -27,7 +27,7 @@
 
 namespace {
 
-const QStringList kStartChoices{"createEmpty", "createDemo", "openOther", "quit"};
+const QStringList kStartChoices{"createEmpty", "createDemo", "openOther", "connectServer", "quit"};
 
 QString dataPath()
 {
@@ -180,6 +180,7 @@ void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey()
     const QList<app::StartOption> options{{"createEmpty", "Create a new &empty database", "For records."},
                                           {"createDemo", "Create a database with &demo data", "To try."},
                                           {"openOther", "&Open another database file…", "One you have."},
+                                          {"connectServer", "&Connect to a server…", "A shared one."},
                                           {"quit", "&Quit", "Close the program."}};
     app::StartDialog dialog("<p>There is no database at<br><b>x</b></p>", options);
     dialog.show();

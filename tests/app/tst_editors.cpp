@@ -1,6 +1,9 @@
 // The three editors tried side by side where they share a mechanism: what a user
 // meets after a load that failed, and the ways out of every state.
+#include "database.h"
 #include "editorfixture.h"
+#include "fakeserver.h"
+#include "flexgrid.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
@@ -73,6 +76,9 @@ private slots:
     void everyControlHasAName_data();
     void everyControlHasAName();
     void mainWindowControlsHaveNames();
+    void lostConnectionRereadsBeforeTheNextCommand_data();
+    void lostConnectionRereadsBeforeTheNextCommand();
+    void lostConnectionOnSaveKeepsTheInput();
 };
 
 void TestEditors::failedLoadLeavesAWayOut_data()
@@ -237,6 +243,131 @@ void TestEditors::mainWindowControlsHaveNames()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     for (QAction *action : form.menuBar()->findChildren<QAction *>())
         QVERIFY2(action->isSeparator() || !action->text().isEmpty(), qPrintable(action->objectName()));
+}
+
+namespace {
+
+const char kLost[] = "The connection to the database was lost; the next command connects again.\n"
+                     "server closed the connection unexpectedly";
+
+// Each editor's database on a stand-in server, as a clerk of a shared office has it.
+void useServer(const TestDb &db)
+{
+    Module1::db = store::Database::OpenDatabase("postgresql://office@db.school.lan/school");
+    QCOMPARE(Module1::db->path(), QString("postgresql://office@db.school.lan/school"));
+    Q_UNUSED(db);
+}
+
+// What the editor shows of the row another clerk changed.
+QString shownChange(EditorFixture &fixture, Editor editor)
+{
+    switch (editor) {
+    case Editor::Students:
+        return fixture.child<QLineEdit>("Text1_1")->text();
+    case Editor::Courses:
+        return fixture.child<ui::FlexGrid>("MSFlexGrid1")->TextMatrix(1, 1);
+    case Editor::Selection:
+        break;
+    }
+    return fixture.child<QLineEdit>("Text1_4")->text();
+}
+
+} // namespace
+
+void TestEditors::lostConnectionRereadsBeforeTheNextCommand_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("second");   // the number of the row moved to first, if any
+    QTest::newRow("students") << Editor::Students << "A0800001"
+                              << "UPDATE student_data SET cname = '李大同'" << "陳大文" << "李大同" << "A0800002";
+    QTest::newRow("courses") << Editor::Courses << "0001" << "UPDATE course SET sub_name = '數學'" << "國文"
+                             << "數學" << QString();
+    QTest::newRow("course selection") << Editor::Selection << "200103010001"
+                                      << "UPDATE select_father SET register_date = '2001/03/02'" << "2001/03/05"
+                                      << "2001/03/02" << "200103010002";
+}
+
+// A command that meets a lost connection says so in plain words with the driver's; the
+// first command after it reads the rows shown again, staying on the row shown (what
+// another clerk changed meanwhile shows before a Modify starts from it), and while the
+// server is still away that read fails the same way and the command does not run.
+void TestEditors::lostConnectionRereadsBeforeTheNextCommand()
+{
+    QFETCH(Editor, editor);
+    QFETCH(QString, find);
+    QFETCH(QString, change);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, second);
+    TestDb db;
+    addOneOfEach(db);
+    if (editor == Editor::Students)
+        db.addStudent("A0800002", "陳大文", "101");
+    if (editor == Editor::Selection)
+        db.addRegistration("200103010002", "A0800001", "2001/03/05", {"0001"});
+    FakeServer server(db.path());
+    EditorFixture fixture;
+    useServer(db);
+    openEditor(fixture, editor);
+    if (!second.isEmpty())
+        QVERIFY(fixture.press(Command::Next));
+    QCOMPARE(shownChange(fixture, editor), before);
+
+    server.goAway();
+    fixture.dialogs->inputAnswers << find;
+    QVERIFY(fixture.press(Command::Find));
+    QCOMPARE(fixture.dialogs->messages(), QStringList{kLost});
+    db.exec(change);
+
+    fixture.dialogs->clear();
+    QVERIFY(fixture.press(Command::Modify));
+    QCOMPARE(fixture.dialogs->messages(), QStringList{kLost});
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+
+    server.comeBack();
+    fixture.dialogs->clear();
+    QVERIFY(fixture.press(Command::Modify));
+    QCOMPARE(fixture.dialogs->messages(), QStringList());
+    QCOMPARE(fixture.mode(), ui::Mode::Modifying);
+    QCOMPARE(shownChange(fixture, editor), after);
+    if (!second.isEmpty())
+        QCOMPARE(fixture.child<QLineEdit>("Text1_0")->text(), second);
+}
+
+// A Save that meets a lost connection writes nothing, keeps the edit and what was
+// typed; the Save after the server is back stores it.
+void TestEditors::lostConnectionOnSaveKeepsTheInput()
+{
+    TestDb db;
+    addOneOfEach(db);
+    FakeServer server(db.path());
+    EditorFixture fixture;
+    useServer(db);
+    openEditor(fixture, Editor::Students);
+    QVERIFY(fixture.press(Command::Modify));
+    auto *name = fixture.child<QLineEdit>("Text1_1");
+    name->selectAll();
+    EditorFixture::type(name, "李大同");
+
+    server.goAway();
+    QVERIFY(fixture.press(Command::Save));
+    QCOMPARE(fixture.dialogs->messages(),
+             QStringList{"The student A0800001 was not saved: the connection to the database was lost. The next "
+                         "command connects again.\nserver closed the connection unexpectedly"});
+    QCOMPARE(fixture.mode(), ui::Mode::Modifying);
+    QCOMPARE(name->text(), QString("李大同"));
+    QCOMPARE(db.scalar("SELECT cname FROM student_data").toString(), QString("王小明"));
+
+    server.comeBack();
+    fixture.dialogs->clear();
+    QVERIFY(fixture.press(Command::Save));
+    QCOMPARE(fixture.dialogs->messages(), QStringList());
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
+    QCOMPARE(db.scalar("SELECT cname FROM student_data").toString(), QString("李大同"));
 }
 
 QTEST_MAIN(TestEditors)

@@ -81,15 +81,17 @@ void TestHelp::menusFollowTheDesignedOnes()
 {
     Form2 form("unused.MDB");
     const QList<QAction *> menus = form.menuBar()->actions();
-    QCOMPARE(menus.size(), 5);
+    QCOMPARE(menus.size(), 6);
     QMenu *database = menus.at(3)->menu();
-    QMenu *help = menus.at(4)->menu();
+    QCOMPARE(menus.at(4)->menu()->objectName(), QString("dataMenu"));
+    QMenu *help = menus.at(5)->menu();
     QCOMPARE(database->title(), QString("&Database"));
     QCOMPARE(help->title(), QString("&Help"));
     QCOMPARE(database->accessibleName(), QString("Database"));
     QCOMPARE(help->accessibleName(), QString("Help"));
     QCOMPARE(describe(database), (QStringList{"openDatabase:&Open…:Ctrl+O", "newDatabase:&New…:Ctrl+N",
-                                              ":&Recent databases:", "-", "closeDatabase:&Close:"}));
+                                              ":&Recent databases:", "-", "closeDatabase:&Close:", "-",
+                                              "connectToServer:Connect to &server…:"}));
     QCOMPARE(database->actions().at(2)->menu()->objectName(), QString("recentDatabases"));
     QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", "-",
                                           "aboutSchoolOffice:&About School Office:"}));

@@ -33,6 +33,12 @@ int ScriptedDialogs::choose(const ui::Choice &choice)
     return chooseAnswers.isEmpty() ? -1 : chooseAnswers.dequeue();
 }
 
+std::optional<QString> ScriptedDialogs::password(const QString &prompt, const QString &title)
+{
+    calls.push_back({"password", prompt, title, QString(), Icon::None, nullptr});
+    return passwordAnswers.isEmpty() ? std::nullopt : passwordAnswers.dequeue();
+}
+
 void ScriptedDialogs::beep()
 {
     calls.push_back({"beep", QString(), QString(), QString(), Icon::None, nullptr});
@@ -62,6 +68,7 @@ void ScriptedDialogs::clear()
     inputAnswers.clear();
     yesNoAnswers.clear();
     chooseAnswers.clear();
+    passwordAnswers.clear();
 }
 
 ScopedScriptedDialogs::ScopedScriptedDialogs()

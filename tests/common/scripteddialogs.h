@@ -12,11 +12,12 @@
 // A Dialogs service for tests: records every call and answers from queues.
 // An input prompt with no queued answer returns "" (as cancelling would), a
 // yes/no question with no queued answer returns false, a list to choose from with
-// no queued answer is cancelled (-1).
+// no queued answer is cancelled (-1), and so is a password prompt. A password
+// typed is never recorded, only the prompt.
 class ScriptedDialogs : public ui::Dialogs {
 public:
     struct Call {
-        QString kind;    // "message", "askYesNo", "input", "choose", "beep"
+        QString kind;    // "message", "askYesNo", "input", "choose", "password", "beep"
         QString text;    // message text, prompt, or the note above a list
         QString title;
         QString preset;  // input prompts only
@@ -29,11 +30,14 @@ public:
     bool askYesNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const ui::Choice &choice) override;
+    std::optional<QString> password(const QString &prompt, const QString &title) override;
     void beep() override;
 
     QQueue<QString> inputAnswers;
     QQueue<bool> yesNoAnswers;
     QQueue<int> chooseAnswers;
+    // A password prompt with no queued answer is cancelled; std::nullopt queued cancels too.
+    QQueue<std::optional<QString>> passwordAnswers;
     QVector<Call> calls;
     QVector<ui::Choice> choices;   // every list offered, in order
     // Runs as each message is shown, for a test to do what a real message box does

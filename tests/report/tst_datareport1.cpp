@@ -141,6 +141,8 @@ void TestDataReport1::previewBesideTheMainWindow()
     QCOMPARE(window->pageCount(), 1);
     QCOMPARE(window->findChild<QLabel *>("pageCount")->text(), QString("of 1"));
     QVERIFY(!window->findChild<QLabel *>("pageView")->pixmap().isNull());
+    QCOMPARE(window->findChild<QLabel *>("pageView")->accessibleName(), QString("Page 1"));
+    QVERIFY(!window->findChild<QWidget *>("pageArea")->accessibleName().isEmpty());
     QVERIFY(dialogs->calls.isEmpty());
 
     // The page as the user sees it, for a look by hand.
@@ -172,6 +174,7 @@ void TestDataReport1::pageNavigationKeepsTheZoom()
     const auto click = [](QToolButton *button) { return [button] { QTest::mouseClick(button, Qt::LeftButton); }; };
     QVERIFY(moveTo(window, click(next), 1));
     QCOMPARE(pageBox->value(), 2);
+    QCOMPARE(view->accessibleName(), QString("Page 2"));
     QCOMPARE(view->pixmap().size(), pageSize);
     QVERIFY(moveTo(window, click(last), 6));
     QVERIFY(window->isPageCountFinal());

@@ -713,11 +713,15 @@ void TestDatabase::passwordTheServerAsksFor()
     qunsetenv("PGPASSWORD");
     qunsetenv("PGSERVICE");
     qputenv("PGPASSFILE", "/nonexistent/pgpass");
-    Database::OpenOptions options;
-    options.checkTables = false;
+    const auto openWith = [&](const QString &password) {
+        Database::OpenOptions options;
+        options.checkTables = false;
+        options.password = password;
+        return Database::Open(uri, options);
+    };
     const auto kindOf = [&](const QString &password) {
         try {
-            Database::Open(uri, options, password);
+            openWith(password);
         } catch (const StoreError &e) {
             return e.kind();
         }
@@ -725,11 +729,11 @@ void TestDatabase::passwordTheServerAsksFor()
     };
     QCOMPARE(int(kindOf(QString())), int(StoreError::Kind::PasswordNeeded));
     QCOMPARE(int(kindOf("wrong")), int(StoreError::Kind::Other));
-    QCOMPARE(failure([&] { Database::Open(uri, options, "wrong"); }),
+    QCOMPARE(failure([&] { openWith("wrong"); }),
              QString("connection to server on socket \"%1/.s.PGSQL.5432\" failed: FATAL: password authentication"
                      " failed for user \"school_clerk\"")
                  .arg(QUrlQuery(QUrl(uri)).queryItemValue("host", QUrl::FullyDecoded)));
-    QVERIFY(Database::Open(uri, options, "right")->isOpen());
+    QVERIFY(openWith("right")->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -2,6 +2,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "demorows.h"
+#include "programrun.h"
 #include "recordset.h"
 #include "statement.h"
 #include "storeerror.h"
@@ -9,36 +10,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
-// Runs the built school-db with the arguments and waits for it; `environment`
-// adds to or replaces (an empty value removes) the variables it inherits.
+// Runs the built school-db with the arguments (and environment, see runProgram) and waits for it.
 Run schoolDb(const QStringList &arguments, const QHash<QString, QString> &environment = {})
 {
-    QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (auto it = environment.cbegin(); it != environment.cend(); ++it) {
-        if (it.value().isEmpty())
-            variables.remove(it.key());
-        else
-            variables.insert(it.key(), it.value());
-    }
-    process.setProcessEnvironment(variables);
-    process.start(SCHOOL_DB_PROGRAM, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return runProgram(SCHOOL_DB_PROGRAM, arguments, environment);
 }
 
 // A connection of the test's own, without the check of the tables.
@@ -518,7 +500,7 @@ void ToolsTest::serverRefusalsSayWhatIsWrong_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "invalid integer value \"port\"";
+    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port 'port' is not a number";
     QTest::newRow("unknown host") << "postgresql://no-such-host.invalid/school" << "no-such-host.invalid";
     QTest::newRow("no such database") << TestDb::serverDatabase("no_such_school")
                                       << "database \"no_such_school\" does not exist";

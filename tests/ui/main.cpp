@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<QObject>> tests;
     for (auto makeTest : {makeFlexGridTest, makeGridEditingTest, makeErrorTrapTest, makeEditBoxesTest,
                           makeDialogsTest, makeEditorWindowTest, makeUnitsTest, makeRefusalsTest,
-                          makeStudentSearchTest})
+                          makeStudentSearchTest, makeServerLoginTest})
         tests.push_back(makeTest());
 
     if (argc > 1) {

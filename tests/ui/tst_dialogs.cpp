@@ -118,6 +118,42 @@ private slots:
         QCOMPARE(seenPrompt, QString("Please input student_no"));
     }
 
+    // The password prompt: nothing typed shows, the box is named, an empty password
+    // typed is an answer and Cancel is none.
+    void passwordIsHiddenAndCancelGivesNothing_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed") << true << "s3cret";
+        QTest::newRow("empty") << true << "";
+        QTest::newRow("cancelled") << false << "s3cret";
+    }
+    void passwordIsHiddenAndCancelGivesNothing()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        const std::optional<QString> answer = accept ? std::optional<QString>(typed) : std::nullopt;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QString name;
+        QString prompt;
+        ModalAnswerer answering([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QInputDialog *>(modal);
+            QVERIFY(dialog);
+            auto *box = dialog->findChild<QLineEdit *>();
+            QVERIFY(box);
+            echo = box->echoMode();
+            name = box->accessibleName();
+            prompt = dialog->labelText();
+            QTest::keyClicks(box, typed);
+            accept ? dialog->accept() : dialog->reject();
+        });
+
+        QCOMPARE(ui::QtDialogs().password("The server asks for the password of office.", "Password"), answer);
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(name, QString("Password"));
+        QCOMPARE(prompt, QString("The server asks for the password of office."));
+    }
+
     // The chooser: the first row current and the list focused, the arrows and End move,
     // Enter or a double-click chooses, Esc and Cancel give -1.
     void chooseGivesTheRowChosen_data()

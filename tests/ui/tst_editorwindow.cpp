@@ -26,6 +26,7 @@ public:
 protected:
     void loadRecords() override {}
     bool hasRows() const override { return false; }
+    void rereadRows() override {}
 };
 
 class EditorWindowTest : public QObject {

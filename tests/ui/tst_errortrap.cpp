@@ -1,10 +1,12 @@
 #include "database.h"
 #include "errortrap.h"
+#include "refusals.h"
 #include "scripteddialogs.h"
 #include "storeerror.h"
 #include "testdb.h"
 #include "uitests.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -44,6 +46,18 @@ private slots:
             << std::function<void()>([] { throw std::out_of_range("Subscript out of range"); })
             << "Subscript out of range";
         QTest::newRow("anything else") << std::function<void()>([] { throw 42; }) << "Unknown error";
+        QTest::newRow("connection lost") << std::function<void()>([] {
+            throw store::StoreError("server closed the connection unexpectedly", "08006",
+                                    store::StoreError::Kind::ConnectionLost);
+        }) << "The connection to the database was lost; the next command connects again.\n"
+              "server closed the connection unexpectedly";
+        QTest::newRow("connection lost in a write, which named its record") << std::function<void()>([] {
+            ui::writing({"course", {"C101"}, {}}, ui::Write::Save, [] {
+                throw store::StoreError("server closed the connection unexpectedly", "08006",
+                                        store::StoreError::Kind::ConnectionLost);
+            });
+        }) << "The course C101 was not saved: the connection to the database was lost. The next command "
+              "connects again.\nserver closed the connection unexpectedly";
         QTest::newRow("empty description")
             << std::function<void()>([] { throw store::StoreError(QString()); }) << "";
     }
@@ -70,6 +84,20 @@ private slots:
         QCOMPARE(call.text, shown);
         QCOMPARE(call.icon, ui::Dialogs::Icon::None);
         QCOMPARE(call.title, QString());
+    }
+
+    // Only a lost connection is told to the windows, which read their rows again.
+    void lostConnectionIsAnnounced()
+    {
+        ScopedScriptedDialogs dialogs;
+        QSignalSpy lost(&ui::ConnectionLoss::instance(), &ui::ConnectionLoss::happened);
+        ui::trap([] { throw store::StoreError("database is locked", "5", store::StoreError::Kind::Locked); });
+        QCOMPARE(lost.count(), 0);
+        ui::trap([] {
+            throw store::StoreError("server closed the connection unexpectedly", "08006",
+                                    store::StoreError::Kind::ConnectionLost);
+        });
+        QCOMPARE(lost.count(), 1);
     }
 
     void successShowsNothing()

@@ -37,6 +37,9 @@ private slots:
                                                         << "The courses were not saved: the database is read-only.";
         QTest::newRow("disk full") << Kind::DiskFull << ui::Write::Save << one << QString()
                                    << "The course 0001 was not saved: the disk is full.";
+        QTest::newRow("connection lost") << Kind::ConnectionLost << ui::Write::Save << one << QString()
+                                         << "The course 0001 was not saved: the connection to the database was "
+                                            "lost. The next command connects again.";
         QTest::newRow("another rule") << Kind::Constraint << ui::Write::Save << one << QString() << QString();
         QTest::newRow("anything else") << Kind::Other << ui::Write::Delete << one << QString() << QString();
     }

@@ -13,3 +13,4 @@ std::unique_ptr<QObject> makeEditorWindowTest();
 std::unique_ptr<QObject> makeUnitsTest();
 std::unique_ptr<QObject> makeRefusalsTest();
 std::unique_ptr<QObject> makeStudentSearchTest();
+std::unique_ptr<QObject> makeServerLoginTest();

@@ -1,0 +1,168 @@
+#include "datamenu.h"
+
+#include "classlistsource.h"
+#include "datadialogs.h"
+#include "databaselocation.h"
+#include "dialogs.h"
+#include "errortrap.h"
+#include "exchangeerror.h"
+#include "exchangestore.h"
+#include "exporter.h"
+#include "form2.h"
+#include "importpreview.h"
+#include "menuitems.h"
+#include "module1.h"
+#include "tables.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QApplication>
+#include <QMenu>
+
+namespace app {
+
+namespace {
+
+void tell(const QString &text, ui::Dialogs::Icon icon = ui::Dialogs::Icon::Information)
+{
+    ui::Dialogs::instance().message(text, icon, QStringLiteral("Data"));
+}
+
+// The import's progress through the dialogs service; it ends when the object goes.
+class ProgressListener : public exchange::ImportListener {
+public:
+    explicit ProgressListener(QString label) : m_label(std::move(label)) {}
+    ~ProgressListener() override { DataDialogs::instance().endProgress(); }
+    bool progress(qint64 done, qint64 total) override
+    {
+        return DataDialogs::instance().progress(m_label, done, total);
+    }
+
+private:
+    QString m_label;
+};
+
+QString importedText(exchange::ImportKind kind, const QString &file, const exchange::ImportSummary &summary)
+{
+    QString text = QStringLiteral("Imported %1: %2 %3 added, %4 updated")
+                       .arg(file)
+                       .arg(summary.added)
+                       .arg(kindName(kind))
+                       .arg(summary.updated);
+    if (kind == exchange::ImportKind::Registrations)
+        text += QStringLiteral(", %1 selected courses").arg(summary.selections);
+    return text + QLatin1Char('.');
+}
+
+void importFile(exchange::ImportKind kind, const QString &path, const exchange::ImportOptions &options)
+{
+    const QString file = QFileInfo(path).fileName();
+    ui::trap([&] {
+        exchange::ExchangeStore store(Module1::database());
+        exchange::ImportSummary summary;
+        try {
+            ProgressListener listener(QStringLiteral("Importing %1…").arg(file));
+            summary = exchange::importFile(store, kind, path, options, listener);
+        } catch (const exchange::ExchangeError &error) {
+            tell(error.describe(file) + QStringLiteral("\nNothing was stored."), ui::Dialogs::Icon::Exclamation);
+            return;
+        }
+        if (summary.cancelled)
+            tell(QStringLiteral("The import was cancelled. Nothing was stored."));
+        else if (summary.stored)
+            tell(importedText(kind, file, summary));
+        else
+            tell(QStringLiteral("%1 rows of %2 are refused. Nothing was stored.").arg(summary.refused).arg(file),
+                 ui::Dialogs::Icon::Exclamation);
+    });
+}
+
+void importData(exchange::ImportKind kind, const QString &title)
+{
+    const QString path = DataDialogs::instance().importFileName(title, fileDialogFolder());
+    if (path.isEmpty())
+        return;
+    ImportPreview preview(kind, path, QApplication::activeWindow());
+    if (DataDialogs::instance().reviewImport(preview))
+        importFile(kind, path, preview.options());
+}
+
+std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::ExchangeStore &store, const QString &target)
+{
+    std::vector<std::unique_ptr<exchange::RowSource>> sources;
+    if (target == QLatin1String("all")) {
+        for (const exchange::TableRules *table : exchange::allTables())
+            sources.push_back(exchange::tableSource(store, *table));
+    } else if (target == QLatin1String("classlist")) {
+        sources.push_back(exchange::classListSource(Module1::databasePath));
+    } else if (target == QLatin1String("registrations")) {
+        sources.push_back(exchange::registrationsSource(store));
+    } else if (const exchange::TableRules *table = exchange::tableNamed(target)) {
+        sources.push_back(exchange::tableSource(store, *table));
+    }
+    return sources;
+}
+
+void exportData()
+{
+    const ExportChoice choice = DataDialogs::instance().chooseExport(fileDialogFolder());
+    if (choice.path.isEmpty())
+        return;
+    const QString file = QFileInfo(choice.path).fileName();
+    ui::trap([&] {
+        exchange::ExchangeStore store(Module1::database());
+        const auto sources = exportSources(store, choice.target);
+        const QString label = QStringLiteral("Exporting to %1…").arg(file);
+        qint64 rows = 0;
+        const auto progress = [&](qint64 written, qint64 expected) {
+            rows = written;
+            return DataDialogs::instance().progress(label, written, expected);
+        };
+        bool written = false;
+        try {
+            const bool xlsx = choice.path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+            if (xlsx) {
+                QList<exchange::RowSource *> sheets;
+                for (const auto &source : sources)
+                    sheets << source.get();
+                written = exchange::writeXlsx(choice.path, sheets, progress);
+            } else {
+                written = exchange::writeCsv(choice.path, *sources.front(), progress);
+            }
+        } catch (const exchange::ExchangeError &error) {
+            DataDialogs::instance().endProgress();
+            tell(error.describe(file), ui::Dialogs::Icon::Exclamation);
+            return;
+        }
+        DataDialogs::instance().endProgress();
+        tell(written ? QStringLiteral("Wrote %1 rows to %2.").arg(rows).arg(file)
+                     : QStringLiteral("The export was cancelled; no file was written."));
+    });
+}
+
+} // namespace
+
+void addDataMenu(Form2 &form)
+{
+    QMenu *menu = addMenu(form, "dataMenu", QStringLiteral("D&ata"));
+    const struct {
+        const char *name;
+        const char *caption;
+        exchange::ImportKind kind;
+    } imports[] = {
+        {"importStudents", "Import &students…", exchange::ImportKind::Students},
+        {"importCourses", "Import &courses…", exchange::ImportKind::Courses},
+        {"importRegistrations", "Import &registrations…", exchange::ImportKind::Registrations},
+    };
+    for (const auto &item : imports) {
+        QAction *action = addItem(menu, item.name, QString::fromUtf8(item.caption));
+        const QString title = QString::fromUtf8(item.caption).remove(u'&');
+        const exchange::ImportKind kind = item.kind;
+        QObject::connect(action, &QAction::triggered, &form, [kind, title] { importData(kind, title); });
+    }
+    menu->addSeparator();
+    QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
+    QObject::connect(exportAction, &QAction::triggered, &form, [] { exportData(); });
+}
+
+} // namespace app

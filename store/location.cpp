@@ -1,0 +1,218 @@
+#include "location.h"
+
+#include "storeerror.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <algorithm>
+#include <cctype>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+[[noreturn]] void malformed(const QString &problem)
+{
+    throw StoreError(QStringLiteral("The database address is not a valid connection URI: %1. It is written "
+                                    "postgresql://user@host:port/dbname?param=value.")
+                         .arg(problem));
+}
+
+// Percent-decodes a part of the URI, refusing a '%' not followed by two hex digits.
+// `what` names the part in the message; `quoted` false keeps the text itself out of
+// it (a password).
+QString decoded(const QString &text, const QString &what, bool quoted = true)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype i = utf8.indexOf('%'); i >= 0; i = utf8.indexOf('%', i + 1)) {
+        const bool valid = i + 2 < utf8.size() && isxdigit(uchar(utf8.at(i + 1))) && isxdigit(uchar(utf8.at(i + 2)));
+        if (!valid)
+            malformed(quoted ? QStringLiteral("%1 '%2' has a '%' that is not followed by two hexadecimal digits")
+                                   .arg(what, text)
+                             : QStringLiteral("%1 has a '%' that is not followed by two hexadecimal digits").arg(what));
+    }
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(utf8));
+}
+
+void checkPort(const QString &port)
+{
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    const bool digits = !port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); });
+    if (!digits || !ok || number < 1 || number > 65535)
+        malformed(QStringLiteral("the port '%1' is not a number from 1 to 65535").arg(port));
+}
+
+// One host of the host list, host[:port] or [address]:port, decoded and without its port.
+QString hostOf(const QString &part)
+{
+    QString host = part;
+    QString rest;
+    if (part.startsWith(u'[')) {
+        const qsizetype close = part.indexOf(u']');
+        if (close < 0)
+            malformed(QStringLiteral("the host '%1' has no closing ']'").arg(part));
+        host = part.mid(1, close - 1);
+        rest = part.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(u':'))
+            malformed(QStringLiteral("'%1' follows the host '%2'").arg(rest, host));
+    } else if (const qsizetype colon = part.indexOf(u':'); colon >= 0) {
+        host = part.left(colon);
+        rest = part.mid(colon);
+    }
+    // An empty port after the colon leaves libpq's default, as libpq reads it.
+    if (rest.size() > 1)
+        checkPort(rest.mid(1));
+    return decoded(host, QStringLiteral("the host"));
+}
+
+QString systemUser()
+{
+    if (const passwd *entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString();
+}
+
+QString firstOf(const QString &given, const char *environment, const QString &fallback)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString set = qEnvironmentVariable(environment);
+    return set.isEmpty() ? fallback : set;
+}
+
+} // namespace
+
+bool Location::isServer(const QString &text)
+{
+    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+}
+
+Location Location::parse(const QString &text)
+{
+    Location location;
+    if (!isServer(text)) {
+        location.m_safe = text;
+        return location;
+    }
+    location.m_server = true;
+    const qsizetype schemeEnd = text.indexOf(QLatin1String("://")) + 3;
+    const QString rest = text.mid(schemeEnd);
+    qsizetype authorityEnd = rest.size();
+    for (const QChar end : {u'/', u'?'}) {
+        const qsizetype at = rest.indexOf(end);
+        if (at >= 0 && at < authorityEnd)
+            authorityEnd = at;
+    }
+    const QString authority = rest.left(authorityEnd);
+    QString tail = rest.mid(authorityEnd);
+
+    // The user part ends at the last '@': a password may hold an encoded one only,
+    // but libpq reads it so too.
+    const qsizetype at = authority.lastIndexOf(u'@');
+    const QString userInfo = at >= 0 ? authority.left(at) : QString();
+    const QString hosts = authority.mid(at + 1);
+    const qsizetype colon = userInfo.indexOf(u':');
+    const QString encodedUser = colon >= 0 ? userInfo.left(colon) : userInfo;
+    location.m_user = decoded(encodedUser, QStringLiteral("the user name"));
+    if (colon >= 0)
+        location.m_password = decoded(userInfo.mid(colon + 1), QStringLiteral("the password"), false);
+
+    QStringList hostNames;
+    if (!hosts.isEmpty()) {
+        for (const QString &part : hosts.split(u','))
+            hostNames << hostOf(part);
+    }
+    location.m_host = hostNames.join(u',');
+
+    QString query;
+    if (const qsizetype mark = tail.indexOf(u'?'); mark >= 0) {
+        query = tail.mid(mark + 1);
+        tail.truncate(mark);
+    }
+    location.m_database = decoded(tail.mid(1), QStringLiteral("the database name"));
+
+    QStringList kept;
+    if (!query.isEmpty()) {
+        for (const QString &parameter : query.split(u'&')) {
+            const qsizetype equals = parameter.indexOf(u'=');
+            if (equals <= 0)
+                malformed(QStringLiteral("the parameter '%1' is not written name=value").arg(parameter));
+            const QString name = decoded(parameter.left(equals), QStringLiteral("the parameter name"));
+            if (name == QLatin1String("password")) {
+                location.m_password = decoded(parameter.mid(equals + 1), QStringLiteral("the password"), false);
+                continue;
+            }
+            const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the parameter %1").arg(name));
+            if (name == QLatin1String("user"))
+                location.m_user = value;
+            else if (name == QLatin1String("host"))
+                location.m_host = value;
+            else if (name == QLatin1String("dbname"))
+                location.m_database = value;
+            else if (name == QLatin1String("port"))
+                checkPort(value);
+            kept << parameter;
+        }
+    }
+
+    location.m_safe = text.left(schemeEnd) + (encodedUser.isEmpty() ? QString() : encodedUser + u'@') + hosts + tail +
+                      (kept.isEmpty() ? QString() : u'?' + kept.join(u'&'));
+    return location;
+}
+
+QString Location::displayName() const
+{
+    if (!m_server)
+        return QFileInfo(m_safe).fileName();
+    const QString user = firstOf(m_user, "PGUSER", systemUser());
+    const QString host = firstOf(m_host, "PGHOST", QStringLiteral("localhost"));
+    const QString database = firstOf(m_database, "PGDATABASE", user);
+    return QStringLiteral("%1@%2/%3").arg(user, host, database);
+}
+
+namespace sessionPasswords {
+
+namespace {
+
+QMutex &guard()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Connections are opened from the report's worker thread too.
+QHash<QString, QString> &passwords()
+{
+    static QHash<QString, QString> known;
+    return known;
+}
+
+} // namespace
+
+void remember(const QString &safeLocation, const QString &password)
+{
+    const QMutexLocker lock(&guard());
+    passwords().insert(safeLocation, password);
+}
+
+QString find(const QString &safeLocation)
+{
+    const QMutexLocker lock(&guard());
+    return passwords().value(safeLocation);
+}
+
+void forget(const QString &safeLocation)
+{
+    const QMutexLocker lock(&guard());
+    passwords().remove(safeLocation);
+}
+
+} // namespace sessionPasswords
+
+} // namespace store

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+
+// Where a database is: an SQLite file's path, or a database on a PostgreSQL server
+// named by a libpq connection URI (postgresql://[user[:password]@][host][:port][/dbname]
+// [?param=value&...], or postgres://). A password written into the URI is kept apart
+// from the text the program stores and shows: safeText() and displayName() never
+// carry it.
+class Location {
+public:
+    // A server location iff the text starts with one of libpq's URI schemes.
+    static bool isServer(const QString &text);
+
+    // Reads `text`; a malformed URI throws StoreError naming what is wrong with it
+    // (never quoting the password). A file path is taken as it stands.
+    static Location parse(const QString &text);
+
+    bool isServer() const { return m_server; }
+    // The text to keep in settings, show, log and open with: a file's path, or the
+    // URI without its password (neither in the user part nor as a parameter).
+    const QString &safeText() const { return m_safe; }
+    // The password the URI carried, decoded; empty when it had none.
+    const QString &password() const { return m_password; }
+    // What a window's title shows: a file's name, or user@host/dbname, with libpq's
+    // defaults for what the URI leaves out (PGUSER or the system user, PGHOST or
+    // localhost, PGDATABASE or the user's name).
+    QString displayName() const;
+
+private:
+    Location() = default;
+
+    bool m_server = false;
+    QString m_safe;
+    QString m_password;
+    QString m_user;
+    QString m_host;
+    QString m_database;
+};
+
+// Passwords the user gave during this run, by the location's safe text, so every
+// later connection to the same database (the report's own, one made again after the
+// server went away, an editor's) logs in without asking again. In memory only:
+// never written to settings or shown.
+namespace sessionPasswords {
+void remember(const QString &safeLocation, const QString &password);
+QString find(const QString &safeLocation);
+void forget(const QString &safeLocation);
+} // namespace sessionPasswords
+
+} // namespace store

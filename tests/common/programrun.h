@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// What a program the tests ran did: its exit code (-1 when it did not finish
+// within two minutes or crashed) and what it printed on its two outputs.
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program with the arguments and waits for it to end.
+// `environment` adds to or replaces (an empty value removes) the variables the
+// program inherits.
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QHash<QString, QString> &environment = {});
