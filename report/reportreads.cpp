@@ -39,50 +39,50 @@ TextRows ReportReads::read(const QString &statement, const QVariantList &values)
 
 TextRows ReportReads::courses()
 {
-    return read(QStringLiteral("SELECT sub_no, sub_name, credit, rowid FROM course ORDER BY rowid"));
+    return read(QStringLiteral("SELECT sub_no, sub_name, credit, id FROM course ORDER BY id"));
 }
 
 TextRows ReportReads::courseSelections(const QString &subNo, int offset, int limit)
 {
-    return read("SELECT " + kSelectionColumns + kOneCourse + " ORDER BY s.rowid LIMIT ? OFFSET ?",
+    return read("SELECT " + kSelectionColumns + kOneCourse + " ORDER BY s.id LIMIT ? OFFSET ?",
                 {subNo, limit, offset});
 }
 
 TextRows ReportReads::countCourseSelections(const QString &subNo, qint64 after, int limit)
 {
-    return read("SELECT COUNT(*), MAX(id) FROM (SELECT s.rowid AS id" + kOneCourse
-                    + " AND s.rowid > ? ORDER BY s.rowid LIMIT ?)",
+    return read("SELECT COUNT(*), MAX(id) FROM (SELECT s.id AS id" + kOneCourse
+                    + " AND s.id > ? ORDER BY s.id LIMIT ?) AS page",
                 {subNo, after, limit});
 }
 
 TextRows ReportReads::allSelectionsBySubNo()
 {
-    return read("SELECT " + kPrintedColumns + kAllTables + kAllJoined + " ORDER BY s.sub_no, s.rowid");
+    return read("SELECT " + kPrintedColumns + kAllTables + kAllJoined + " ORDER BY s.sub_no, s.id");
 }
 
 TextRows ReportReads::allSelectionsByCourse()
 {
-    return read("SELECT " + kPrintedColumns + ", c.rowid" + kAllTables + " CROSS JOIN course AS c" + kAllJoined
-                + " AND c.sub_no = s.sub_no ORDER BY c.rowid, s.rowid");
+    return read("SELECT " + kPrintedColumns + ", c.id" + kAllTables + " CROSS JOIN course AS c" + kAllJoined
+                + " AND c.sub_no = s.sub_no ORDER BY c.id, s.id");
 }
 
 TextRows ReportReads::headerRange()
 {
     // Apart, each is one look-up at an end of the table; together, a scan of it.
     return read(QStringLiteral(
-        "SELECT (SELECT MIN(rowid) FROM select_father), (SELECT MAX(rowid) FROM select_father)"));
+        "SELECT (SELECT MIN(id) FROM select_father), (SELECT MAX(id) FROM select_father)"));
 }
 
 TextRows ReportReads::headerAfter(qint64 from, int count)
 {
-    return read(QStringLiteral("SELECT rowid FROM select_father WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET ?"),
+    return read(QStringLiteral("SELECT id FROM select_father WHERE id >= ? ORDER BY id LIMIT 1 OFFSET ?"),
                 {from, count});
 }
 
 TextRows ReportReads::groupSizes(qint64 firstHeader, qint64 lastHeader)
 {
     return read("SELECT s.sub_no, COUNT(*)" + kAllTables + kAllJoined
-                    + " AND f.rowid BETWEEN ? AND ? GROUP BY s.sub_no",
+                    + " AND f.id BETWEEN ? AND ? GROUP BY s.sub_no",
                 {firstHeader, lastHeader});
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 #include "location.h"
+#include "pgengine.h"
 #include "recordset.h"
 #include "schema.h"
 
@@ -32,15 +33,18 @@ QString absoluteLocation(const QString &location)
 
 StoreError notOurDatabase(const QString &location, const QString &problem)
 {
-    return StoreError(
-        QStringLiteral("The file '%1' is not a database of this application: %2.").arg(location, problem), QString(),
-        StoreError::Kind::NotADatabase);
+    const QString what = engine::isServerLocation(location)
+        ? QStringLiteral("The database %1 on the server").arg(engine::displayLocation(location))
+        : QStringLiteral("The file '%1'").arg(location);
+    return StoreError(QStringLiteral("%1 is not a database of this application: %2.").arg(what, problem), QString(),
+                      StoreError::Kind::NotADatabase);
 }
 
 } // namespace
 
-Database::Database(QString location, std::unique_ptr<engine::Connection> connection)
-    : m_location(std::move(location)), m_connection(std::move(connection)), m_dialect(&m_connection->dialect())
+Database::Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection)
+    : m_location(std::move(location)), m_settings(std::move(settings)), m_connection(std::move(connection)),
+      m_dialect(&m_connection->dialect())
 {
 }
 
@@ -58,7 +62,9 @@ std::shared_ptr<Database> Database::Open(const QString &location, const OpenOpti
         settings.password = where.password();
     if (settings.password.isEmpty() && where.isServer())
         settings.password = sessionPasswords::find(safe);
-    std::shared_ptr<Database> db(new Database(absoluteLocation(safe), engine::connect(safe, settings, newConnectionName())));
+    const QString absolute = absoluteLocation(safe);
+    std::unique_ptr<engine::Connection> connection = engine::connect(absolute, settings, newConnectionName());
+    std::shared_ptr<Database> db(new Database(absolute, settings, std::move(connection)));
     if (where.isServer() && !settings.password.isEmpty())
         sessionPasswords::remember(safe, settings.password);
     if (options.checkTables)
@@ -97,7 +103,7 @@ void Database::checkTables()
 {
     QList<QStringList> found;
     for (const TableShape &table : tableShapes()) {
-        found << m_connection->tableColumns(table.name);
+        found << connection().tableColumns(table.name);
         if (found.last().isEmpty())
             throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table.name));
     }
@@ -115,7 +121,7 @@ void Database::checkTables()
     }
 }
 
-bool Database::hasRowVersions() const
+bool Database::hasRowVersions()
 {
     if (!m_rowVersions) {
         m_rowVersions = true;
@@ -127,11 +133,25 @@ bool Database::hasRowVersions() const
     return *m_rowVersions;
 }
 
-engine::Connection &Database::connection() const
+engine::Connection &Database::connection()
 {
     if (!m_connection)
         throw StoreError(QStringLiteral("The database is not open."));
+    if (m_connection->lost())
+        reconnect();
     return *m_connection;
+}
+
+// What the old connection held went with it: its transaction and its statements.
+void Database::reconnect()
+{
+    m_inTransaction = false;
+    m_idle.clear();
+    m_idleCount = 0;
+    const QString name = m_connection->name();
+    m_connection.reset();
+    ++m_generation;
+    m_connection = engine::connect(m_location, m_settings, name);
 }
 
 void Database::Close()
@@ -167,10 +187,10 @@ Statement Database::Prepare(const QString &statement)
     return Statement(shared_from_this(), statement, open.prepare(statement));
 }
 
-void Database::giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement)
+void Database::giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation)
 {
-    // A closed connection's statements are only finalized.
-    if (!m_connection || m_idleCount >= kMaxIdleStatements)
+    // A closed or lost connection's statements are only finalized.
+    if (!m_connection || generation != m_generation || m_idleCount >= kMaxIdleStatements)
         return;
     statement->reset();
     m_idle[sql].push_back(std::move(statement));
@@ -201,7 +221,13 @@ void Database::CommitTrans()
 {
     if (!m_inTransaction)
         throw StoreError(QStringLiteral("CommitTrans without BeginTrans."));
-    connection().commit();
+    // A transaction does not survive its connection: a new one must not commit nothing.
+    if (!m_connection || m_connection->lost()) {
+        m_inTransaction = false;
+        throw StoreError(QStringLiteral("The connection to the server was lost; nothing was saved."), QString(),
+                         StoreError::Kind::ConnectionLost);
+    }
+    m_connection->commit();
     m_inTransaction = false;
     m_undo.clear();
 }

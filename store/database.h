@@ -85,21 +85,28 @@ public:
     // Every table has the row version, so writes check it (false for a database made
     // before it; `school-db upgrade` adds it). Known from the start-up check, or asked
     // of the engine when first needed.
-    bool hasRowVersions() const;
-    // The open connection; throws StoreError when the database is closed.
-    engine::Connection &connection() const;
+    bool hasRowVersions();
+    // The open connection; throws StoreError when the database is closed. A connection
+    // that was lost (a server gone away) is opened again here, with the same settings:
+    // the failure was reported by the command that met it, the next one goes on.
+    engine::Connection &connection();
+    // Counts the connections opened: a statement prepared on an earlier one is stale.
+    int generation() const { return m_generation; }
 
 private:
     friend class Statement;
-    Database(QString location, std::unique_ptr<engine::Connection> connection);
+    Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
     friend QStringList upgrade(Database &db);   // upgrade.h
+    void reconnect();
     // Checks that the four tables and their columns are there, and notes whether the
     // row versions are.
     void checkTables();
-    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement);
+    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation);
 
     QString m_location;
+    ConnectionSettings m_settings;
     std::unique_ptr<engine::Connection> m_connection;
+    int m_generation = 0;
     const Dialect *m_dialect;
     bool m_inTransaction = false;
     mutable std::optional<bool> m_rowVersions;

@@ -32,7 +32,27 @@ StoreError::Kind classifySqlite(const QString &nativeCode)
     return StoreError::Kind::Other;
 }
 
-QString quoteSqlite(const QString &identifier)
+// SQLSTATE codes: the class is the first two characters.
+StoreError::Kind classifyPostgres(const QString &state)
+{
+    if (state == QLatin1String("23505"))
+        return StoreError::Kind::Duplicate;
+    if (state.startsWith(QLatin1String("23")))
+        return StoreError::Kind::Constraint;
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01"))   // lock timeout, deadlock
+        return StoreError::Kind::Locked;
+    if (state == QLatin1String("25006"))
+        return StoreError::Kind::ReadOnly;
+    if (state == QLatin1String("53100"))
+        return StoreError::Kind::DiskFull;
+    if (state == QLatin1String("3D000") || state == QLatin1String("42P01"))   // no such database, table
+        return StoreError::Kind::NotADatabase;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))   // connection, shutdown
+        return StoreError::Kind::ConnectionLost;
+    return StoreError::Kind::Other;
+}
+
+QString quoteIdentifier(const QString &identifier)
 {
     QString quoted = identifier;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -47,7 +67,7 @@ const Dialect &sqliteDialect()
         QStringLiteral("SQLite"),
         // Takes the write lock at once, so a second writer is refused at the start of a save.
         QStringLiteral("BEGIN IMMEDIATE"),
-        quoteSqlite,
+        quoteIdentifier,
         // Text compares by its bytes (BINARY) unless a column says otherwise, and ours do not.
         [](const QString &expression) { return expression; },
         // Nulls sort first ascending and last descending by themselves.
@@ -55,6 +75,29 @@ const Dialect &sqliteDialect()
             return descending ? expression + QLatin1String(" DESC") : expression;
         },
         classifySqlite,
+        // Folds A-Z itself and compares every other character as it is.
+        QStringLiteral("LIKE"),
+    };
+    return dialect;
+}
+
+const Dialect &postgresDialect()
+{
+    static const Dialect dialect{
+        QStringLiteral("PostgreSQL"),
+        // Rows are locked as they are written; a second writer waits at most lock_timeout.
+        QStringLiteral("BEGIN"),
+        quoteIdentifier,
+        // Every text column is COLLATE "C": compared by its bytes, through its index.
+        [](const QString &expression) { return expression; },
+        // Nulls would sort last ascending; the set reads them apart, and the plain term
+        // keeps the index's order, so no read sorts.
+        [](const QString &expression, bool descending) {
+            return descending ? expression + QLatin1String(" DESC") : expression;
+        },
+        classifyPostgres,
+        // LIKE is case-sensitive here; ILIKE under the "C" collation folds A-Z only.
+        QStringLiteral("ILIKE"),
     };
     return dialect;
 }

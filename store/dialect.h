@@ -8,7 +8,7 @@ namespace store {
 
 // What differs in the SQL text between engines lives here, so that the record set's
 // statements are built once for all of them. Every engine orders text by the bytes
-// of its UTF-8 and puts nulls first, so a set reads in the same order everywhere.
+// of its UTF-8, so a set reads in the same order everywhere.
 struct Dialect {
     QString name;
     // Starts a write transaction, taking the write lock at once where the engine has one.
@@ -17,13 +17,18 @@ struct Dialect {
     QString (*quote)(const QString &identifier);
     // An order key as compared and sorted: bytes of UTF-8.
     QString (*orderKey)(const QString &expression);
-    // An ORDER BY term over an order key, nulls first when ascending, last when descending.
+    // An ORDER BY term over an order key, in the order of the engine's indexes. Where
+    // nulls go is the engine's: a record set reads the rows with a null key apart.
     QString (*orderTerm)(const QString &expression, bool descending);
     // The kind of failure an engine error code stands for.
     StoreError::Kind (*classify)(const QString &nativeCode);
+    // The operator of a LIKE that takes Latin letters in either case.
+    QString likeIgnoringCase;
 };
 
 // The embedded engine every database file uses.
 const Dialect &sqliteDialect();
+// The server a shared office uses.
+const Dialect &postgresDialect();
 
 } // namespace store

@@ -1,15 +1,17 @@
 #include "engine.h"
 
+#include "location.h"
+#include "pgengine.h"
 #include "sqliteengine.h"
 
 namespace store::engine {
 
-namespace {
-
 bool isServerLocation(const QString &location)
 {
-    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+    return Location::isServer(location);
 }
+
+namespace {
 
 Connector &installed()
 {
@@ -25,8 +27,7 @@ std::unique_ptr<Connection> connect(const QString &location, const ConnectionSet
     if (installed())
         return installed()(location, settings, name);
     if (isServerLocation(location))
-        throw StoreError(QStringLiteral("This program opens database files only, not the server at '%1'.")
-                             .arg(location));
+        return openPostgres(location, settings, name);
     return openSqlite(location, settings, name);
 }
 

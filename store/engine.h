@@ -10,8 +10,8 @@
 #include <memory>
 
 // The engine layer under the store: what one database engine must offer so that
-// Database, Recordset and Statement work on it unchanged. Each engine (the SQLite
-// file today) implements these two classes over its own C library; what differs in
+// Database, Recordset and Statement work on it unchanged. Each engine (an SQLite
+// file, a PostgreSQL server) implements these two classes over its own C library; what differs in
 // the SQL text lives in its Dialect. Errors are StoreError with the engine's own
 // description, its native code and a Kind.
 namespace store {
@@ -89,14 +89,26 @@ public:
     // `path`; a writer elsewhere is waited for as long as a statement would wait.
     virtual void copyTo(const QString &path) = 0;
 
+    // Requests sent to the server and waited for so far (none for an engine in the
+    // process): what a command costs over a network, for benchmarks.
+    virtual qint64 roundTrips() const { return 0; }
+
+    // True once the connection is known to be gone (a server that went away); the
+    // store then opens a new one.
+    virtual bool lost() const { return false; }
+
     // The store's name of this connection, unique in the process.
     virtual const QString &name() const = 0;
     // The same name: what tests and diagnostics ask for.
     const QString &connectionName() const { return name(); }
 };
 
+// A PostgreSQL server's connection URI (postgresql:// or postgres://); anything
+// else is a database file's path.
+bool isServerLocation(const QString &location);
+
 // Opens `location` with the settings; the engine is chosen by the location (a
-// database file path today). `name` is the store's name for the connection.
+// server URI or a database file path). `name` is the store's name for the connection.
 std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
                                     const QString &name);
 

@@ -1,5 +1,7 @@
 #include "query.h"
 
+#include "dialect.h"
+
 namespace store::statements {
 
 Query students()
@@ -56,24 +58,21 @@ QString containing(const QString &text)
     return pattern;
 }
 
-// `column` matched against a bound LIKE pattern, Latin letters in either case.
-// Where engines differ: SQLite's LIKE folds the letters A-Z itself and compares every
-// other character as it is, which is what a search typed by a clerk wants, and costs
-// no function call per row. PostgreSQL's LIKE is case-sensitive: its dialect needs
-// ILIKE here (which folds by the database's locale, letters beyond A-Z included).
-QString likeIgnoringCase(const QString &column)
+// `column` matched against a bound LIKE pattern, Latin letters in either case and
+// every other character as it is, which is what a search typed by a clerk wants.
+QString likeIgnoringCase(const QString &column, const Dialect &dialect)
 {
-    return column + QStringLiteral(" LIKE ? ESCAPE '") + kLikeEscape + u'\'';
+    return column + u' ' + dialect.likeIgnoringCase + QStringLiteral(" ? ESCAPE '") + kLikeEscape + u'\'';
 }
 } // namespace
 
-Query studentsMatching(const QString &text)
+Query studentsMatching(const QString &text, const Dialect &dialect)
 {
     const QString pattern = containing(text);
     return {"SELECT student_data.student_no, student_data.cname, student_data.class",
             " FROM student_data",
-            " WHERE (" + likeIgnoringCase("student_data.student_no") + " OR "
-                + likeIgnoringCase("student_data.cname") + ")",
+            " WHERE (" + likeIgnoringCase("student_data.student_no", dialect) + " OR "
+                + likeIgnoringCase("student_data.cname", dialect) + ")",
             " ORDER BY student_data.student_no",
             "student_data",
             {pattern, pattern}};

@@ -5,6 +5,8 @@
 
 namespace store {
 
+struct Dialect;
+
 // A record-set statement given in parts, so the store can build its keyset and
 // row statements without parsing SQL. text() joins the parts back into the full
 // statement exactly as the application issues it.
@@ -34,7 +36,7 @@ Query selectionsOf(const QString &registerNo);
 // The number, name and class of the students whose number or Chinese name contains
 // `text`, in student_no order: Latin letters in either case, every other character
 // as typed; % _ and quotes are plain characters, and the text is a bound value.
-Query studentsMatching(const QString &text);
+Query studentsMatching(const QString &text, const Dialect &dialect);
 } // namespace statements
 
 } // namespace store

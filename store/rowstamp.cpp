@@ -11,7 +11,7 @@ namespace {
 
 // The row as read, in the statement that writes it, so no other write can come between
 // the check and the write: its identity, and its version where there is one.
-QString asRead(const Database &db, const RowStamp &stamp, QVariantList &values)
+QString asRead(Database &db, const RowStamp &stamp, QVariantList &values)
 {
     values << stamp.id;
     if (!db.hasRowVersions())

@@ -7,6 +7,7 @@
 namespace store {
 
 class Database;
+struct Dialect;
 
 // A table every database must hold, with its columns in order (the hidden row
 // identity `id`, then the row's version, last).
@@ -25,20 +26,21 @@ QString rowVersionColumn();
 // The statement that adds it to an older table, at the end, after `id`.
 QString addRowVersionStatement(const QString &table);
 
-// The statements that create the four tables, their keys and cascades...
-QStringList tableStatements();
+// The statements that create the four tables, their keys and cascades in the
+// engine's SQL...
+QStringList tableStatements(const Dialect &dialect);
 // ...and their indexes and triggers, which a bulk load runs after the rows.
-QStringList indexStatements();
-// The change history's change_log table and its indexes: what `init` makes and
-// what an upgrade of an older file runs to add the history.
+QStringList indexStatements(const Dialect &dialect);
+// The change history's change_log table and its indexes (database files only): what
+// `init` makes and what an upgrade of an older file runs to add the history.
 QStringList historyStatements();
 // The triggers that write into change_log, in the same transaction, what each
 // insert, update and delete on the four tables changed: TEMP triggers, one script,
 // that the store's own connections create for themselves (the functions they call
 // exist there alone), so other programs write the file unlogged.
 QString historyTriggerScript();
-// All three, in that order. Only school-db and test fixtures run them.
-QStringList schemaStatements();
+// All of them, in that order. Only school-db and test fixtures run them.
+QStringList schemaStatements(const Dialect &dialect);
 
 // The column of each table that names a row to the user (a registration's number
 // for its courses), as the history's key.

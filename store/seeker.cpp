@@ -134,8 +134,10 @@ QStringList Seeker::readingStatements() const
 
 Statement &Seeker::statement(Kind kind)
 {
+    // A lost connection is opened again first; what was prepared on it is prepared anew.
+    m_db.connection();
     std::optional<Statement> &slot = m_statements[size_t(kind)];
-    if (!slot)
+    if (!slot || slot->stale())
         slot.emplace(m_db.Prepare(text(kind)));
     return *slot;
 }
@@ -217,7 +219,12 @@ Window Seeker::readBackward(const std::optional<Anchor> &from, int limit)
 
 Window Seeker::findFirst(int position, const QVariant &value)
 {
+    m_db.connection();
     auto found = m_finds.find(position);
+    if (found != m_finds.end() && found->second.stale()) {
+        m_finds.erase(found);
+        found = m_finds.end();
+    }
     if (found == m_finds.end()) {
         // Headers and selections share column names with their joined tables.
         const Dialect &dialect = m_db.dialect();

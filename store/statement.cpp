@@ -39,7 +39,8 @@ QVariant textValue(QByteArrayView utf8)
 }
 
 Statement::Statement(std::shared_ptr<Database> db, QString sql, std::unique_ptr<engine::Statement> statement)
-    : m_db(std::move(db)), m_sql(std::move(sql)), m_statement(std::move(statement))
+    : m_db(std::move(db)), m_sql(std::move(sql)), m_statement(std::move(statement)),
+      m_generation(m_db ? m_db->generation() : 0)
 {
 }
 
@@ -49,10 +50,11 @@ Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
         if (m_db && m_statement)
-            m_db->giveBack(m_sql, std::move(m_statement));
+            m_db->giveBack(m_sql, std::move(m_statement), m_generation);
         m_db = std::move(other.m_db);
         m_sql = std::move(other.m_sql);
         m_statement = std::move(other.m_statement);
+        m_generation = other.m_generation;
     }
     return *this;
 }
@@ -60,7 +62,12 @@ Statement &Statement::operator=(Statement &&other) noexcept
 Statement::~Statement()
 {
     if (m_db && m_statement)
-        m_db->giveBack(m_sql, std::move(m_statement));
+        m_db->giveBack(m_sql, std::move(m_statement), m_generation);
+}
+
+bool Statement::stale() const
+{
+    return !m_db || m_db->generation() != m_generation;
 }
 
 engine::Statement &Statement::prepared() const

@@ -41,6 +41,9 @@ public:
     // Ends the run early, so the statement can run again.
     void reset();
 
+    // Prepared on a connection that has since been lost and opened again: prepare anew.
+    bool stale() const;
+
     int columnCount() const;
     QString columnName(int column) const;
     QByteArrayView utf8(int column) const;
@@ -59,6 +62,7 @@ private:
     std::shared_ptr<Database> m_db;
     QString m_sql;
     std::unique_ptr<engine::Statement> m_statement;
+    int m_generation = 0;
 };
 
 // Binds a value the way every part of the store does: null, integer, or text.

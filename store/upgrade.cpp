@@ -18,9 +18,11 @@ QStringList addRowVersions(Database &db)
     return statements;
 }
 
+// The history is kept in database files; a server has none yet.
 QStringList addHistory(Database &db)
 {
-    if (!db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
+    if (engine::isServerLocation(db.path())
+        || !db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
         return {};
     return historyStatements();
 }

@@ -31,7 +31,11 @@ QString usage()
 {
     QString text = "Usage: school-db COMMAND FILE [OPTIONS]\n"
                    "       school-db --help | --version\n"
-                   "       school-db COMMAND --help\n\nCommands:\n";
+                   "       school-db COMMAND --help\n\n"
+                   "FILE is a database file, or a PostgreSQL server's database as a connection URI,\n"
+                   "postgresql://[user@]host[:port]/dbname[?param=value] (made by createdb); the\n"
+                   "password is best left to ~/.pgpass, PGPASSWORD or PGSERVICE, off the command line.\n"
+                   "\nCommands:\n";
     for (const Command &command : commands())
         text += "\n" + commandUsage(command);
     return text;
@@ -103,6 +107,10 @@ int runCommand(const Command &command, const QStringList &arguments)
         return usageExit;
     } catch (const store::StoreError &error) {
         printError("school-db: " + error.description());
+        // A password is never taken on the command line, where others can read it.
+        if (error.kind() == store::StoreError::Kind::PasswordNeeded)
+            printError("school-db: the server asks for a password: put it in ~/.pgpass (mode 0600),"
+                       " or in the PGPASSWORD variable, or name a service of ~/.pg_service.conf in PGSERVICE");
         return failureExit;
     }
 }

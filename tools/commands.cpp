@@ -7,6 +7,7 @@
 #include "demodata.h"
 #include "exchangecommands.h"
 #include "fonts.h"
+#include "pgengine.h"
 #include "reportoutput.h"
 #include "upgrade.h"
 #include "schema.h"
@@ -77,6 +78,16 @@ private:
 int init(const Invocation &invocation)
 {
     const bool force = invocation.flags.contains("force");
+    if (store::engine::isServerLocation(invocation.file)) {
+        const QString shown = store::engine::displayLocation(invocation.file);
+        if (!tools::createServerSchema(invocation.file, force)) {
+            printError("school-db: the database " + shown
+                       + " already holds this application's tables; add --force to replace them and their rows");
+            return usageExit;
+        }
+        printOut("Created the tables in " + shown);
+        return 0;
+    }
     if (!tools::createDatabaseFile(invocation.file, force)) {
         printError("school-db: " + invocation.file + " already exists; add --force to replace it");
         return usageExit;
@@ -105,15 +116,16 @@ int demo(const Invocation &invocation)
     ProgressLine progress;
     const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
-    // init) is filled in place, in one transaction. Either way the made-up rows stay
-    // out of the history.
-    if (!tools::createDatabaseFile(invocation.file, false, fill)) {
+    // init), and a server's database, is filled in place, in one transaction. Either
+    // way the made-up rows stay out of the history.
+    const bool onServer = store::engine::isServerLocation(invocation.file);
+    if (onServer || !tools::createDatabaseFile(invocation.file, false, fill)) {
         store::Database::OpenOptions options;
         options.history = false;
         fill(*store::Database::Open(invocation.file, options));
     }
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
-                 .arg(invocation.file)
+                 .arg(onServer ? store::engine::displayLocation(invocation.file) : invocation.file)
                  .arg(options.students)
                  .arg(options.courses)
                  .arg(options.registrations));
@@ -126,6 +138,9 @@ int report(const Invocation &invocation)
     if (pdf == invocation.flags.contains("text"))
         throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
     ui::installFontSubstitutes();
+    // Opened once here so that a database that cannot be used (a server that asks
+    // for a password) is refused as by every other command.
+    store::Database::OpenDatabase(invocation.file, false, true)->Close();
     QStringList args{invocation.file};
     args << (pdf ? QStringList{"--pdf", invocation.values.value("pdf")} : QStringList{"--text"});
     QTextStream out(stdout);
@@ -243,8 +258,9 @@ const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"init",
-         "Creates FILE as a database holding the four tables, their keys, cascades and triggers.",
-         {{"force", "", "replace FILE if it exists"}},
+         "Creates FILE as a database holding the four tables, their keys, cascades and triggers;"
+         " on a server, creates them in its database.",
+         {{"force", "", "replace FILE if it exists (on a server: the tables and their rows)"}},
          init},
         {"demo",
          "Fills an empty database (made by init) with demo data; creates FILE first if it does not exist.",

@@ -37,14 +37,34 @@ void build(const QString &path, const std::function<void(store::Database &)> &fi
     options.checkTables = false;
     options.history = false;
     const std::shared_ptr<store::Database> db = store::Database::Open(path, options);
-    store::runInTransaction(*db, store::tableStatements());
+    store::runInTransaction(*db, store::tableStatements(db->dialect()));
     if (fill)
         fill(*db);
-    store::runInTransaction(*db, store::indexStatements() + store::historyStatements());
+    store::runInTransaction(*db, store::indexStatements(db->dialect()) + store::historyStatements());
     db->Close();
 }
 
+// The schema's tables and the trigger functions of the server, dropped before a new schema.
+const QStringList kServerDrops = {
+    "DROP TABLE IF EXISTS select_son, select_father, course, student_data CASCADE",
+    "DROP FUNCTION IF EXISTS student_no_carry(), sub_no_carry() CASCADE",
+};
+
 } // namespace
+
+bool createServerSchema(const QString &uri, bool replace)
+{
+    store::Database::OpenOptions options;
+    options.checkTables = false;
+    const std::shared_ptr<store::Database> db = store::Database::Open(uri, options);
+    bool present = false;
+    for (const QString &table : store::requiredTables())
+        present = present || !db->connection().tableColumns(table).isEmpty();
+    if (present && !replace)
+        return false;
+    store::runInTransaction(*db, (replace ? kServerDrops : QStringList()) + store::schemaStatements(db->dialect()));
+    return true;
+}
 
 bool createDatabaseFile(const QString &path, bool replace, const std::function<void(store::Database &)> &fill)
 {

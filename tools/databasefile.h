@@ -18,4 +18,10 @@ namespace tools {
 // Throws store::StoreError.
 bool createDatabaseFile(const QString &path, bool replace, const std::function<void(store::Database &)> &fill = {});
 
+// Creates the schema in the server's database at `uri` (a database made by
+// createdb), in one transaction. With replace, the four tables and their rows are
+// dropped first; without it, the return value is false when any of them is there.
+// Throws store::StoreError.
+bool createServerSchema(const QString &uri, bool replace);
+
 } // namespace tools

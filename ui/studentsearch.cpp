@@ -33,7 +33,7 @@ QString note(const QString &text, int listed, int matched)
 
 SearchResult searchStudents(store::Database &db, const QString &text)
 {
-    const auto rs = db.OpenRecordset(store::statements::studentsMatching(text));
+    const auto rs = db.OpenRecordset(store::statements::studentsMatching(text, db.dialect()));
     // Read up to one row past the list: only a cut list needs the whole count.
     QList<QStringList> rows;
     while (!rs->EOF_() && rows.size() <= kListedStudents) {

@@ -2,6 +2,8 @@
 
 #include "database.h"
 #include "demodata.h"
+#include "query.h"
+#include "recordset.h"
 #include "schema.h"
 #include "upgrade.h"
 
@@ -124,6 +126,19 @@ qint64 engineRead(const QString &path, const QString &statement)
     benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(query);
     sqlite3_close(db);
+    return rows;
+}
+
+qint64 storeFullPass(store::Database &db)
+{
+    auto rs = db.OpenRecordset(store::statements::students());
+    const int fields = rs->FieldCount();
+    qint64 rows = 0;
+    qint64 bytes = 0;
+    for (; !rs->EOF_(); rs->MoveNext(), ++rows)
+        for (int c = 0; c < fields; ++c)
+            bytes += rs->FieldUtf8(c).size();
+    benchmark::DoNotOptimize(bytes);
     return rows;
 }
 

@@ -3,6 +3,10 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
+namespace store {
+class Database;
+}
+
 namespace bench {
 
 // The demo database of `students` students and as many registrations (about six
@@ -30,5 +34,9 @@ double statusKb(const char *key);
 // The engine's own speed: every row of `statement` stepped through SQLite's C
 // library on a connection of its own, each column read as text. Returns the rows.
 qint64 engineRead(const QString &path, const QString &statement);
+
+// The store's own cost of a full pass: the students' set opened and every field of
+// every row read as the engine's UTF-8. Returns the rows.
+qint64 storeFullPass(store::Database &db);
 
 } // namespace bench

@@ -5,6 +5,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "demorows.h"
+#include "dialect.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ void BM_EngineInsertsSameRows(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         state.ResumeTiming();
-        engineFill(dir.filePath("School.MDB"), tables, store::tableStatements(), store::indexStatements());
+        engineFill(dir.filePath("School.MDB"), tables, store::tableStatements(store::sqliteDialect()), store::indexStatements(store::sqliteDialect()));
     }
 }
 
@@ -149,7 +150,7 @@ void BM_EngineInsertsIntoWholeSchema(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         state.ResumeTiming();
-        engineFill(dir.filePath("School.MDB"), tables, store::schemaStatements(), {});
+        engineFill(dir.filePath("School.MDB"), tables, store::schemaStatements(store::sqliteDialect()), {});
     }
 }
 

@@ -44,17 +44,8 @@ void ShellFullRead(benchmark::State &state)
 void StoreFullPass(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
-    for (auto _ : state) {
-        auto rs = db->OpenRecordset(store::statements::students());
-        const int fields = rs->FieldCount();
-        qint64 rows = 0;
-        qint64 bytes = 0;
-        for (; !rs->EOF_(); rs->MoveNext(), ++rows)
-            for (int c = 0; c < fields; ++c)
-                bytes += rs->FieldUtf8(c).size();
-        benchmark::DoNotOptimize(bytes);
-        state.counters["rows"] = double(rows);
-    }
+    for (auto _ : state)
+        state.counters["rows"] = double(bench::storeFullPass(*db));
 }
 
 // The same through Fields(), each value made a QString for showing.

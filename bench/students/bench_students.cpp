@@ -6,6 +6,7 @@
 // (against the search alone and the sqlite3 shell running its statement).
 // Run with QT_QPA_PLATFORM=offscreen (the default here).
 #include "benchsupport.h"
+#include "dialect.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "guibench.h"
@@ -194,7 +195,7 @@ void BM_SearchStudents(benchmark::State &state)
 // its rows read (output discarded); the time is the shell's own timer for the statement.
 void BM_SqliteShellStudentsMatching(benchmark::State &state)
 {
-    const store::Query query = store::statements::studentsMatching(QString::fromUtf8(searchOf(state).text));
+    const store::Query query = store::statements::studentsMatching(QString::fromUtf8(searchOf(state).text), store::sqliteDialect());
     QString script;
     for (int i = 0; i < query.values.size(); ++i)
         script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.values[i].toString().replace(u'\'', QStringLiteral("''")));

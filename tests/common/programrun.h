@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,4 +13,7 @@ struct ProgramRun {
 };
 
 // Runs the program with the arguments and waits for it to end.
-ProgramRun runProgram(const QString &program, const QStringList &arguments);
+// `environment` adds to or replaces (an empty value removes) the variables the
+// program inherits.
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QHash<QString, QString> &environment = {});

@@ -2,8 +2,12 @@
 
 #include "database.h"
 #include "recordset.h"
+#include "schema.h"
 #include "statement.h"
 
+#include <QCoreApplication>
+#include <QUrl>
+#include <QUrlQuery>
 #include <stdexcept>
 
 namespace {
@@ -13,19 +17,172 @@ namespace {
     throw std::runtime_error((statement + ": " + error.description()).toStdString());
 }
 
+std::shared_ptr<store::Database> openUnchecked(const QString &location)
+{
+    store::Database::OpenOptions options;
+    options.checkTables = false;
+    return store::Database::Open(location, options);
+}
+
+// SQLite's printf for one whole number ('S%05d', '%d'), so that the fixtures'
+// statements that number rows serve both engines.
+const QString kPrintf = QStringLiteral(
+    "CREATE FUNCTION printf(format text, n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$"
+    " SELECT split_part(format, '%', 1)"
+    " || lpad(n::text, greatest(coalesce(nullif(substring(format from '%0?([0-9]*)d'), '')::int, 0),"
+    " length(n::text)), '0')"
+    " || substring(format from '%0?[0-9]*d(.*)$') $$");
+
+// The server's databases of this process: a template holding the schema, made
+// once, and one copy of it per fixture. Names carry the process id, as the test
+// programs run side by side.
+class ServerDatabases {
+public:
+    static ServerDatabases &instance()
+    {
+        static ServerDatabases databases;
+        return databases;
+    }
+
+    store::Database &admin()
+    {
+        if (!m_admin)
+            m_admin = openUnchecked(TestDb::serverUri());
+        return *m_admin;
+    }
+
+    QString create()
+    {
+        if (m_template.isEmpty()) {
+            const QString name = prefix() + "template";
+            admin().Execute("CREATE DATABASE " + name);
+            std::shared_ptr<store::Database> db = openUnchecked(TestDb::serverDatabase(name));
+            store::createSchema(*db);
+            db->Execute(kPrintf);
+            db->Close();
+            m_template = name;
+        }
+        const QString name = prefix() + QString::number(++m_made);
+        admin().Execute(QString("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_template));
+        return name;
+    }
+
+    void drop(const QString &name)
+    {
+        // Connections a failed test left open go with the database.
+        admin().Execute(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+
+private:
+    static QString prefix() { return QString("school_%1_").arg(QCoreApplication::applicationPid()); }
+
+    std::shared_ptr<store::Database> m_admin;
+    QString m_template;
+    int m_made = 0;
+};
+
 } // namespace
 
-TestDb::TestDb() : m_path(m_dir.filePath("School.MDB")), m_db(store::Database::Create(m_path))
+bool TestDb::onServer()
 {
-    // Fixtures build what an older file may hold (selections whose header is gone,
-    // as the keys of today's schema would not let them), so this connection alone
-    // leaves the foreign keys unenforced.
+    return qgetenv("SCHOOL_TEST_ENGINE") == "postgresql";
+}
+
+QString TestDb::serverUri()
+{
+    return QString::fromUtf8(qgetenv("SCHOOL_TEST_POSTGRES"));
+}
+
+QString TestDb::serverDatabase(const QString &name, const QString &role)
+{
+    QUrl url(serverUri());
+    url.setPath("/" + name);
+    if (!role.isEmpty()) {
+        QUrlQuery query(url);
+        query.removeAllQueryItems("user");
+        query.addQueryItem("user", role);
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString TestDb::byEngine(const QString &sqlite, const QString &postgres)
+{
+    return onServer() ? postgres : sqlite;
+}
+
+void TestDb::addTrigger(const QString &name, const QString &event, const QString &action)
+{
+    if (!onServer()) {
+        exec(QString("CREATE TRIGGER %1 %2 FOR EACH ROW BEGIN %3; END").arg(name, event, action));
+        return;
+    }
+    exec(QString("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2; RETURN NULL; END $$")
+             .arg(name, action));
+    exec(QString("CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, event));
+}
+
+QString TestDb::lockedText()
+{
+    return byEngine("database is locked", "canceling statement due to lock timeout");
+}
+
+void TestDb::holdLock(bool readsToo)
+{
+    if (!onServer()) {
+        exec(readsToo ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+        return;
+    }
+    exec("BEGIN");
+    exec(QString("LOCK TABLE student_data, course, select_father, select_son IN %1 MODE")
+             .arg(readsToo ? "ACCESS EXCLUSIVE" : "EXCLUSIVE"));
+}
+
+void TestDb::releaseLock()
+{
+    exec("ROLLBACK");
+}
+
+void TestDb::serverExec(const QString &statement)
+{
+    try {
+        ServerDatabases::instance().admin().Execute(statement);
+    } catch (const store::StoreError &error) {
+        fail(statement, error);
+    }
+}
+
+TestDb::TestDb()
+{
+    if (onServer()) {
+        if (serverUri().isEmpty())
+            throw std::runtime_error("SCHOOL_TEST_ENGINE=postgresql needs the test server's URI in SCHOOL_TEST_POSTGRES"
+                                     " (scripts/test starts one)");
+        m_serverName = ServerDatabases::instance().create();
+        m_path = serverDatabase(m_serverName);
+        m_db = openUnchecked(m_path);
+        // Fixtures build what an older database may hold (selections whose header is
+        // gone, as today's keys would not let them): this session alone skips the
+        // keys' triggers.
+        m_db->Execute("SET session_replication_role = replica");
+        return;
+    }
+    m_path = m_dir.filePath("School.MDB");
+    m_db = store::Database::Create(m_path);
+    // The same for a file: this connection alone leaves the foreign keys unenforced.
     m_db->Execute("PRAGMA foreign_keys=OFF");
 }
 
 TestDb::~TestDb()
 {
     m_db->Close();
+    if (!m_serverName.isEmpty()) {
+        try {
+            ServerDatabases::instance().drop(m_serverName);
+        } catch (const store::StoreError &) {
+            // The server goes at the end of the run, and every database on it.
+        }
+    }
 }
 
 void TestDb::insert(const QString &table, const QStringList &columns, const QVariantList &values)
@@ -47,11 +204,9 @@ void TestDb::exec(const QString &statement, const QVariantList &values)
 
 QList<QVariantList> TestDb::read(const QString &select, const QVariantList &values) const
 {
-    store::Database::OpenOptions options;
-    options.checkTables = false;
     QList<QVariantList> rows;
     try {
-        const std::shared_ptr<store::Database> db = store::Database::Open(m_path, options);
+        const std::shared_ptr<store::Database> db = openUnchecked(m_path);
         store::Statement query = db->Read(select, values);
         while (query.next()) {
             QVariantList row;

@@ -11,13 +11,32 @@ class Database;
 struct Query;
 }
 
-// A fresh database file with the application's schema in a temporary folder,
-// for one test function, opened through the store like every connection (its own
-// connection leaves the foreign keys unenforced, so a fixture can build orphans).
-// Rows are put in with insert(); read() reads back through a connection of its
-// own, so a test sees what is really stored.
+// A fresh database with the application's schema for one test function, opened
+// through the store like every connection (its own connection leaves the foreign
+// keys unenforced, so a fixture can build orphans). Rows are put in with insert();
+// read() reads back through a connection of its own, so a test sees what is really
+// stored.
+//
+// The engine is the test program's parameter: a file in a temporary folder, or,
+// when the environment says SCHOOL_TEST_ENGINE=postgresql, a database of its own
+// on the throwaway server whose URI SCHOOL_TEST_POSTGRES gives (scripts/test starts
+// it). path() is then that database's URI.
 class TestDb {
 public:
+    // True when this run's databases are on the server.
+    static bool onServer();
+    // The test server's URI, reaching a database every role may connect to (empty
+    // without SCHOOL_TEST_POSTGRES).
+    static QString serverUri();
+    // The URI of the server's database `name`, as `role` when one is given.
+    static QString serverDatabase(const QString &name, const QString &role = QString());
+    // Runs a statement as the server's administrator (outside any transaction).
+    static void serverExec(const QString &statement);
+    // What this run's engine says, of the two: its descriptions differ in wording.
+    static QString byEngine(const QString &sqlite, const QString &postgres);
+    // The engine's description of a lock held past the wait.
+    static QString lockedText();
+
     TestDb();
     ~TestDb();
     TestDb(const TestDb &) = delete;
@@ -28,6 +47,14 @@ public:
     void insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Runs any statement with bound values (fixtures only, e.g. to build orphans).
     void exec(const QString &statement, const QVariantList &values = {});
+    // A row trigger `name` on `event` ("AFTER UPDATE OF cname ON student_data")
+    // running the statement `action`, which may name NEW and OLD.
+    void addTrigger(const QString &name, const QString &event, const QString &action);
+    // Takes the write lock of the four tables on the fixture's own connection, as
+    // another program at work would (readsToo: a lock that keeps readers out as
+    // well), until releaseLock().
+    void holdLock(bool readsToo = false);
+    void releaseLock();
     // Rows of a SELECT, each a list of column values (a text, a whole number, or a
     // null); through a fresh connection.
     QList<QVariantList> read(const QString &select, const QVariantList &values = {}) const;
@@ -47,6 +74,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverName;   // the server's database, when on the server
     QString m_path;
     std::shared_ptr<store::Database> m_db;
 };

@@ -456,8 +456,11 @@ void TestForm3::saveAddRefusedRowStoresNone_data()
     QTest::addColumn<QString>("credit");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("number exists") << "0001" << "3"
-                                   << "The course number 0001 is already used.\nUNIQUE constraint failed: course.sub_no";
+    QTest::newRow("number exists")
+        << "0001" << "3"
+        << "The course number 0001 is already used.\n"
+               + TestDb::byEngine("UNIQUE constraint failed: course.sub_no",
+                                  "duplicate key value violates unique constraint \"course_sub_no_key\"");
     QTest::newRow("number too long") << "00011" << "3" << "sub_no must be exactly 4 characters";
     QTest::newRow("credit too long") << "0011" << "12" << "credit must be 1 character";
 }
@@ -654,12 +657,24 @@ void TestForm3::refusedWriteLosesNothing_data()
     QTest::addColumn<Command>("command");   // Save of a Modify, or Delete
     QTest::addColumn<bool>("readOnly");      // else another program holds the write lock
     QTest::addColumn<QString>("message");
-    const QString locked = "another program is using the database.\ndatabase is locked";
-    const QString readOnly = "the database is read-only.\nattempt to write a readonly database";
-    QTest::newRow("save, locked") << Command::Save << false << "The courses were not saved: " + locked;
+    const QString locked = "another program is using the database.\n" + TestDb::lockedText();
+    const QString readOnly = "the database is read-only.\n";
+    // A file is locked whole at the start of the save; the server's lock is met at
+    // the first row written.
+    QTest::newRow("save, locked")
+        << Command::Save << false
+        << TestDb::byEngine("The courses were not saved: ", "The course 0001 was not saved: ") + locked;
     QTest::newRow("delete, locked") << Command::Delete << false << "The 2 courses were not deleted: " + locked;
-    QTest::newRow("save, read-only") << Command::Save << true << "The course 0001 was not saved: " + readOnly;
-    QTest::newRow("delete, read-only") << Command::Delete << true << "The 2 courses were not deleted: " + readOnly;
+    QTest::newRow("save, read-only")
+        << Command::Save << true
+        << "The course 0001 was not saved: " + readOnly
+               + TestDb::byEngine("attempt to write a readonly database",
+                                  "cannot execute UPDATE in a read-only transaction");
+    QTest::newRow("delete, read-only")
+        << Command::Delete << true
+        << "The 2 courses were not deleted: " + readOnly
+               + TestDb::byEngine("attempt to write a readonly database",
+                                  "cannot execute DELETE in a read-only transaction");
 }
 
 void TestForm3::refusedWriteLosesNothing()
@@ -680,10 +695,10 @@ void TestForm3::refusedWriteLosesNothing()
     }
 
     if (!readOnly)
-        db.exec("BEGIN IMMEDIATE");
+        db.holdLock();
     e.press(command);
     if (!readOnly)
-        db.exec("ROLLBACK");
+        db.releaseLock();
 
     QCOMPARE(e.dialogs->messages(), QStringList{message});
     QCOMPARE(db.read("SELECT sub_name FROM course ORDER BY sub_no"),

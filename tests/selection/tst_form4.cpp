@@ -806,8 +806,7 @@ void Form4Test::modifySaveRewritesMarkedRowsAndAppends()
     Session s;
     standardRows(s.db);
     s.db.exec("CREATE TABLE rewritten (sub_no TEXT)");
-    s.db.exec("CREATE TRIGGER son_rewritten AFTER UPDATE ON select_son BEGIN"
-              " INSERT INTO rewritten VALUES (NEW.sub_no); END");
+    s.db.addTrigger("son_rewritten", "AFTER UPDATE ON select_son", "INSERT INTO rewritten VALUES (NEW.sub_no)");
     s.open();
     s.press(Command::Modify);
     s.typeInto(4, "2001/4/1");
@@ -991,14 +990,17 @@ void Form4Test::failedSaveKeepsEdit_data()
     QTest::addColumn<QString>("messagePart");
     QTest::newRow("register number taken")
         << kSecond << QStringList{"M101", "M102"} << false << ""
-        << "The registration number 200103010002 is already used.\nUNIQUE constraint failed: select_father.register_no";
+        << "The registration number 200103010002 is already used.\n"
+               + TestDb::byEngine("UNIQUE constraint failed: select_father.register_no",
+                                  "duplicate key value violates unique constraint \"select_father_register_no_key\"");
     QTest::newRow("course picked twice") << "200103020001" << QStringList{"M101", "M101"} << false << ""
                                          << "The course M101 is selected twice";
     QTest::newRow("course removed meanwhile") << "200103020001" << QStringList{"M101", "M102"} << false << "M102"
                                               << "The course M102 is no longer in the course list";
     QTest::newRow("database locked")
         << "200103020001" << QStringList{"M101", "M102"} << true << ""
-        << "The registration 200103020001 was not saved: another program is using the database.\ndatabase is locked";
+        << "The registration 200103020001 was not saved: another program is using the database.\n"
+               + TestDb::lockedText();
 }
 
 // A refused save stores nothing, keeps the mode and the input, and a corrected save
@@ -1019,10 +1021,10 @@ void Form4Test::failedSaveKeepsEdit()
     if (!removedCourse.isEmpty())
         s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
     if (lock)
-        s.db.exec("BEGIN EXCLUSIVE");
+        s.db.holdLock(true);
     s.press(Command::Save);
     if (lock)
-        s.db.exec("ROLLBACK");
+        s.db.releaseLock();
 
     QCOMPARE(s.dialogs->messages().size(), 1);
     QVERIFY2(s.dialogs->messages().first().contains(messagePart), qPrintable(s.dialogs->messages().first()));
@@ -1056,7 +1058,9 @@ void Form4Test::sameRegisterNumberSavedMeanwhile()
 
     QCOMPARE(s.dialogs->messages(),
              QStringList{"The registration number 200103020001 is already used.\n"
-                         "UNIQUE constraint failed: select_father.register_no"});
+                         + TestDb::byEngine("UNIQUE constraint failed: select_father.register_no",
+                                            "duplicate key value violates unique constraint "
+                                            "\"select_father_register_no_key\"")});
     QCOMPARE(s.enabled(), states::editing);
     QCOMPARE(s.header().mid(0, 2), (QStringList{"200103020001", "A0800002"}));
     QCOMPARE(s.gridCourses(), (QStringList{"M101", "M102"}));
@@ -1199,6 +1203,8 @@ void Form4Test::deleteIsOneChangeThatUndoBringsBack_data()
 // The history sees a Delete as the clerk does: one change, undone whole.
 void Form4Test::deleteIsOneChangeThatUndoBringsBack()
 {
+    if (TestDb::onServer())
+        QSKIP("the history of changes is kept in database files only");
     QFETCH(QString, style);
     QFETCH(int, dragFrom);
     QFETCH(int, dragTo);
@@ -1232,7 +1238,7 @@ void Form4Test::deleteWhileLockedKeepsEverything_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QStringList>("messages");
-    const QString locked = "another program is using the database.\ndatabase is locked";
+    const QString locked = "another program is using the database.\n" + TestDb::lockedText();
     QTest::newRow("whole registration") << "0" << QStringList{"The registration 200103010001 was not deleted: " + locked};
     QTest::newRow("dragged courses") << "1" << QStringList{"The 3 courses were not deleted: " + locked};
 }
@@ -1248,9 +1254,9 @@ void Form4Test::deleteWhileLockedKeepsEverything()
     s.dragRows(1, 3);
     s.dialogs->yesNoAnswers.enqueue(true);
     s.dialogs->inputAnswers.enqueue(style);
-    s.db.exec("BEGIN EXCLUSIVE");
+    s.db.holdLock(true);
     s.press(Command::Delete);
-    s.db.exec("ROLLBACK");
+    s.db.releaseLock();
 
     QTEST(s.dialogs->messages(), "messages");
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), 3);

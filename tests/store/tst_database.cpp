@@ -1,4 +1,6 @@
 #include "database.h"
+#include "dialect.h"
+#include "pgengine.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -82,6 +84,14 @@ private slots:
     void startupCheckSaysWhatIsWrong();
     void forwardReadGivesTextNullsAndNumbers();
     void statementsAreReused();
+
+    void placeholdersAreNumberedOutsideQuotes_data();
+    void placeholdersAreNumberedOutsideQuotes();
+    void serverConnectionsHaveTheSameSettings_data();
+    void serverConnectionsHaveTheSameSettings();
+    void droppedConnectionIsToldThenReopened_data();
+    void droppedConnectionIsToldThenReopened();
+    void passwordTheServerAsksFor();
 };
 
 void TestDatabase::openRefusesBadFiles_data()
@@ -123,6 +133,8 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites_data()
 void TestDatabase::readOnlyFileReadsButRefusesWrites()
 {
     QFETCH(bool, writeProtect);
+    if (writeProtect && TestDb::onServer())
+        QSKIP("a file's permissions: the server has no file of ours");
     TestDb fixture;
     fixture.addStudent("A0800001", "Wang");
     if (writeProtect) {
@@ -138,7 +150,9 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
     const QString direct = failure([&] {
         db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES (?, ?, ?)", {"0001", "Math", "3"});
     });
-    QVERIFY2(direct.contains("attempt to write a readonly database"), qPrintable(direct));
+    QVERIFY2(direct.contains(TestDb::byEngine("attempt to write a readonly database",
+                                              "cannot execute INSERT in a read-only transaction")),
+             qPrintable(direct));
     const QString edited = failure([&] {
         store::Transaction transaction(*db);
         rs->Edit();
@@ -146,7 +160,7 @@ void TestDatabase::readOnlyFileReadsButRefusesWrites()
         rs->Update();
         transaction.commit();
     });
-    QVERIFY2(edited.contains("readonly"), qPrintable(edited));
+    QVERIFY2(edited.contains(TestDb::byEngine("readonly", "read-only")), qPrintable(edited));
     QCOMPARE(fixture.scalar("SELECT cname FROM student_data").toString(), QString("Wang"));
     QVERIFY(!db->inTransaction());
 }
@@ -163,6 +177,8 @@ void TestDatabase::lockedFileIsRefused()
 {
     QFETCH(QString, lock);
     QFETCH(bool, openFails);
+    if (TestDb::onServer())
+        QSKIP("the lock of a whole file: the server locks the rows written (engineErrorsCarryTheirKind)");
     TestDb fixture;
     OtherConnection other(fixture.path());
     QVERIFY(other.exec(lock));
@@ -186,6 +202,8 @@ void TestDatabase::lockedFileIsRefused()
 
 void TestDatabase::exclusiveOpenKeepsOthersOut()
 {
+    if (TestDb::onServer())
+        QSKIP("a file's lock: the server serves every connection");
     TestDb fixture;
     auto db = Database::OpenDatabase(fixture.path(), true);
     store::Transaction transaction(*db);
@@ -253,7 +271,7 @@ void TestDatabase::guardRollsBackUnlessCommitted()
         db->Execute("INSERT INTO course (sub_no, credit) VALUES (?, ?)", {"0001", "3"});   // duplicate
         transaction.commit();
     });
-    QVERIFY2(message.contains("UNIQUE constraint failed"), qPrintable(message));
+    QVERIFY2(message.contains(TestDb::byEngine("UNIQUE constraint failed", "duplicate key value")), qPrintable(message));
     QVERIFY(!db->inTransaction());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
 
@@ -294,17 +312,23 @@ void TestDatabase::engineErrorsCarryTheirKind_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("description");
-    QTest::newRow("number already used") << "INSERT INTO course (sub_no, credit) VALUES ('0001', '3')" << false
-                                         << int(StoreError::Kind::Duplicate)
-                                         << "UNIQUE constraint failed: course.sub_no";
-    QTest::newRow("width check") << "INSERT INTO course (sub_no, credit) VALUES ('01', '3')" << false
-                                 << int(StoreError::Kind::Constraint)
-                                 << "CHECK constraint failed: sub_no must be exactly 4 characters";
-    QTest::newRow("required key") << "INSERT INTO course (credit) VALUES ('3')" << false
-                                  << int(StoreError::Kind::Constraint)
-                                  << "NOT NULL constraint failed: course.sub_no";
-    QTest::newRow("another writer") << "INSERT INTO course (sub_no, credit) VALUES ('0002', '3')" << true
-                                    << int(StoreError::Kind::Locked) << "database is locked";
+    QTest::newRow("number already used")
+        << "INSERT INTO course (sub_no, credit) VALUES ('0001', '3')" << false << int(StoreError::Kind::Duplicate)
+        << TestDb::byEngine("UNIQUE constraint failed: course.sub_no",
+                            "duplicate key value violates unique constraint \"course_sub_no_key\"");
+    QTest::newRow("width check")
+        << "INSERT INTO course (sub_no, credit) VALUES ('01', '3')" << false << int(StoreError::Kind::Constraint)
+        << TestDb::byEngine("CHECK constraint failed: sub_no must be exactly 4 characters",
+                            "new row for relation \"course\" violates check constraint"
+                            " \"sub_no must be exactly 4 characters\"");
+    QTest::newRow("required key")
+        << "INSERT INTO course (credit) VALUES ('3')" << false << int(StoreError::Kind::Constraint)
+        << TestDb::byEngine("NOT NULL constraint failed: course.sub_no",
+                            "null value in column \"sub_no\" of relation \"course\" violates not-null constraint");
+    // The file is locked whole by a writer; the server locks the row being written.
+    QTest::newRow("another writer") << "UPDATE course SET credit = '2' WHERE sub_no = '0001'" << true
+                                    << int(StoreError::Kind::Locked)
+                                    << TestDb::byEngine("database is locked", "canceling statement due to lock timeout");
 }
 
 // The description is the engine's own text, without the words the driver adds.
@@ -317,8 +341,10 @@ void TestDatabase::engineErrorsCarryTheirKind()
     TestDb fixture;
     fixture.addCourse("0001", "Math", "3");
     OtherConnection other(fixture.path());
-    if (locked)
-        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+    if (locked) {
+        QVERIFY(other.exec(TestDb::byEngine("BEGIN IMMEDIATE", "BEGIN")));
+        QVERIFY(other.exec("UPDATE course SET credit = '4' WHERE sub_no = '0001'"));
+    }
     auto db = Database::OpenDatabase(fixture.path());
     try {
         db->Execute(statement);
@@ -565,7 +591,155 @@ void TestDatabase::statementsAreReused()
     store::Statement write = db->Prepare("UPDATE course SET credit = ? WHERE sub_no >= ?");
     QCOMPARE(write.bind(0, "4").bind(1, "0001").execute(), 2);
     QCOMPARE(write.bind(1, "0002").execute(), 1);
-    QCOMPARE(fixture.scalar("SELECT group_concat(credit) FROM course").toString(), QString("4,4"));
+    QCOMPARE(fixture.read("SELECT credit FROM course ORDER BY sub_no"), QList<QVariantList>({{"4"}, {"4"}}));
+}
+
+void TestDatabase::placeholdersAreNumberedOutsideQuotes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain") << "a = ? AND b IN (?,?)" << "a = $1 AND b IN ($2,$3)" << 3;
+    QTest::newRow("quoted text") << "a = '?' OR b = 'it''s ?' OR c = ?" << "a = '?' OR b = 'it''s ?' OR c = $1" << 1;
+    QTest::newRow("quoted name") << "SELECT \"why?\" FROM t WHERE x = ?" << "SELECT \"why?\" FROM t WHERE x = $1" << 1;
+    QTest::newRow("comments") << "-- ?\n? /* ? */ ?" << "-- ?\n$1 /* ? */ $2" << 2;
+    QTest::newRow("dollar-quoted body") << "AS $$ ? $$ ? $f$ '? $f$ ?" << "AS $$ ? $$ $1 $f$ '? $f$ $2" << 2;
+    QTest::newRow("none") << "SELECT 1" << "SELECT 1" << 0;
+}
+
+// The server numbers its parameters: each `?` outside a quoted text or name, a
+// comment and a function body becomes the next $n.
+void TestDatabase::placeholdersAreNumberedOutsideQuotes()
+{
+    QFETCH(QString, sql);
+    int count = -1;
+    QFETCH(QString, numbered);
+    QCOMPARE(store::engine::numberPlaceholders(sql, &count), numbered);
+    QTEST(count, "count");
+}
+
+void TestDatabase::serverConnectionsHaveTheSameSettings_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("opened") << false;
+    QTest::newRow("opened read-only") << true;
+}
+
+// Every server connection waits 2 s for a lock, speaks UTF-8, and a read-only one
+// refuses writes with the server's message.
+void TestDatabase::serverConnectionsHaveTheSameSettings()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's connection: store_database_pg runs it on the test server");
+    QFETCH(bool, readOnly);
+    TestDb fixture;
+    auto db = Database::OpenDatabase(fixture.path(), false, readOnly);
+    const auto setting = [&](const QString &name) {
+        store::Statement read = db->Read("SHOW " + name);
+        return read.next() ? read.text(0) : QString();
+    };
+    QCOMPARE(setting("lock_timeout"), QString("2s"));
+    QCOMPARE(setting("client_encoding"), QString("UTF8"));
+    QCOMPARE(setting("default_transaction_read_only"), QString(readOnly ? "on" : "off"));
+    QCOMPARE(db->dialect().name, QString("PostgreSQL"));
+}
+
+void TestDatabase::droppedConnectionIsToldThenReopened_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("browsing") << false;
+    QTest::newRow("saving") << true;
+}
+
+// The server ends the session (a restart, an administrator): the command under way
+// fails with the driver's message as ConnectionLost, nothing of a save is stored,
+// and the next command finds the store connected again.
+void TestDatabase::droppedConnectionIsToldThenReopened()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's connection: store_database_pg runs it on the test server");
+    QFETCH(bool, saving);
+    TestDb fixture;
+    for (int i = 1; i <= 300; ++i)
+        fixture.addStudent(QString("A08%1").arg(i, 5, 10, QChar('0')), "name");
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    store::Statement backend = db->Read("SELECT pg_backend_pid()");
+    QVERIFY(backend.next());
+    const qint64 pid = backend.integer(0);
+    backend.reset();
+
+    StoreError::Kind kind = StoreError::Kind::Other;
+    QString description;
+    try {
+        if (saving) {
+            store::Transaction transaction(*db);
+            db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0001', '1')");
+            TestDb::serverExec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
+            db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0002', '1')");
+            transaction.commit();
+        } else {
+            rs->MoveLast();   // the statements of both ends prepared, the last rows held
+            TestDb::serverExec(QString("SELECT pg_terminate_backend(%1)").arg(pid));
+            rs->MoveFirst();
+        }
+        QFAIL("the command must fail");
+    } catch (const StoreError &e) {
+        kind = e.kind();
+        description = e.description();
+    }
+    QCOMPARE(int(kind), int(StoreError::Kind::ConnectionLost));
+    QVERIFY2(description.contains("terminating connection due to administrator command")
+                 || description.contains("server closed the connection"),
+             qPrintable(description));
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 0);
+
+    // The next commands go through on a new connection; the record set reads on,
+    // first with a statement it had prepared before.
+    rs->MoveLast();
+    QCOMPARE(rs->Fields("student_no").toString(), QString("A0800300"));
+    rs->MoveFirst();
+    QCOMPARE(rs->Fields("student_no").toString(), QString("A0800001"));
+    QCOMPARE(db->Execute("INSERT INTO course (sub_no, credit) VALUES ('0003', '1')"), 1);
+    QCOMPARE(fixture.scalar("SELECT count(*) FROM course").toInt(), 1);
+}
+
+// A role whose password none of libpq's sources gives: PasswordNeeded, so a window
+// can ask for it; a wrong one is the server's refusal; the right one opens.
+void TestDatabase::passwordTheServerAsksFor()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's role: store_database_pg runs it on the test server");
+    TestDb fixture;
+    // The test server asks this role alone for its password.
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    const QString uri = TestDb::serverDatabase(QUrl(fixture.path()).path().mid(1), "school_clerk");
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGSERVICE");
+    qputenv("PGPASSFILE", "/nonexistent/pgpass");
+    const auto openWith = [&](const QString &password) {
+        Database::OpenOptions options;
+        options.checkTables = false;
+        options.password = password;
+        return Database::Open(uri, options);
+    };
+    const auto kindOf = [&](const QString &password) {
+        try {
+            openWith(password);
+        } catch (const StoreError &e) {
+            return e.kind();
+        }
+        return StoreError::Kind(-1);
+    };
+    QCOMPARE(int(kindOf(QString())), int(StoreError::Kind::PasswordNeeded));
+    QCOMPARE(int(kindOf("wrong")), int(StoreError::Kind::Other));
+    QCOMPARE(failure([&] { openWith("wrong"); }),
+             QString("connection to server on socket \"%1/.s.PGSQL.5432\" failed: FATAL: password authentication"
+                     " failed for user \"school_clerk\"")
+                 .arg(QUrlQuery(QUrl(uri)).queryItemValue("host", QUrl::FullyDecoded)));
+    QVERIFY(openWith("right")->isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

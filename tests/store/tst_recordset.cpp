@@ -29,11 +29,14 @@ bool throwsStoreError(Action action, QString *description = nullptr)
 // Students S001..Sn, inserted in reverse so that identity order differs from key order.
 void addStudents(TestDb &fixture, int count)
 {
-    if (count == 0)
-        return;
-    fixture.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
-                 " INSERT INTO student_data (student_no, cname) SELECT printf('S%03d', ? + 1 - i), 'name' || i FROM n",
-                 {count, count});
+    QStringList rows;
+    QVariantList values;
+    for (int i = count; i >= 1; --i) {
+        rows << "(?, ?)";
+        values << QString("S%1").arg(i, 3, 10, QChar('0')) << QString("name%1").arg(count + 1 - i);
+    }
+    if (count > 0)
+        fixture.exec("INSERT INTO student_data (student_no, cname) VALUES " + rows.join(", "), values);
 }
 
 QString studentNo(const Recordset &rs)
@@ -96,7 +99,7 @@ SetCase makeSet(TestDb &fixture, const QString &name)
             order = "class";
         }
         for (const QVariantList &row : fixture.read("SELECT student_no, " + set.findColumn
-                                                    + " FROM student_data ORDER BY " + order + ", id"))
+                                                    + " FROM student_data ORDER BY " + order + " NULLS FIRST, id"))
             set.expected << SetRow{row[0].toString(), row[1]};
     } else if (name == QLatin1String("headers")) {
         addNumberedStudents(fixture, 300);
@@ -437,8 +440,8 @@ void TestRecordset::updateWritesOnlyTheColumnsSet()
     db->Close();
     fixture.exec("CREATE TABLE written (name TEXT)");
     for (const QString &column : columns)
-        fixture.exec(QString("CREATE TRIGGER written_%1 AFTER UPDATE OF %1 ON student_data"
-                             " BEGIN INSERT INTO written VALUES ('%1'); END").arg(column));
+        fixture.addTrigger("written_" + column, QString("AFTER UPDATE OF %1 ON student_data").arg(column),
+                           QString("INSERT INTO written VALUES ('%1')").arg(column));
 
     auto rs = Database::OpenDatabase(fixture.path())->OpenRecordset(store::statements::students());
     rs->Edit();
@@ -520,7 +523,9 @@ void TestRecordset::duplicateKeyKeepsTheBuffer()
     rs->SetField(1, "twin");
     QString description;
     QVERIFY(throwsStoreError([&] { rs->Update(); }, &description));
-    QVERIFY2(description.contains("UNIQUE constraint failed: student_data.student_no"), qPrintable(description));
+    QVERIFY2(description.contains(TestDb::byEngine("UNIQUE constraint failed: student_data.student_no",
+                                                   "unique constraint \"student_data_student_no_key\"")),
+             qPrintable(description));
     QCOMPARE(rs->Fields(1).toString(), QString("twin"));
     rs->SetField(0, "S003");
     rs->Update();
@@ -646,7 +651,8 @@ void TestRecordset::selectionsOfOneRegistration()
     rs->SetField("sub_no", "0001");   // the pair must stay unique
     QString description;
     QVERIFY(throwsStoreError([&] { rs->Update(); }, &description));
-    QVERIFY2(description.contains("UNIQUE constraint failed"), qPrintable(description));
+    QVERIFY2(description.contains(TestDb::byEngine("UNIQUE constraint failed", "duplicate key value")),
+             qPrintable(description));
     rs->CancelUpdate();
 
     rs->AddNew();
@@ -914,6 +920,24 @@ void TestRecordset::readsGoThroughIndexes()
         QVariantList values = query.values;
         while (values.size() < text.count('?'))
             values << QVariant(1);
+        if (TestDb::onServer()) {
+            // An empty table is read whole cheaper than through its index: the plan is
+            // asked for as for a large one.
+            db->Execute("SET enable_seqscan = off");
+            store::Statement plan = db->Read("EXPLAIN " + text, values);
+            // An index on the order key alone leaves rows of an equal key to sort among
+            // themselves (Incremental Sort). What may be sorted whole: rows of a null
+            // key, which a required key has none of, and one registration's few rows.
+            static const QRegularExpression nullKey("IS NULL( AND \\S+ [<>] \\?)? ORDER BY");
+            const bool fewRows = text.contains(nullKey) || !query.where.isEmpty();
+            static const QRegularExpression fullSort("(^|->\\s*)Sort\\b");
+            while (plan.next()) {
+                const QString step = plan.text(0);
+                QVERIFY2(!step.contains("Seq Scan"), qPrintable(step + " in " + text));
+                QVERIFY2(fewRows || !step.contains(fullSort), qPrintable(step + " in " + text));
+            }
+            continue;
+        }
         store::Statement plan = db->Read("EXPLAIN QUERY PLAN " + text, values);
         while (plan.next()) {
             const QString step = plan.text(3);

@@ -13,8 +13,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <optional>
@@ -51,27 +49,14 @@ public:
 };
 
 // Another process holding the database's write lock for its lifetime.
+// Another program holding the write lock, for the object's lifetime.
 class WriteLock {
 public:
-    explicit WriteLock(const TestDb &db)
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", kName);
-        other.setDatabaseName(db.path());
-        if (!other.open() || !QSqlQuery(other).exec("BEGIN IMMEDIATE"))
-            qFatal("cannot lock the test database");
-    }
-    ~WriteLock()
-    {
-        {
-            QSqlDatabase other = QSqlDatabase::database(kName);
-            QSqlQuery(other).exec("ROLLBACK");
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
+    explicit WriteLock(TestDb &db) : m_db(db) { m_db.holdLock(); }
+    ~WriteLock() { m_db.releaseLock(); }
 
 private:
-    static constexpr const char *kName = "write-lock";
+    TestDb &m_db;
 };
 
 // The database file made read-only, even for the owner and root, for the object's
@@ -355,6 +340,8 @@ void TestForm1::everyBoxAtItsLimitInChinese()
 // The history holds what a Modify's Save changed and nothing the clerk left alone.
 void TestForm1::modifySaveRecordsTheChangedColumnOnly()
 {
+    if (TestDb::onServer())
+        QSKIP("the history of changes is kept in database files only");
     TestDb db;
     db.insert("student_data", {"student_no", "cname", "sex"}, {"A0800001", "王小明", "1"});
     Editor ed(db);
@@ -905,9 +892,10 @@ void TestForm1::failedSaveKeepsTheEdit_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<QString>("message");
     const QString used = "The student number A0800002 is already used.\n"
-                         "UNIQUE constraint failed: student_data.student_no";
+        + TestDb::byEngine("UNIQUE constraint failed: student_data.student_no",
+                           "duplicate key value violates unique constraint \"student_data_student_no_key\"");
     const QString locked = "The student A0800005 was not saved: another program is using the database.\n"
-                           "database is locked";
+        + TestDb::lockedText();
     QTest::newRow("duplicate number on add") << "duplicate" << Command::Add << used;
     QTest::newRow("duplicate number on modify") << "duplicate" << Command::Modify << used;
     QTest::newRow("locked by another process, add") << "locked" << Command::Add << locked;
@@ -940,6 +928,8 @@ void TestForm1::failedSaveKeepsTheEdit()
         if (failure == "locked")
             lock.emplace(db);
         if (failure == "read-only") {
+            if (TestDb::onServer())
+                QSKIP("a file's permissions: the server has no file of ours");
             readOnly.emplace(db.path());
             if (!readOnly->made())
                 QSKIP("the file cannot be made read-only for this user");
@@ -984,7 +974,7 @@ void TestForm1::deleteRefusedWhileLocked()
         QVERIFY(ed.press(Command::Delete));
         QCOMPARE(ed.dialogs->messages(),
                  QStringList{"The student A0800001 was not deleted: another program is using the database.\n"
-                             "database is locked"});
+                             + TestDb::lockedText()});
     }
     QCOMPARE(studentNumbers(db), (QStringList{"A0800001", "A0800002"}));
     QCOMPARE(ed.shown(0), QStringLiteral("A0800001"));

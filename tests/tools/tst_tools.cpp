@@ -8,6 +8,7 @@
 #include "schema.h"
 #include "statement.h"
 #include "storeerror.h"
+#include "testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +19,10 @@ namespace {
 
 using Run = ProgramRun;
 
-// Runs the built school-db with the arguments and waits for it.
-Run schoolDb(const QStringList &arguments)
+// Runs the built school-db with the arguments (and environment, see runProgram) and waits for it.
+Run schoolDb(const QStringList &arguments, const QHash<QString, QString> &environment = {})
 {
-    return runProgram(SCHOOL_DB_PROGRAM, arguments);
+    return runProgram(SCHOOL_DB_PROGRAM, arguments, environment);
 }
 
 // A connection of the test's own, without the check of the tables.
@@ -109,6 +110,10 @@ private slots:
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
+
+    void serverGetsTheSameRowsAsAFile();
+    void serverRefusalsSayWhatIsWrong_data();
+    void serverRefusalsSayWhatIsWrong();
 
 private:
     QTemporaryDir m_dir;
@@ -598,6 +603,95 @@ void ToolsTest::wrongUseFails()
     QVERIFY(!QFile::exists(dir.filePath("new.db")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"text.db"});
     QCOMPARE(readAll(dir.filePath("text.db")), QByteArray("just some words, no database here"));
+}
+
+namespace {
+
+// A new empty database on the test server, as createdb makes it; its URI.
+QString emptyServerDatabase(const QString &name)
+{
+    const QString unique = QString("%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+    TestDb::serverExec("DROP DATABASE IF EXISTS " + unique);
+    TestDb::serverExec("CREATE DATABASE " + unique);
+    return TestDb::serverDatabase(unique);
+}
+
+const char kServerOnly[] = "a server's database: tools_schooldb_pg runs it on the test server";
+
+} // namespace
+
+// init, demo and report on a server's URI: the same seed gives the same rows as in
+// a file, so the report prints the same lines; init never replaces without --force.
+void ToolsTest::serverGetsTheSameRowsAsAFile()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    const QString uri = emptyServerDatabase("tools_same");
+    const QString file = m_dir.filePath("same.db");
+    const QStringList sizes{"--students", "300", "--courses", "25", "--registrations", "350", "--seed", "11"};
+    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
+    const Run again = schoolDb({"init", uri});
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("--force"), qPrintable(again.err));
+    QVERIFY2(!again.err.contains("postgresql://"), qPrintable(again.err));
+
+    QCOMPARE(schoolDb(QStringList{"demo", uri} + sizes).exitCode, 0);
+    QCOMPARE(schoolDb(QStringList{"demo", file} + sizes).exitCode, 0);
+    const Run onServer = schoolDb({"report", uri, "--text"});
+    const Run inFile = schoolDb({"report", file, "--text"});
+    QCOMPARE(onServer.exitCode, 0);
+    QVERIFY(onServer.out.count('\n') > 350);
+    QCOMPARE(onServer.out, inFile.out);
+    for (const char *table : {"student_data", "course", "select_father", "select_son"})
+        QCOMPARE(scalar(uri, QString("SELECT count(*) FROM %1").arg(table)),
+                 scalar(file, QString("SELECT count(*) FROM %1").arg(table)));
+
+    // --force starts again from empty tables.
+    QCOMPARE(schoolDb({"init", uri, "--force"}).exitCode, 0);
+    QCOMPARE(scalar(uri, "SELECT count(*) FROM student_data").toInt(), 0);
+}
+
+void ToolsTest::serverRefusalsSayWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port 'port' is not a number";
+    QTest::newRow("unknown host") << "postgresql://no-such-host.invalid/school" << "no-such-host.invalid";
+    QTest::newRow("no such database") << TestDb::serverDatabase("no_such_school")
+                                      << "database \"no_such_school\" does not exist";
+    QTest::newRow("no tables") << "empty" << "no such table: student_data";
+    QTest::newRow("no password given") << "password" << "PGPASSWORD";
+    QTest::newRow("wrong password") << "wrong password" << "password authentication failed for user \"school_clerk\"";
+}
+
+// Every refusal names what is wrong, exits 1, and leaves the server's database as it was.
+void ToolsTest::serverRefusalsSayWhatIsWrong()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    QFETCH(QString, location);
+    QFETCH(QString, expected);
+    QHash<QString, QString> environment{{"PGPASSWORD", ""}, {"PGSERVICE", ""}, {"PGPASSFILE", m_dir.filePath("none")}};
+    QString database;
+    if (location == "empty" || location.contains("password")) {
+        location = emptyServerDatabase("tools_refused");
+        database = location;
+    }
+    if (location == database && expected != "no such table: student_data") {
+        // A role that must give its password (the test server asks it of this role only).
+        TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+                           " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        location = TestDb::serverDatabase(QUrl(database).path().mid(1), "school_clerk");
+        if (expected.contains("authentication failed"))
+            environment.insert("PGPASSWORD", "wrong");
+    }
+    for (const QStringList &command : {QStringList{"report", location, "--text"}, QStringList{"demo", location}}) {
+        const Run run = schoolDb(command, environment);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    }
+    if (!database.isEmpty())
+        QCOMPARE(scalar(database, "SELECT count(*) FROM pg_tables WHERE schemaname = 'public'").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(ToolsTest)
