@@ -47,20 +47,21 @@ bool KeyFinder::contains(QByteArrayView key)
 namespace {
 
 // ", v0, v1, ..." for the values kept beside a key met.
-QString valueColumns(int values)
+// ", v0, v1..." after the columns before them; with their type where they are made.
+QString valueColumns(int values, const QString &type = QString())
 {
     QString list;
     for (int i = 0; i < values; ++i)
-        list += QStringLiteral(", v%1").arg(i);
+        list += QStringLiteral(", v%1%2").arg(i).arg(type);
     return list;
 }
 
 // Makes the table afresh (one left by an import that ended abruptly is replaced).
 QString madeTable(store::Database &database, const QString &table, int values)
 {
-    database.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
+    database.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     database.Execute(QStringLiteral("CREATE TEMP TABLE %1 (key TEXT PRIMARY KEY, line INTEGER NOT NULL%2)")
-                         .arg(table, valueColumns(values)));
+                         .arg(table, valueColumns(values, QStringLiteral(" TEXT"))));
     return table;
 }
 
@@ -68,9 +69,9 @@ QString madeTable(store::Database &database, const QString &table, int values)
 
 SeenKeys::SeenKeys(store::Database &database, QString table, int values)
     : m_database(database), m_table(madeTable(database, table, values)),
-      m_add(database.Prepare(QStringLiteral("INSERT INTO temp.%1 (key, line%2) VALUES (?, ?%3) ON CONFLICT DO NOTHING")
+      m_add(database.Prepare(QStringLiteral("INSERT INTO %1 (key, line%2) VALUES (?, ?%3) ON CONFLICT DO NOTHING")
                                  .arg(m_table, valueColumns(values), QStringLiteral(", ?").repeated(values)))),
-      m_find(database.Prepare(QStringLiteral("SELECT line%1 FROM temp.%2 WHERE key = ?").arg(valueColumns(values), m_table)))
+      m_find(database.Prepare(QStringLiteral("SELECT line%1 FROM %2 WHERE key = ?").arg(valueColumns(values), m_table)))
 {
 }
 
@@ -79,7 +80,7 @@ SeenKeys::~SeenKeys()
     m_add.reset();
     m_find.reset();
     try {
-        m_database.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m_table));
+        m_database.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_table));
     } catch (const store::StoreError &) {
         // Left behind, the table is replaced by the next import; the connection's
         // end removes it at the latest.
