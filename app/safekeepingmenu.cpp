@@ -119,7 +119,7 @@ QLabel *historyOffLabel(Form2 &form)
 {
     if (auto *label = form.findChild<QLabel *>(QStringLiteral("historyOff")))
         return label;
-    auto *label = new QLabel(&form);
+    auto *label = new QLabel(kHistoryOff, &form);
     label->setObjectName(QStringLiteral("historyOff"));
     form.statusBar()->addPermanentWidget(label);
     return label;
@@ -153,12 +153,10 @@ void addBackupItems(QMenu *menu, Form2 &form)
 void safekeepOpenedDatabase(Form2 &form)
 {
     const bool open = Module1::db && Module1::db->isOpen();
-    QLabel *label = historyOffLabel(form);
-    label->setVisible(open && !keepsHistory(*Module1::db));
-    if (!open)
-        return;
-    label->setText(historyOff(*Module1::db));
-    if (onServer(*Module1::db))
+    // On a server the clerk can do nothing about it: History says so when asked.
+    const bool server = open && onServer(*Module1::db);
+    historyOffLabel(form)->setVisible(open && !server && !keepsHistory(*Module1::db));
+    if (!open || server)
         return;
     startAutomaticBackup(&form, Module1::db->path(), [&form](const AutoBackupResult &result) {
         if (!result.failure.isEmpty())
