@@ -7,12 +7,12 @@
 #include "module1.h"
 #include "serverlogin.h"
 #include "safekeepingmenu.h"
+#include "statusline.h"
 #include "waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QStatusBar>
 
 namespace app {
 
@@ -36,23 +36,15 @@ void showDatabaseInTitle(Form2 &form)
 void showUpgradeNotice(Form2 &form)
 {
     const bool older = Module1::db && Module1::db->isOpen() && !Module1::db->hasRowVersions();
-    auto *notice = form.findChild<QLabel *>(QStringLiteral("upgradeNotice"));
-    if (!notice) {
-        if (!older)
-            return;
-        notice = new QLabel(&form);
-        notice->setObjectName(QStringLiteral("upgradeNotice"));
-        notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // The window keeps its designed width: a long path wraps.
-        notice->setWordWrap(true);
-        form.statusBar()->addPermanentWidget(notice, 1);
-    }
-    notice->setText(older ? QApplication::translate("app", "This database has no row versions: a record another "
-                                                           "clerk changes while you edit it can be overwritten. "
-                                                           "\"school-db upgrade %1\" adds them.")
-                                .arg(Module1::db->path())
-                          : QString());
-    form.statusBar()->setVisible(older);
+    QLabel *notice = statusLine::notice(form, QStringLiteral("upgradeNotice"), 1);
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The window keeps its designed width: a long path wraps.
+    notice->setWordWrap(true);
+    statusLine::setNotice(notice, older ? QApplication::translate("app", "This database has no row versions: a record "
+                                                                         "another clerk changes while you edit it can be "
+                                                                         "overwritten. \"school-db upgrade %1\" adds them.")
+                                              .arg(Module1::db->path())
+                                        : QString());
 }
 
 void closeShared()

@@ -12,15 +12,14 @@
 #include "menuitems.h"
 #include "module1.h"
 #include "shelldialogs.h"
+#include "statusline.h"
 #include "waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 
 namespace app {
 
@@ -115,16 +114,6 @@ void restore(Form2 &form)
         say(QStringLiteral("%1 was restored from %2.").arg(shown(target), shown(backup)), QStringLiteral("Restore"));
 }
 
-QLabel *historyOffLabel(Form2 &form)
-{
-    if (auto *label = form.findChild<QLabel *>(QStringLiteral("historyOff")))
-        return label;
-    auto *label = new QLabel(kHistoryOff, &form);
-    label->setObjectName(QStringLiteral("historyOff"));
-    form.statusBar()->addPermanentWidget(label);
-    return label;
-}
-
 bool keepsHistory(store::Database &db)
 {
     try {
@@ -155,14 +144,15 @@ void safekeepOpenedDatabase(Form2 &form)
     const bool open = Module1::db && Module1::db->isOpen();
     // On a server the clerk can do nothing about it: History says so when asked.
     const bool server = open && onServer(*Module1::db);
-    historyOffLabel(form)->setVisible(open && !server && !keepsHistory(*Module1::db));
+    statusLine::setNotice(statusLine::notice(form, QStringLiteral("historyOff")),
+                          open && !server && !keepsHistory(*Module1::db) ? kHistoryOff : QString());
     if (!open || server)
         return;
     startAutomaticBackup(&form, Module1::db->path(), [&form](const AutoBackupResult &result) {
         if (!result.failure.isEmpty())
-            form.statusBar()->showMessage(QStringLiteral("The automatic backup failed: ") + result.failure);
+            statusLine::showMessage(form, QStringLiteral("The automatic backup failed: ") + result.failure);
         else if (!result.written.isEmpty())
-            form.statusBar()->showMessage(QStringLiteral("Backed up to ") + shown(result.written), 10000);
+            statusLine::showMessage(form, QStringLiteral("Backed up to ") + shown(result.written), 10000);
     });
 }
 

@@ -84,6 +84,7 @@ private slots:
     void historyWindowListsAndUndoes();
     void undoIsRefusedWhenTheRowChangedSince();
     void aFileWithoutHistorySaysSoOnce();
+    void theStatusLineShowsWhileItHasSomethingToSay();
     void backUpAndRestoreFromTheMenu();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
@@ -193,6 +194,33 @@ void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
     more->openAnswers << other.path();
     action(form, "openDatabase")->trigger();
     QVERIFY(label->isHidden());
+}
+
+// The designed window has no status line: it shows while a notice or a message is
+// on it, one notice never hides another, and it goes when there is nothing to say.
+void TestSafekeeping::theStatusLineShowsWhileItHasSomethingToSay()
+{
+    TestDb older;
+    for (const char *table : {"student_data", "course", "select_father", "select_son"})
+        older.exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    older.exec("DROP TABLE change_log");
+    TestDb current;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(older.path());
+    QVERIFY(app::openAtStart(form));
+    form.show();
+    QStatusBar *line = form.statusBar();
+    QVERIFY(line->isVisible());
+    QVERIFY(line->findChild<QLabel *>("historyOff")->isVisible());
+    QVERIFY(line->findChild<QLabel *>("upgradeNotice")->isVisible());
+
+    shell->openAnswers << current.path();
+    action(form, "openDatabase")->trigger();
+    line->clearMessage();
+    QVERIFY(!line->isVisible());
+    line->showMessage("Backed up");
+    QVERIFY(line->isVisible());
 }
 
 void TestSafekeeping::backUpAndRestoreFromTheMenu()
