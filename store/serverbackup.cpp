@@ -237,11 +237,11 @@ QList<TableCount> restoreServerDatabase(const QString &backup, const QString &ta
     const ClientCommand restore =
         clientCommand(QStringLiteral("pg_restore"), target,
                       // One transaction: the target is wholly the backup or as it was. The
-                      // tables are dropped and made again by whoever restores (their owner,
-                      // as for `init`), so no superuser is needed; the clerks' grants come
-                      // with the archive.
+                      // tables are dropped and made again, which their owner may do (the
+                      // role that ran `init`), so no superuser is needed. They keep that
+                      // owner, and the clerks' grants come with the archive.
                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                       QStringLiteral("--no-owner"), backup});
+                       backup});
     checkProgramVersion(restore, *db);
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.

@@ -174,6 +174,7 @@ private slots:
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
     void restoreOnAServerGoesAheadWhileOthersAreConnected();
+    void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly();
     void serverBackupWithAPasswordFromTheUri();
@@ -435,6 +436,48 @@ void TestBackup::restoreOnAServerGoesAheadWhileOthersAreConnected()
     store::Statement count = clerk->Read("SELECT count(*) FROM student_data");
     QVERIFY(count.next());
     QCOMPARE(count.integer(0), 2);
+}
+
+// The role that made the tables restores them, and the clerks it granted rights to
+// keep them; a clerk's role, which may only read and write rows, is refused.
+void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    for (const char *role : {"school_owner", "school_reader"})
+        TestDb::serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR"
+                                   " unique_violation THEN NULL; END $$")
+                               .arg(role));
+    const QString name = QString("owned_%1").arg(QCoreApplication::applicationPid());
+    TestDb::serverExec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    TestDb::serverExec(QString("CREATE DATABASE %1 OWNER school_owner").arg(name));
+    const QString asOwner = TestDb::serverDatabase(name, "school_owner");
+    const QString asReader = TestDb::serverDatabase(name, "school_reader");
+    {
+        const std::shared_ptr<Database> owner = Database::Create(asOwner);
+        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO school_reader");
+        // pg_dump reads where each table's numbering stands.
+        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO school_reader");
+        owner->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    }
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.dump");
+    store::backupDatabase(asOwner, backup);
+    const QList<QVariantList> saved = allRows(asOwner);
+    Database::OpenDatabase(asReader)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S002', '李大同')");
+    const QList<QVariantList> changed = allRows(asOwner);
+
+    // A clerk backs up; only the owner restores.
+    store::backupDatabase(asReader, backup + ".clerk's");
+    const StoreError refused = storeFailure([&] { store::restoreDatabase(backup, asReader); });
+    QVERIFY2(refused.description().contains("must be owner of"), qPrintable(refused.description()));
+    QVERIFY2(refused.description().contains("was left as it was"), qPrintable(refused.description()));
+    QCOMPARE(allRows(asOwner), changed);
+
+    store::restoreDatabase(backup, asOwner);
+    QCOMPARE(allRows(asReader), saved);
+    QCOMPARE(Database::OpenDatabase(asReader)->Execute("DELETE FROM student_data"), 1);
+    TestDb::serverExec(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
 }
 
 void TestBackup::serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data()
