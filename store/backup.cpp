@@ -151,7 +151,7 @@ RestoreResult restoreOnServer(const QString &backup, const QString &target)
         checkBackupFor(backup, target);
         RestoreResult result;
         result.keptAs = serverBeforeRestorePath(backup, target);
-        result.counts = restoreServerDatabase(backup, target, result.keptAs);
+        result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs);
         return result;
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.").arg(error.description(), shownLocation(target)),
@@ -178,8 +178,10 @@ void backupDatabase(const QString &source, const QString &target)
         throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(source));
     const std::unique_ptr<PartialFile> file = partialBeside(target);
     try {
+        // The store's connection first: a server that cannot be reached, or asks
+        // for a password, is reported as by every other command.
         if (server)
-            dumpServerDatabase(source, file->fileName());
+            dumpServerDatabase(*openUnchecked(source, true), file->fileName());
         else
             copyDatabase(source, *file);
     } catch (const StoreError &error) {

@@ -98,14 +98,6 @@ void checkProgramVersion(const ClientCommand &command, Database &db)
                              .arg(server));
 }
 
-std::shared_ptr<Database> openServer(const QString &location, bool readOnly)
-{
-    Database::OpenOptions options;
-    options.readOnly = readOnly;
-    options.checkTables = false;
-    return Database::Open(location, options);
-}
-
 // The rows of one table of a schema script: CREATE TABLE public.name ( ... );
 // one column or constraint a line.
 QStringList scriptColumns(const QString &script, const QString &table)
@@ -147,20 +139,12 @@ void checkNoOneAtWork(Database &db)
     }
 }
 
-void dumpInto(Database &db, const QString &location, const QString &path)
-{
-    const ClientCommand dump = clientCommand(QStringLiteral("pg_dump"), location,
-                                             {QStringLiteral("--format=custom"), QStringLiteral("--file=") + path});
-    checkProgramVersion(dump, db);
-    run(dump);
-}
-
 // Written aside and put in place when whole, as every backup is.
-void keepWhatItHolds(Database &db, const QString &target, const QString &keepAs)
+void keepWhatItHolds(Database &db, const QString &keepAs)
 {
     try {
         PartialFile kept(keepAs);
-        dumpInto(db, target, kept.fileName());
+        dumpServerDatabase(db, kept.fileName());
         kept.commit();
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
@@ -195,12 +179,13 @@ ClientCommand clientCommand(const QString &tool, const QString &location, const 
     return command;
 }
 
-void dumpServerDatabase(const QString &location, const QString &path)
+void dumpServerDatabase(Database &db, const QString &path)
 {
-    // The store's connection first: a server that cannot be reached, or asks for a
-    // password, is reported as by every other command.
-    const std::shared_ptr<Database> db = openServer(location, true);
-    dumpInto(*db, location, path);
+    // The location without its password: one that served is remembered for the run.
+    const ClientCommand dump = clientCommand(QStringLiteral("pg_dump"), db.path(),
+                                             {QStringLiteral("--format=custom"), QStringLiteral("--file=") + path});
+    checkProgramVersion(dump, db);
+    run(dump);
 }
 
 void checkServerArchive(const QString &path)
@@ -231,25 +216,24 @@ void checkServerArchive(const QString &path)
     }
 }
 
-QList<TableCount> restoreServerDatabase(const QString &backup, const QString &target, const QString &keepAs)
+QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs)
 {
-    const std::shared_ptr<Database> db = openServer(target, false);
     const ClientCommand restore =
-        clientCommand(QStringLiteral("pg_restore"), target,
+        clientCommand(QStringLiteral("pg_restore"), db.path(),
                       // One transaction: the target is wholly the backup or as it was. The
                       // tables are dropped and made again, which their owner may do (the
                       // role that ran `init`), so no superuser is needed. They keep that
                       // owner, and the clerks' grants come with the archive.
                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
                        backup});
-    checkProgramVersion(restore, *db);
+    checkProgramVersion(restore, db);
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.
-    checkNoOneAtWork(*db);
-    keepWhatItHolds(*db, target, keepAs);
-    checkNoOneAtWork(*db);
+    checkNoOneAtWork(db);
+    keepWhatItHolds(db, keepAs);
+    checkNoOneAtWork(db);
     run(restore);
-    return tableCounts(*db);
+    return tableCounts(db);
 }
 
 QString serverBeforeRestorePath(const QString &backup, const QString &target)
