@@ -35,6 +35,13 @@ QString programPath(const QString &tool)
     return QStandardPaths::findExecutable(tool);
 }
 
+// An archive's name as the programs' operand: absolute, so that a name starting
+// with '-' is never read as an option.
+QString archiveArgument(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
 struct Finished {
     QByteArray out;
     QString err;
@@ -197,10 +204,12 @@ void checkServerArchive(const QString &path)
         throw StoreError(QStringLiteral("it is a backup of a database file, not of a server's database: restore it "
                                         "onto a database file"),
                          QString(), StoreError::Kind::NotADatabase);
+    const QString archive = archiveArgument(path);
     // Read whole, so that a file cut short is found before anything is replaced.
-    run(clientCommand(QStringLiteral("pg_restore"), QString(), {QStringLiteral("--file=/dev/null"), path}));
-    const QString script = QString::fromUtf8(
-        run(clientCommand(QStringLiteral("pg_restore"), QString(), {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), path})).out);
+    run(clientCommand(QStringLiteral("pg_restore"), QString(), {QStringLiteral("--file=/dev/null"), archive}));
+    const ClientCommand schema = clientCommand(QStringLiteral("pg_restore"), QString(),
+                                               {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), archive});
+    const QString script = QString::fromUtf8(run(schema).out);
     for (const TableShape &table : tableShapes()) {
         const QStringList columns = scriptColumns(script, table.name);
         if (columns.isEmpty())
@@ -225,7 +234,7 @@ QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, con
                       // role that ran `init`), so no superuser is needed. They keep that
                       // owner, and the clerks' grants come with the archive.
                       {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                       backup});
+                       archiveArgument(backup)});
     checkProgramVersion(restore, db);
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.
