@@ -113,13 +113,17 @@ void restore(Form2 &form)
                                           QStringLiteral("Restore")))
         return;
     closeDatabase(form);
+    store::RestoreResult result;
     const bool restored = ui::trap([&] {
         WaitCursor wait;
-        store::restoreDatabase(backup, target);
+        result = store::restoreDatabase(backup, target);
     });
-    if (openDatabase(form, target) && restored)
-        say(QStringLiteral("%1 was restored from %2.").arg(shownDatabase(target), shown(backup)),
-            QStringLiteral("Restore"));
+    if (!openDatabase(form, target) || !restored)
+        return;
+    const QString keptNote =
+        result.keptAs.isEmpty() ? QString() : QStringLiteral("\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
+    say(QStringLiteral("%1 was restored from %2.%3").arg(shownDatabase(target), shown(backup), keptNote),
+        QStringLiteral("Restore"));
 }
 
 bool keepsHistory(store::Database &db)

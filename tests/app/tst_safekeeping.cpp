@@ -319,7 +319,8 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     QVERIFY2(dialogs->calls.last().text.contains("is kept as " + kept), qPrintable(dialogs->calls.last().text));
     action(form, "restoreDatabase")->trigger();
     QCOMPARE(students(uri), 1);
-    QVERIFY2(dialogs->messages().last().contains("was restored from"), qPrintable(dialogs->messages().last()));
+    QVERIFY2(dialogs->messages().last().contains("was restored from " + copy + ".\nWhat it held before is kept as " + kept),
+             qPrintable(dialogs->messages().last()));
     QVERIFY(Module1::db && Module1::db->isOpen());
     QCOMPARE(Module1::db->path(), uri);
     QVERIFY(QFileInfo::exists(kept));
