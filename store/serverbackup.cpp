@@ -12,28 +12,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 namespace store {
 
 namespace {
-
-// Debian installs each major version's client programs in a folder of their own;
-// the newest dumps and restores every older server.
-QString programPath(const QString &tool)
-{
-    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
-    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
-    for (const QString &version : found) {
-        const QFileInfo program(versions.filePath(version + QStringLiteral("/bin/") + tool));
-        if (program.isExecutable())
-            return program.filePath();
-    }
-    return QStandardPaths::findExecutable(tool);
-}
 
 // An archive's name as the programs' operand: absolute, so that a name starting
 // with '-' is never read as an option.
@@ -167,7 +151,9 @@ void keepWhatItHolds(Database &db, const QString &keepAs)
 ClientCommand clientCommand(const QString &tool, const QString &location, const QStringList &arguments)
 {
     ClientCommand command;
-    command.program = programPath(tool);
+    // Debian's postgresql-client-common puts them on the PATH, choosing among the
+    // versions installed; a client installed elsewhere is found there too.
+    command.program = QStandardPaths::findExecutable(tool);
     if (command.program.isEmpty())
         throw StoreError(QStringLiteral("%1 was not found: install the PostgreSQL client programs "
                                         "(Debian package postgresql-client-15, or the server's version).")

@@ -115,6 +115,8 @@ private slots:
     void serverRefusalsSayWhatIsWrong_data();
     void serverRefusalsSayWhatIsWrong();
     void serverBackupRestoreAndVerify();
+    void serverBackupNamesTheClientItLacks_data();
+    void serverBackupNamesTheClientItLacks();
 
 private:
     QTemporaryDir m_dir;
@@ -731,6 +733,38 @@ void ToolsTest::serverBackupRestoreAndVerify()
     QVERIFY2(refused.err.contains("is a backup of a database file") && refused.err.contains("was left as it was"),
              qPrintable(refused.err));
     QCOMPARE(allRows(target), allRows(uri));
+}
+
+void ToolsTest::serverBackupNamesTheClientItLacks_data()
+{
+    QTest::addColumn<QByteArray>("pgDump");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not installed") << QByteArray() << "pg_dump was not found: install the PostgreSQL client programs";
+    QTest::newRow("older than the server") << QByteArray("#!/bin/sh\necho 'pg_dump (PostgreSQL) 9.6.24'\n")
+                                           << "is of PostgreSQL 9, older than the server's PostgreSQL 1";
+}
+
+// The client programs are looked for on the PATH; one missing or too old is named
+// with what to install, before anything is written.
+void ToolsTest::serverBackupNamesTheClientItLacks()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    QFETCH(QByteArray, pgDump);
+    QFETCH(QString, message);
+    const QString uri = emptyServerDatabase("tools_client");
+    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    if (!pgDump.isEmpty()) {
+        writeText(bin + "/pg_dump", pgDump);
+        QVERIFY(QFile::setPermissions(bin + "/pg_dump", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const Run run = schoolDb({"backup", uri, dir.filePath("school.dump")}, {{"PATH", bin}});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message) && run.err.contains("postgresql-client-"), qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(ToolsTest)
