@@ -120,8 +120,9 @@ void restore(Form2 &form)
     });
     if (!openDatabase(form, target) || !restored)
         return;
-    const QString keptNote =
-        result.keptAs.isEmpty() ? QString() : QStringLiteral("\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
+    const QString keptNote = result.keptAs.isEmpty()
+        ? QString()
+        : QStringLiteral("\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
     say(QStringLiteral("%1 was restored from %2.%3").arg(shownDatabase(target), shown(backup), keptNote),
         QStringLiteral("Restore"));
 }

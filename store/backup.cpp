@@ -154,7 +154,8 @@ RestoreResult restoreOnServer(const QString &backup, const QString &target)
         result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs);
         return result;
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.").arg(error.description(), shownLocation(target)),
+        throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
+                             .arg(error.description(), shownLocation(target)),
                          error.nativeCode(), error.kind());
     }
 }

@@ -138,11 +138,13 @@ void keepWhatItHolds(Database &db, const QString &keepAs)
         dumpServerDatabase(db, kept.fileName());
         kept.commit();
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
-                         error.nativeCode(), error.kind());
+        throw StoreError(
+            QStringLiteral("Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
+            error.nativeCode(), error.kind());
     } catch (const std::runtime_error &error) {
         // The partial file's own failure names the file.
-        throw StoreError(QStringLiteral("Cannot keep what the database holds: %1").arg(QString::fromLocal8Bit(error.what())));
+        throw StoreError(
+            QStringLiteral("Cannot keep what the database holds: %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }
 
