@@ -218,6 +218,8 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile_data()
     // Writes beyond a limit fail as on a full disk; pg_dump, a child, inherits the limit.
     QTest::newRow("disk full") << "copy.mdb" << true
                                << TestDb::byEngine("copy.mdb: disk I/O error", "could not write to output file");
+    QTest::newRow("disk full, an earlier backup there")
+        << "earlier.mdb" << true << TestDb::byEngine("disk I/O error", "could not write to output file");
 }
 
 void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
@@ -231,6 +233,9 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
     addStudents(db, 2000);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+    // An earlier backup in the way stays whole.
+    const QByteArray earlier("an earlier backup");
+    writeFile(dir.filePath("earlier.mdb"), earlier);
 
     StoreError error("");
     {
@@ -239,7 +244,8 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
         error = storeFailure([&] { store::backupDatabase(db.path(), dir.filePath(target)); });
     }
     QVERIFY2(error.description().contains(message), qPrintable(error.description()));
-    QCOMPARE(strayFiles(dir.path(), {}), QStringList());
+    QCOMPARE(strayFiles(dir.path(), {"earlier.mdb"}), QStringList());
+    QCOMPARE(contents(dir.filePath("earlier.mdb")), earlier);
 }
 
 void TestBackup::restoreRefusesAnUnsoundBackup_data()
