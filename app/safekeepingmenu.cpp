@@ -28,10 +28,8 @@ namespace {
 const QString kHistoryOff = QStringLiteral("History is off: this database was made before changes were recorded.");
 const QString kHistoryOffOnServer =
     QStringLiteral("History is off: the history of changes is kept in database files, not yet on a server.");
-const QString kBackupOnServer = QStringLiteral("A database on a server is backed up on the server, with its own "
-                                               "tools (pg_dump): ask the server's administrator.");
 
-// Backups and the history are the database file's; a server keeps its own.
+// The history and the automatic backups are the database file's.
 bool onServer(const store::Database &db)
 {
     return store::Location::isServer(db.path());
@@ -64,14 +62,23 @@ void showHistory(Form2 &form)
     window->show();
 }
 
+// A backup's file dialog opens beside the database file, or for a server's database
+// in the user's home.
+QString backupFolder(const QString &location)
+{
+    return store::Location::isServer(location) ? QDir::homePath() : QFileInfo(location).absolutePath();
+}
+
+// The database as a message names it: a server's without its password.
+QString shownDatabase(const QString &location)
+{
+    return store::Location::isServer(location) ? store::Location::parse(location).displayName() : shown(location);
+}
+
 void backUp()
 {
-    if (onServer(Module1::database())) {
-        say(kBackupOnServer, QStringLiteral("Back up"));
-        return;
-    }
     const QString source = Module1::database().path();
-    const QString target = ShellDialogs::instance().newFileName(QFileInfo(source).absolutePath());
+    const QString target = ShellDialogs::instance().newFileName(backupFolder(source));
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)
@@ -82,36 +89,42 @@ void backUp()
         WaitCursor wait;
         store::backupDatabase(source, target);
     }
-    say(QStringLiteral("%1 was backed up to %2.").arg(shown(source), shown(target)), QStringLiteral("Back up"));
+    say(QStringLiteral("%1 was backed up to %2.").arg(shownDatabase(source), shown(target)), QStringLiteral("Back up"));
 }
 
 // The open database is closed for the swap and opened again after it, restored or not.
 void restore(Form2 &form)
 {
-    if (onServer(Module1::database())) {
-        say(kBackupOnServer, QStringLiteral("Restore"));
-        return;
-    }
     const QString target = Module1::database().path();
-    const QString backup = ShellDialogs::instance().openFileName(QFileInfo(target).absolutePath());
+    const QString backup = ShellDialogs::instance().openFileName(backupFolder(target));
     if (backup.isEmpty())
         return;
     {
         WaitCursor wait;
-        store::checkBackup(backup);
+        store::checkBackupFor(backup, target);
     }
-    const QString question = QStringLiteral("Replace the open database %1 with the backup %2?\n"
-                                            "The file it replaces is kept as %3.")
-                                 .arg(shown(target), shown(backup), shown(store::beforeRestorePath(target)));
-    if (!ui::Dialogs::instance().askYesNo(question, QStringLiteral("Restore")))
+    const QString kept = store::beforeRestorePath(backup, target);
+    const QString question = store::Location::isServer(target)
+        ? QStringLiteral("Replace what the database %1 holds with the backup %2?\n"
+                         "What it holds now is kept as %3.")
+        : QStringLiteral("Replace the open database %1 with the backup %2?\n"
+                         "The file it replaces is kept as %3.");
+    if (!ui::Dialogs::instance().askYesNo(question.arg(shownDatabase(target), shown(backup), shown(kept)),
+                                          QStringLiteral("Restore")))
         return;
     closeDatabase(form);
+    store::RestoreResult result;
     const bool restored = ui::trap([&] {
         WaitCursor wait;
-        store::restoreDatabase(backup, target);
+        result = store::restoreDatabase(backup, target);
     });
-    if (openDatabase(form, target) && restored)
-        say(QStringLiteral("%1 was restored from %2.").arg(shown(target), shown(backup)), QStringLiteral("Restore"));
+    if (!openDatabase(form, target) || !restored)
+        return;
+    const QString keptNote = result.keptAs.isEmpty()
+        ? QString()
+        : QStringLiteral("\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
+    say(QStringLiteral("%1 was restored from %2.%3").arg(shownDatabase(target), shown(backup), keptNote),
+        QStringLiteral("Restore"));
 }
 
 bool keepsHistory(store::Database &db)

@@ -1,7 +1,10 @@
 #include "backup.h"
 
 #include "database.h"
+#include "location.h"
 #include "partialfile.h"
+#include "pgengine.h"
+#include "serverbackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +63,19 @@ std::shared_ptr<Database> openUnchecked(const QString &path, bool readOnly)
 void copyDatabase(const QString &source, const PartialFile &file)
 {
     openUnchecked(source, true)->connection().copyTo(file.fileName());
+}
+
+// The first bytes of a pg_dump archive, which a database file never starts with.
+bool isServerArchive(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "PGDMP";
+}
+
+// A server's database as it may be shown: never with a password.
+QString shownLocation(const QString &location)
+{
+    return Location::isServer(location) ? engine::displayLocation(Location::parse(location).safeText()) : location;
 }
 
 // Other processes that have the file open: a restore would leave them writing into
@@ -129,6 +145,21 @@ QString keepReplaced(const QString &target)
     return kept;
 }
 
+RestoreResult restoreOnServer(const QString &backup, const QString &target)
+{
+    try {
+        checkBackupFor(backup, target);
+        RestoreResult result;
+        result.keptAs = serverBeforeRestorePath(backup, target);
+        result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs);
+        return result;
+    } catch (const StoreError &error) {
+        throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
+                             .arg(error.description(), shownLocation(target)),
+                         error.nativeCode(), error.kind());
+    }
+}
+
 } // namespace
 
 QString beforeRestorePath(const QString &target)
@@ -138,15 +169,24 @@ QString beforeRestorePath(const QString &target)
 
 void backupDatabase(const QString &source, const QString &target)
 {
-    if (sameFile(source, target))
+    if (Location::isServer(target))
+        throw StoreError(QStringLiteral("A backup is written to a file; %1 names a database on a server.")
+                             .arg(shownLocation(target)));
+    const bool server = Location::isServer(source);
+    if (!server && sameFile(source, target))
         throw StoreError(QStringLiteral("The backup %1 would replace the database itself.").arg(target));
-    if (!QFileInfo::exists(source))
+    if (!server && !QFileInfo::exists(source))
         throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(source));
     const std::unique_ptr<PartialFile> file = partialBeside(target);
     try {
-        copyDatabase(source, *file);
+        // The store's connection first: a server that cannot be reached, or asks
+        // for a password, is reported as by every other command.
+        if (server)
+            dumpServerDatabase(*openUnchecked(source, true), file->fileName());
+        else
+            copyDatabase(source, *file);
     } catch (const StoreError &error) {
-        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(source, target), error);
+        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(shownLocation(source), target), error);
     }
     commit(*file);
 }
@@ -156,6 +196,10 @@ QList<TableCount> checkBackup(const QString &path)
     try {
         if (!QFileInfo::exists(path))
             throw StoreError(QStringLiteral("there is no such file"));
+        if (isServerArchive(path))
+            throw StoreError(QStringLiteral("it is a backup of a database on a server (a pg_dump archive): restore "
+                                            "it onto a server's database"),
+                             QString(), StoreError::Kind::NotADatabase);
         Database::OpenOptions options;
         options.readOnly = true;
         const std::shared_ptr<Database> db = Database::Open(path, options);
@@ -169,8 +213,28 @@ QList<TableCount> checkBackup(const QString &path)
     }
 }
 
+void checkBackupFor(const QString &backup, const QString &target)
+{
+    if (!Location::isServer(target)) {
+        checkBackup(backup);
+        return;
+    }
+    try {
+        checkServerArchive(backup);
+    } catch (const StoreError &error) {
+        throw withContext(QStringLiteral("%1 is not a usable backup").arg(backup), error);
+    }
+}
+
+QString beforeRestorePath(const QString &backup, const QString &target)
+{
+    return Location::isServer(target) ? serverBeforeRestorePath(backup, target) : beforeRestorePath(target);
+}
+
 RestoreResult restoreDatabase(const QString &backup, const QString &target)
 {
+    if (Location::isServer(target))
+        return restoreOnServer(backup, target);
     if (sameFile(backup, target))
         throw StoreError(QStringLiteral("The backup %1 is the database itself.").arg(target));
     try {

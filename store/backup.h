@@ -7,10 +7,12 @@
 
 namespace store {
 
-// Writes a copy of the database file `source`, as committed at one moment, to
+// Writes a copy of the database `source`, as committed at one moment, to the file
 // `target`, while other connections read and write it: the copy is made beside
 // `target` and put in its place only when complete and written out, so a failed or
 // interrupted backup leaves no half file and a file already at `target` stays whole.
+// A database file is copied by the engine; a database on a server is dumped by
+// pg_dump in its custom archive format (serverbackup.h).
 // Throws StoreError saying what failed.
 void backupDatabase(const QString &source, const QString &target);
 
@@ -18,6 +20,10 @@ void backupDatabase(const QString &source, const QString &target);
 // integrity check, the four tables with their columns) and returns the rows of
 // each table. Throws StoreError saying why it is no usable backup.
 QList<TableCount> checkBackup(const QString &path);
+// Checks that `backup` is a sound backup to restore onto `target`: checkBackup() for
+// a database file, a whole pg_dump archive of the four tables for a server's
+// database. A backup of the other kind is refused, saying so.
+void checkBackupFor(const QString &backup, const QString &target);
 
 struct RestoreResult {
     QList<TableCount> counts;  // what the restored database holds
@@ -29,9 +35,13 @@ struct RestoreResult {
 // replaced file is kept as `target`.before-restore. A backup that fails the check,
 // or a target that another program has open or locked, is refused with a
 // StoreError and nothing is changed.
+// A server's database `target` is restored from a pg_dump archive in one
+// transaction, after what it held has been dumped beside the backup.
 RestoreResult restoreDatabase(const QString &backup, const QString &target);
 
 // Where restoreDatabase() keeps the file it replaces.
 QString beforeRestorePath(const QString &target);
+// Where restoring `backup` onto `target` keeps what the target held, for either engine.
+QString beforeRestorePath(const QString &backup, const QString &target);
 
 } // namespace store

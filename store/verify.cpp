@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dialect.h"
+#include "location.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -71,8 +72,24 @@ Orphans findOrphans(Database &db, const OrphanQuery &query)
     return found;
 }
 
+// A server enforces its foreign key always, unless someone turned its triggers off
+// (session_replication_role): the one foreign key is checked by a query.
+QStringList serverForeignKeyProblems(Database &db)
+{
+    QStringList problems;
+    Statement check = db.Read(QStringLiteral("SELECT s.id FROM select_son s WHERE s.register_no IS NOT NULL"
+                                             " AND NOT EXISTS (SELECT 1 FROM select_father f"
+                                             " WHERE f.register_no = s.register_no) ORDER BY s.id LIMIT ?"),
+                              {VerifyReport::kMaxListed});
+    while (check.next())
+        problems << QStringLiteral("select_son id %1 refers to a missing select_father").arg(check.text(0));
+    return problems;
+}
+
 QStringList foreignKeyProblems(Database &db)
 {
+    if (Location::isServer(db.path()))
+        return serverForeignKeyProblems(db);
     QStringList problems;
     Statement check = db.Read(QStringLiteral("PRAGMA foreign_key_check"));
     while (check.next()) {
@@ -122,7 +139,12 @@ VerifyReport verifyDatabase(const QString &path)
     // A file that is no database at all cannot be checked; damage met on the way is
     // a finding of the check that met it.
     try {
-        report.integrity = integrityProblems(*db);
+        if (Location::isServer(path))
+            report.integrityNotRun = QStringLiteral(
+                "not run here: the server checks its own storage as it reads it (its administrator can run "
+                "pg_amcheck for a full check)");
+        else
+            report.integrity = integrityProblems(*db);
     } catch (const StoreError &error) {
         if (error.kind() == StoreError::Kind::NotADatabase)
             throw;

@@ -26,6 +26,9 @@ struct VerifyReport {
     static constexpr int kMaxListed = 100;
 
     QStringList integrity;    // the engine's integrity check: what is wrong, empty when sound
+    // Why the integrity check was not run here, empty when it was: a server checks
+    // its own storage.
+    QString integrityNotRun;
     QStringList foreignKeys;  // rows whose reference has no row behind it
     QString tables;           // the start-up check's complaint, empty when the four tables are there
     QList<TableCount> counts;
@@ -41,8 +44,8 @@ QStringList integrityProblems(Database &db);
 // The rows of each of the four tables.
 QList<TableCount> tableCounts(Database &db);
 
-// Checks the database file at `path` without writing to it. Throws StoreError when it
-// cannot be read at all.
+// Checks the database at `path` (a file, or a server's URI) without writing to it.
+// Throws StoreError when it cannot be read at all.
 VerifyReport verifyDatabase(const QString &path);
 
 } // namespace store

@@ -171,6 +171,12 @@ void printCounts(const QList<store::TableCount> &counts)
         printOut(QString("  %1 %2 rows").arg(count.table.leftJustified(14)).arg(count.rows, 9));
 }
 
+// A database as the output names it: a server's never with its password.
+QString shownDatabase(const QString &location)
+{
+    return store::engine::isServerLocation(location) ? store::engine::displayLocation(location) : location;
+}
+
 int backup(const Invocation &invocation)
 {
     const QString &target = invocation.operands.at(1);
@@ -179,7 +185,7 @@ int backup(const Invocation &invocation)
         return usageExit;
     }
     store::backupDatabase(invocation.file, target);
-    printOut("Backed up " + invocation.file + " to " + target);
+    printOut("Backed up " + shownDatabase(invocation.file) + " to " + target);
     return 0;
 }
 
@@ -187,6 +193,14 @@ int restore(const Invocation &invocation)
 {
     const QString &target = invocation.operands.at(1);
     const store::RestoreResult result = store::restoreDatabase(invocation.file, target);
+    if (store::engine::isServerLocation(target)) {
+        // An archive's rows are known once restored: they are counted in the database.
+        printOut("Checked " + invocation.file + ": a whole archive holding the four tables and their columns");
+        printOut("Restored " + shownDatabase(target) + " from " + invocation.file + "; it holds:");
+        printCounts(result.counts);
+        printOut("What it held before is kept as " + result.keptAs);
+        return 0;
+    }
     printOut("Checked " + invocation.file + ": sound, with the four tables and their columns:");
     printCounts(result.counts);
     printOut("Restored " + target + " from " + invocation.file
@@ -204,7 +218,10 @@ void printFindings(const QString &title, const QStringList &findings)
 int verify(const Invocation &invocation)
 {
     const store::VerifyReport report = store::verifyDatabase(invocation.file);
-    printFindings("Integrity check", report.integrity);
+    if (report.integrityNotRun.isEmpty())
+        printFindings("Integrity check", report.integrity);
+    else
+        printOut("Integrity check: " + report.integrityNotRun);
     printFindings("Foreign key check", report.foreignKeys);
     printOut("Tables: " + (report.tables.isEmpty() ? QString("the four tables with their columns") : report.tables));
     printCounts(report.counts);
@@ -282,17 +299,21 @@ const QList<Command> &commands()
          {},
          upgrade},
         {"backup",
-         "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB.",
+         "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB;"
+         " a server's database as a pg_dump archive.",
          {{"force", "", "replace OUT if it exists"}},
          backup,
          {"DB", "OUT"}},
         {"restore",
-         "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore.",
+         "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore;"
+         " on a server, restores the archive in one transaction, keeping what DB held as NAME.before-restore"
+         " beside BACKUP.",
          {},
          restore,
          {"BACKUP", "DB"}},
         {"verify",
-         "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone.",
+         "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone"
+         " (on a server the server checks its own storage).",
          {},
          verify,
          {"DB"}},

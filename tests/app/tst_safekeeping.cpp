@@ -3,6 +3,7 @@
 #include "form2.h"
 #include "firststart.h"
 #include "historywindow.h"
+#include "database.h"
 #include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -71,6 +73,26 @@ QStringList column(QTableView *view, int column)
     return texts;
 }
 
+// A database of its own, holding the four tables, on the test server that
+// scripts/test starts; its URI, empty without one.
+QString serverSchool(const QString &name)
+{
+    if (TestDb::serverUri().isEmpty())
+        return QString();
+    const QString unique = QString("%1_%2").arg(name).arg(QCoreApplication::applicationPid());
+    TestDb::serverExec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(unique));
+    TestDb::serverExec("CREATE DATABASE " + unique);
+    const QString uri = TestDb::serverDatabase(unique);
+    store::Database::Create(uri)->Close();
+    return uri;
+}
+
+qint64 students(const QString &location)
+{
+    store::Statement count = store::Database::OpenDatabase(location)->Read("SELECT count(*) FROM student_data");
+    return count.next() ? count.integer(0) : -1;
+}
+
 } // namespace
 
 class TestSafekeeping : public QObject {
@@ -86,6 +108,7 @@ private slots:
     void aFileWithoutHistorySaysSoOnce();
     void theStatusLineShowsWhileItHasSomethingToSay();
     void backUpAndRestoreFromTheMenu();
+    void backUpAndRestoreOnAServerFromTheMenu();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
     void openingADatabaseBacksItUp();
@@ -257,6 +280,50 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
     QVERIFY(Module1::db && Module1::db->isOpen());
     QCOMPARE(Module1::db->path(), db.path());
     QVERIFY(QFileInfo::exists(db.path() + ".before-restore"));
+}
+
+// The same on a server's database: its archive is written, a database file's backup
+// is refused before anything is closed, and what the database held is kept beside
+// the backup.
+void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
+{
+    const QString uri = serverSchool("safekeeping");
+    if (uri.isEmpty())
+        QSKIP("needs the test server scripts/test starts (SCHOOL_TEST_POSTGRES)");
+    store::Database::OpenDatabase(uri)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    Form2 form(uri);
+    QVERIFY(app::openAtStart(form));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("school.dump");
+    shell->newAnswers << copy;
+    action(form, "backUpDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("was backed up to " + copy), qPrintable(dialogs->messages().join('|')));
+    QVERIFY(!dialogs->messages().last().contains("postgresql:"));
+    Module1::db->Execute("DELETE FROM student_data");
+
+    const QString fileBackup = dir.filePath("School.MDB");
+    store::Database::Create(fileBackup)->Close();
+    shell->openAnswers << fileBackup;
+    action(form, "restoreDatabase")->trigger();
+    QVERIFY2(dialogs->messages().last().contains("is a backup of a database file"),
+             qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+
+    shell->openAnswers << copy << copy;
+    dialogs->yesNoAnswers << false << true;
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(students(uri), 0);
+    const QString kept = dir.filePath(QUrl(uri).path().mid(1) + ".before-restore");
+    QVERIFY2(dialogs->calls.last().text.contains("is kept as " + kept), qPrintable(dialogs->calls.last().text));
+    action(form, "restoreDatabase")->trigger();
+    QCOMPARE(students(uri), 1);
+    QVERIFY2(dialogs->messages().last().contains("was restored from " + copy + ".\nWhat it held before is kept as " + kept),
+             qPrintable(dialogs->messages().last()));
+    QVERIFY(Module1::db && Module1::db->isOpen());
+    QCOMPARE(Module1::db->path(), uri);
+    QVERIFY(QFileInfo::exists(kept));
 }
 
 void TestSafekeeping::automaticBackupOnceADayKeepsTheLastDays()

@@ -1,21 +1,27 @@
 #include "backup.h"
 #include "database.h"
+#include "location.h"
+#include "serverbackup.h"
 #include "storeerror.h"
 #include "storefailure.h"
 #include "testdb.h"
 #include "verify.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
 
 using store::Database;
+using store::Location;
 using store::StoreError;
 
 namespace {
@@ -51,6 +57,56 @@ QList<QVariantList> allRows(const QString &path)
         }
     }
     return rows;
+}
+
+// What a backup holds, read back: a file is a database; a server's archive is
+// restored into a database of its own first.
+QList<QVariantList> rowsOfBackup(const QString &backup)
+{
+    if (!TestDb::onServer())
+        return allRows(backup);
+    TestDb restored;
+    store::restoreDatabase(backup, restored.path());
+    return allRows(restored.path());
+}
+
+// All that a restore must leave as it was: a file's bytes, a server database's rows.
+QByteArray stateOf(const QString &target)
+{
+    if (!Location::isServer(target))
+        return contents(target);
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << allRows(target);
+    return state;
+}
+
+// A database of the run's engine made by `statements`, outside any fixture, backed up
+// into `backup`: what another application's backup looks like.
+void writeOtherBackup(const QString &backup, const QStringList &statements)
+{
+    Database::OpenOptions options;
+    options.checkTables = false;
+    QString location;
+    const QString name = QString("other_%1").arg(QCoreApplication::applicationPid());
+    if (TestDb::onServer()) {
+        TestDb::serverExec("DROP DATABASE IF EXISTS " + name);
+        TestDb::serverExec("CREATE DATABASE " + name);
+        location = TestDb::serverDatabase(name);
+    } else {
+        options.create = true;
+        location = backup + ".source";
+    }
+    {
+        const std::shared_ptr<Database> other = Database::Open(location, options);
+        for (const QString &statement : statements)
+            other->Execute(statement);
+    }
+    store::backupDatabase(location, backup);
+    if (TestDb::onServer())
+        TestDb::serverExec(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
+    else
+        QFile::remove(location);
 }
 
 // Files in the folder other than the ones named: a half-written copy left behind.
@@ -117,9 +173,19 @@ private slots:
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
+    void restoreOnAServerGoesAheadWhileOthersAreConnected();
+    void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
+    void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data();
+    void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly();
+    void serverBackupWithAPasswordFromTheUri();
     void verifyCountsAndListsOrphans();
     void verifyFindsDamage();
 };
+
+namespace {
+const char kServerOnly[] = "a server's database: store_backup_pg runs it on the test server";
+const char kFileOnly[] = "the file's own damage: a server checks its storage itself";
+}
 
 void TestBackup::backupHoldsWhatWasCommittedWhileAnotherConnectionWrites()
 {
@@ -134,8 +200,8 @@ void TestBackup::backupHoldsWhatWasCommittedWhileAnotherConnectionWrites()
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.mdb");
     store::backupDatabase(db.path(), copy);
-    QCOMPARE(allRows(copy), committed);
-    QVERIFY(store::checkBackup(copy).size() == 4);
+    store::checkBackupFor(copy, db.path());
+    QCOMPARE(rowsOfBackup(copy), committed);
 
     // The writer was only made to wait, never refused.
     save.commit();
@@ -149,8 +215,11 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing folder") << "no-such-folder/copy.mdb" << false << "No such file or directory";
     QTest::newRow("target is a folder") << "folder" << false << "folder";
-    // Writes beyond a limit fail as on a full disk (the engine calls it an I/O error).
-    QTest::newRow("disk full") << "copy.mdb" << true << "copy.mdb: disk I/O error";
+    // Writes beyond a limit fail as on a full disk; pg_dump, a child, inherits the limit.
+    QTest::newRow("disk full") << "copy.mdb" << true
+                               << TestDb::byEngine("copy.mdb: disk I/O error", "could not write to output file");
+    QTest::newRow("disk full, an earlier backup there")
+        << "earlier.mdb" << true << TestDb::byEngine("disk I/O error", "could not write to output file");
 }
 
 void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
@@ -164,26 +233,36 @@ void TestBackup::backupThatCannotBeWrittenLeavesNoFile()
     addStudents(db, 2000);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+    // An earlier backup in the way stays whole.
+    const QByteArray earlier("an earlier backup");
+    writeFile(dir.filePath("earlier.mdb"), earlier);
 
     StoreError error("");
     {
-        std::unique_ptr<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(64 * 1024) : nullptr);
+        std::unique_ptr<FileSizeLimit> limit(fullDisk ? new FileSizeLimit(TestDb::onServer() ? 4096 : 64 * 1024)
+                                                      : nullptr);
         error = storeFailure([&] { store::backupDatabase(db.path(), dir.filePath(target)); });
     }
     QVERIFY2(error.description().contains(message), qPrintable(error.description()));
-    QCOMPARE(strayFiles(dir.path(), {}), QStringList());
+    QCOMPARE(strayFiles(dir.path(), {"earlier.mdb"}), QStringList());
+    QCOMPARE(contents(dir.filePath("earlier.mdb")), earlier);
 }
 
 void TestBackup::restoreRefusesAnUnsoundBackup_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("truncated") << "truncated" << "malformed";
-    QTest::newRow("garbage") << "garbage" << "not a database";
-    QTest::newRow("empty") << "empty" << "no such table: student_data";
-    QTest::newRow("another application's") << "foreign" << "no such table: student_data";
+    QTest::newRow("truncated") << "truncated" << TestDb::byEngine("malformed", "end of file");
+    QTest::newRow("garbage") << "garbage" << TestDb::byEngine("not a database", "not appear to be a valid archive");
+    QTest::newRow("empty") << "empty" << TestDb::byEngine("no such table: student_data", "too short");
+    QTest::newRow("another application's") << "foreign"
+                                           << TestDb::byEngine("no such table: student_data",
+                                                               "holds no table student_data");
     QTest::newRow("a column missing") << "column" << "has no column credit";
     QTest::newRow("missing") << "missing" << "no such file";
+    QTest::newRow("the other engine's") << "other engine"
+                                        << TestDb::byEngine("is a backup of a database on a server",
+                                                            "is a backup of a database file");
 }
 
 void TestBackup::restoreRefusesAnUnsoundBackup()
@@ -193,9 +272,16 @@ void TestBackup::restoreRefusesAnUnsoundBackup()
     TestDb db;
     fillSmallSchool(db);
     QTemporaryDir dir;
-    const QString target = dir.filePath("School.MDB");
-    store::backupDatabase(db.path(), target);
-    const QByteArray before = contents(target);
+    std::optional<TestDb> serverTarget;
+    QString target = dir.filePath("School.MDB");
+    if (TestDb::onServer()) {
+        serverTarget.emplace();
+        fillSmallSchool(*serverTarget);
+        target = serverTarget->path();
+    } else {
+        store::backupDatabase(db.path(), target);
+    }
+    const QByteArray before = stateOf(target);
     addStudents(db, 500);
 
     const QString backup = dir.filePath("backup.mdb");
@@ -206,29 +292,33 @@ void TestBackup::restoreRefusesAnUnsoundBackup()
         writeFile(backup, QByteArray(8192, 'x'));
     } else if (kind == "empty") {
         writeFile(backup, {});
-    } else if (kind == "foreign" || kind == "column") {
-        Database::OpenOptions options;
-        options.create = true;
-        options.checkTables = false;
-        const std::shared_ptr<Database> other = Database::Open(backup, options);
-        if (kind == "foreign") {
-            other->Execute("CREATE TABLE invoices (number TEXT, amount REAL)");
-        } else {
-            for (const char *statement : {"CREATE TABLE student_data (student_no, cname, birthplace, birthday, sex,"
-                                             " id_no, subject, year, period, class, local_address, now_address,"
-                                             " telephone, portable_tel, graduate_year, graduate_school, graduated,"
-                                             " guardian, occupation, relation, guardian_address, guardian_tel, id)",
-                                             "CREATE TABLE course (sub_no, sub_name, id)",
-                                             "CREATE TABLE select_father (register_no, student_no, register_date, id)",
-                                             "CREATE TABLE select_son (register_no, sub_no, id)"})
-                other->Execute(statement);
-        }
+    } else if (kind == "foreign") {
+        writeOtherBackup(backup, {"CREATE TABLE invoices (number TEXT, amount REAL)"});
+    } else if (kind == "column") {
+        QStringList statements;
+        for (const auto &[table, columns] :
+             QList<QPair<QString, QStringList>>{
+                 {"student_data", {"student_no", "cname", "birthplace", "birthday", "sex", "id_no", "subject", "year",
+                                   "period", "class", "local_address", "now_address", "telephone", "portable_tel",
+                                   "graduate_year", "graduate_school", "graduated", "guardian", "occupation",
+                                   "relation", "guardian_address", "guardian_tel", "id"}},
+                 {"course", {"sub_no", "sub_name", "id"}},
+                 {"select_father", {"register_no", "student_no", "register_date", "id"}},
+                 {"select_son", {"register_no", "sub_no", "id"}}})
+            statements << QString("CREATE TABLE %1 (%2 TEXT)").arg(table, columns.join(" TEXT, "));
+        writeOtherBackup(backup, statements);
+    } else if (kind == "other engine") {
+        if (TestDb::onServer())
+            Database::Create(backup)->Close();
+        else
+            // What every pg_dump archive starts with.
+            writeFile(backup, "PGDMP" + QByteArray(4096, '\0'));
     }
 
     const StoreError error = storeFailure([&] { store::restoreDatabase(backup, target); });
     QVERIFY2(error.description().contains(message), qPrintable(error.description()));
     QVERIFY2(error.description().contains("was left as it was"), qPrintable(error.description()));
-    QCOMPARE(contents(target), before);
+    QCOMPARE(stateOf(target), before);
     QCOMPARE(strayFiles(dir.path(), {"School.MDB", "backup.mdb"}), QStringList());
 }
 
@@ -241,34 +331,54 @@ void TestBackup::restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile()
     store::backupDatabase(db.path(), backup);
     const QList<QVariantList> saved = allRows(db.path());
     const QByteArray damagedBytes(4096, 'z');
-    const QString target = dir.filePath("School.MDB");
-    // What a restore is for: a file the engine no longer reads.
-    writeFile(target, damagedBytes);
+    std::optional<TestDb> serverTarget;
+    QString target = dir.filePath("School.MDB");
+    QList<QVariantList> replacedRows;
+    if (TestDb::onServer()) {
+        // A server's database holding other rows than the backup's.
+        serverTarget.emplace();
+        serverTarget->addStudent("Z001", "別人");
+        target = serverTarget->path();
+        replacedRows = allRows(target);
+    } else {
+        // What a restore is for: a file the engine no longer reads.
+        writeFile(target, damagedBytes);
+    }
 
     const store::RestoreResult result = store::restoreDatabase(backup, target);
     QCOMPARE(allRows(target), saved);
-    QCOMPARE(result.keptAs, store::beforeRestorePath(target));
-    QCOMPARE(contents(result.keptAs), damagedBytes);
+    QCOMPARE(result.keptAs, store::beforeRestorePath(backup, target));
     QCOMPARE(result.counts.size(), 4);
     QCOMPARE(result.counts.at(0).rows, 2);
     QCOMPARE(result.counts.at(3).rows, 2);
-    QCOMPARE(strayFiles(dir.path(), {"School.MDB", "backup.mdb", "School.MDB.before-restore"}), QStringList());
+    const QString kept = QFileInfo(result.keptAs).fileName();
+    if (TestDb::onServer()) {
+        QCOMPARE(QFileInfo(result.keptAs).absolutePath(), QFileInfo(backup).absolutePath());
+        QCOMPARE(strayFiles(dir.path(), {"backup.mdb", kept}), QStringList());
+        QCOMPARE(rowsOfBackup(result.keptAs), replacedRows);
+    } else {
+        QCOMPARE(result.keptAs, store::beforeRestorePath(target));
+        QCOMPARE(contents(result.keptAs), damagedBytes);
+        QCOMPARE(strayFiles(dir.path(), {"School.MDB", "backup.mdb", kept}), QStringList());
+    }
 
-    // Restoring again over a sound file works the same way, through its lock.
+    // Restoring again over a sound database works the same way, through its lock.
     db.addStudent("S009", "新生");
     store::backupDatabase(db.path(), backup + "2");
     store::restoreDatabase(backup + "2", target);
     QCOMPARE(allRows(target), allRows(db.path()));
-    QCOMPARE(allRows(result.keptAs), saved);
+    QCOMPARE(rowsOfBackup(result.keptAs), saved);
 }
 
 void TestBackup::restoreRefusesATargetInUse_data()
 {
     QTest::addColumn<bool>("otherProgram");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a connection inside a save") << false << "in use by another program";
+    QTest::newRow("a connection inside a save")
+        << false << TestDb::byEngine("in use by another program", "another connection is reading or saving in it");
     // A program that keeps the file open would go on writing into the replaced file.
-    QTest::newRow("another program holding it open") << true << "is open in another program (process ";
+    if (!TestDb::onServer())
+        QTest::newRow("another program holding it open") << true << "is open in another program (process ";
 }
 
 void TestBackup::restoreRefusesATargetInUse()
@@ -281,7 +391,7 @@ void TestBackup::restoreRefusesATargetInUse()
     const QString backup = dir.filePath("backup.mdb");
     store::backupDatabase(db.path(), backup);
     db.addStudent("S003", "陳一");
-    const QByteArray before = contents(db.path());
+    const QByteArray before = stateOf(db.path());
 
     QProcess holder;
     std::shared_ptr<Database> clerk;
@@ -305,10 +415,135 @@ void TestBackup::restoreRefusesATargetInUse()
     } else {
         holder.kill();
         holder.waitForFinished();
-        QCOMPARE(contents(db.path()), before);
+        QCOMPARE(stateOf(db.path()), before);
     }
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
-    QVERIFY(!QFileInfo::exists(store::beforeRestorePath(db.path())));
+    QVERIFY(!QFileInfo::exists(store::beforeRestorePath(backup, db.path())));
+}
+
+// Clerks connected between their saves hold nothing a restore waits for: it goes
+// ahead, and their next read sees the restored rows.
+void TestBackup::restoreOnAServerGoesAheadWhileOthersAreConnected()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    TestDb db;
+    fillSmallSchool(db);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.dump");
+    store::backupDatabase(db.path(), backup);
+    const QList<QVariantList> saved = allRows(db.path());
+    db.addStudent("S003", "陳一");
+    const std::shared_ptr<Database> clerk = Database::OpenDatabase(db.path());
+    QCOMPARE(clerk->Read("SELECT count(*) FROM student_data").next(), true);
+
+    store::restoreDatabase(backup, db.path());
+    QCOMPARE(allRows(db.path()), saved);
+    store::Statement count = clerk->Read("SELECT count(*) FROM student_data");
+    QVERIFY(count.next());
+    QCOMPARE(count.integer(0), 2);
+}
+
+// The role that made the tables restores them, and the clerks it granted rights to
+// keep them; a clerk's role, which may only read and write rows, is refused.
+void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    for (const char *role : {"school_owner", "school_reader"})
+        TestDb::serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR"
+                                   " unique_violation THEN NULL; END $$")
+                               .arg(role));
+    const QString name = QString("owned_%1").arg(QCoreApplication::applicationPid());
+    TestDb::serverExec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    TestDb::serverExec(QString("CREATE DATABASE %1 OWNER school_owner").arg(name));
+    const QString asOwner = TestDb::serverDatabase(name, "school_owner");
+    const QString asReader = TestDb::serverDatabase(name, "school_reader");
+    {
+        const std::shared_ptr<Database> owner = Database::Create(asOwner);
+        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO school_reader");
+        // pg_dump reads where each table's numbering stands.
+        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO school_reader");
+        owner->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    }
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.dump");
+    store::backupDatabase(asOwner, backup);
+    const QList<QVariantList> saved = allRows(asOwner);
+    Database::OpenDatabase(asReader)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S002', '李大同')");
+    const QList<QVariantList> changed = allRows(asOwner);
+
+    // A clerk backs up; only the owner restores.
+    store::backupDatabase(asReader, backup + ".clerk's");
+    const StoreError refused = storeFailure([&] { store::restoreDatabase(backup, asReader); });
+    QVERIFY2(refused.description().contains("must be owner of"), qPrintable(refused.description()));
+    QVERIFY2(refused.description().contains("was left as it was"), qPrintable(refused.description()));
+    QCOMPARE(allRows(asOwner), changed);
+
+    store::restoreDatabase(backup, asOwner);
+    QCOMPARE(allRows(asReader), saved);
+    QCOMPARE(Database::OpenDatabase(asReader)->Execute("DELETE FROM student_data"), 1);
+    TestDb::serverExec(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
+}
+
+void TestBackup::serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("dbname");
+    QTest::newRow("in the URI") << "postgresql://clerk:s3cret%21@db.school.lan:5433/school?sslmode=disable" << ""
+                                << "--dbname=postgresql://clerk@db.school.lan:5433/school?sslmode=disable";
+    QTest::newRow("as a URI parameter") << "postgresql:///school?host=/run/postgresql&password=s3cret!" << ""
+                                        << "--dbname=postgresql:///school?host=/run/postgresql";
+    QTest::newRow("typed earlier in this run") << "postgresql://clerk@db.school.lan/school" << "s3cret!"
+                                               << "--dbname=postgresql://clerk@db.school.lan/school";
+}
+
+void TestBackup::serverPasswordReachesTheClientProgramsInTheEnvironmentOnly()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, typed);
+    QFETCH(QString, dbname);
+    const QString safe = Location::parse(location).safeText();
+    if (!typed.isEmpty())
+        store::sessionPasswords::remember(safe, typed);
+    const auto forget = qScopeGuard([&] { store::sessionPasswords::forget(safe); });
+    for (const QString tool : {"pg_dump", "pg_restore"}) {
+        const store::ClientCommand command = store::clientCommand(tool, location, {"--format=custom"});
+        QVERIFY2(QFileInfo(command.program).fileName() == tool, qPrintable(command.program));
+        QCOMPARE(command.arguments, (QStringList{"--format=custom", "--no-password", dbname}));
+        QVERIFY(!(command.program + command.arguments.join(' ')).contains("s3cret"));
+        QCOMPARE(command.environment.value("PGPASSWORD"), QString("s3cret!"));
+    }
+}
+
+// A role that must give its password backs up with the one in the URI, which pg_dump
+// can only have had from its environment.
+void TestBackup::serverBackupWithAPasswordFromTheUri()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    TestDb db;
+    fillSmallSchool(db);
+    // The test server asks this role, and no other, for its password.
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO school_clerk");
+    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO school_clerk");
+    QTemporaryDir dir;
+    const QByteArray passwordBefore = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", dir.filePath("none").toLocal8Bit());
+    const auto restoreEnvironment = qScopeGuard([&] {
+        qunsetenv("PGPASSFILE");
+        if (!passwordBefore.isEmpty())
+            qputenv("PGPASSWORD", passwordBefore);
+    });
+    const QString database = QUrl(db.path()).path().mid(1);
+    const QString withPassword = TestDb::serverDatabase(database, "school_clerk") + "&password=right";
+    const QString copy = dir.filePath("copy.dump");
+    store::backupDatabase(withPassword, copy);
+    QCOMPARE(rowsOfBackup(copy), allRows(db.path()));
 }
 
 void TestBackup::verifyCountsAndListsOrphans()
@@ -321,6 +556,8 @@ void TestBackup::verifyCountsAndListsOrphans()
 
     const store::VerifyReport report = store::verifyDatabase(db.path());
     QVERIFY(report.integrity.isEmpty());
+    // A server checks its storage itself, and the report says so.
+    QCOMPARE(report.integrityNotRun.contains("the server checks its own storage"), TestDb::onServer());
     QCOMPARE(report.foreignKeys, QStringList{"select_son id 3 refers to a missing select_father"});
     QVERIFY(report.tables.isEmpty());
     QCOMPARE(report.orphans.size(), 3);
@@ -335,6 +572,8 @@ void TestBackup::verifyCountsAndListsOrphans()
 
 void TestBackup::verifyFindsDamage()
 {
+    if (TestDb::onServer())
+        QSKIP(kFileOnly);
     TestDb db;
     fillSmallSchool(db);
     addStudents(db, 500);

@@ -114,6 +114,9 @@ private slots:
     void serverGetsTheSameRowsAsAFile();
     void serverRefusalsSayWhatIsWrong_data();
     void serverRefusalsSayWhatIsWrong();
+    void serverBackupRestoreAndVerify();
+    void serverBackupNamesTheClientItLacks_data();
+    void serverBackupNamesTheClientItLacks();
 
 private:
     QTemporaryDir m_dir;
@@ -692,6 +695,76 @@ void ToolsTest::serverRefusalsSayWhatIsWrong()
     }
     if (!database.isEmpty())
         QCOMPARE(scalar(database, "SELECT count(*) FROM pg_tables WHERE schemaname = 'public'").toInt(), 0);
+}
+
+// backup, restore and verify on a server's URI: the archive restores into a database
+// just made with createdb, rows and all; a database file's backup is refused there.
+void ToolsTest::serverBackupRestoreAndVerify()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    const QString uri = emptyServerDatabase("tools_backup");
+    const QString target = emptyServerDatabase("tools_restored");
+    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
+    QCOMPARE(schoolDb({"demo", uri, "--students", "300", "--courses", "25", "--registrations", "200"}).exitCode, 0);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("school.dump");
+    const Run backedUp = schoolDb({"backup", uri, archive});
+    QCOMPARE(backedUp.exitCode, 0);
+    QVERIFY2(backedUp.out.contains("to " + archive) && !backedUp.out.contains("postgresql://"),
+             qPrintable(backedUp.out));
+
+    const Run restored = schoolDb({"restore", archive, target});
+    QCOMPARE(restored.exitCode, 0);
+    QVERIFY2(restored.out.contains(QRegularExpression("student_data +300 rows")), qPrintable(restored.out));
+    const QString kept = dir.filePath(QUrl(target).path().mid(1) + ".before-restore");
+    QVERIFY2(restored.out.contains("kept as " + kept), qPrintable(restored.out));
+    QVERIFY(QFile::exists(kept));
+    QCOMPARE(allRows(target), allRows(uri));
+
+    const Run verified = schoolDb({"verify", target});
+    QCOMPARE(verified.exitCode, 0);
+    QVERIFY2(verified.out.contains("Integrity check: not run here") && verified.out.contains("Foreign key check: ok")
+                 && verified.out.contains(QRegularExpression("select_son +[1-9]")),
+             qPrintable(verified.out));
+
+    const Run refused = schoolDb({"restore", m_demo, target});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("is a backup of a database file") && refused.err.contains("was left as it was"),
+             qPrintable(refused.err));
+    QCOMPARE(allRows(target), allRows(uri));
+}
+
+void ToolsTest::serverBackupNamesTheClientItLacks_data()
+{
+    QTest::addColumn<QByteArray>("pgDump");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not installed") << QByteArray() << "pg_dump was not found: install the PostgreSQL client programs";
+    QTest::newRow("older than the server") << QByteArray("#!/bin/sh\necho 'pg_dump (PostgreSQL) 9.6.24'\n")
+                                           << "is of PostgreSQL 9, older than the server's PostgreSQL 1";
+}
+
+// The client programs are looked for on the PATH; one missing or too old is named
+// with what to install, before anything is written.
+void ToolsTest::serverBackupNamesTheClientItLacks()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    QFETCH(QByteArray, pgDump);
+    QFETCH(QString, message);
+    const QString uri = emptyServerDatabase("tools_client");
+    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    if (!pgDump.isEmpty()) {
+        writeText(bin + "/pg_dump", pgDump);
+        QVERIFY(QFile::setPermissions(bin + "/pg_dump", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const Run run = schoolDb({"backup", uri, dir.filePath("school.dump")}, {{"PATH", bin}});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message) && run.err.contains("postgresql-client-"), qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(ToolsTest)

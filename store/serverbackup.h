@@ -1,0 +1,51 @@
+#pragma once
+
+#include "verify.h"
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+class Database;
+
+// A database on a PostgreSQL server is backed up and restored by the server's own
+// client programs, pg_dump and pg_restore, in pg_dump's custom archive format. They
+// run as child processes with an argument list; the password (the URI's, or the one
+// given earlier in this run) reaches them in PGPASSWORD only, never on their command
+// line, where every user of the machine can read it.
+
+// One run of a client program: what is started, with what, in which environment.
+struct ClientCommand {
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+
+// The run of `tool` ("pg_dump", "pg_restore") on the server's database `location`
+// with `arguments`: the database given as the URI without its password, no prompt
+// for one (a window has no terminal to ask on). Throws StoreError when the program
+// is not installed.
+ClientCommand clientCommand(const QString &tool, const QString &location, const QStringList &arguments);
+
+// Writes a pg_dump archive of the server's database open in `db`, as committed at
+// one moment, into the empty file `path`. Throws StoreError with pg_dump's own message.
+void dumpServerDatabase(Database &db, const QString &path);
+
+// Checks that the file at `path` is a whole pg_dump archive holding the four tables
+// with their columns. Throws StoreError saying why it is no usable backup.
+void checkServerArchive(const QString &path);
+
+// Restores the archive at `backup` into the server's database open in `target`,
+// wholly or not at all, once checkServerArchive() has found it sound and what the
+// target held has been dumped to `keepAs`. Returns the rows of each table restored.
+// Throws StoreError with the server's message; the target is then as it was.
+QList<TableCount> restoreServerDatabase(const QString &backup, Database &target, const QString &keepAs);
+
+// Where restoring onto the server's database `target` keeps what it held: beside
+// the backup, named after the database.
+QString serverBeforeRestorePath(const QString &backup, const QString &target);
+
+} // namespace store
