@@ -1203,8 +1203,6 @@ void Form4Test::deleteIsOneChangeThatUndoBringsBack_data()
 // The history sees a Delete as the clerk does: one change, undone whole.
 void Form4Test::deleteIsOneChangeThatUndoBringsBack()
 {
-    if (TestDb::onServer())
-        QSKIP("the history of changes is kept in database files only");
     QFETCH(QString, style);
     QFETCH(int, dragFrom);
     QFETCH(int, dragTo);
