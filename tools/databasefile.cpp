@@ -48,7 +48,8 @@ void build(const QString &path, const std::function<void(store::Database &)> &fi
 // before a new schema.
 const QStringList kServerDrops = {
     "DROP TABLE IF EXISTS select_son, select_father, course, student_data, change_log CASCADE",
-    "DROP FUNCTION IF EXISTS student_no_carry(), sub_no_carry(), change_log_write() CASCADE",
+    "DROP FUNCTION IF EXISTS student_no_carry(), sub_no_carry(), student_data_log(), course_log(), select_father_log(),"
+    " select_son_log() CASCADE",
 };
 
 } // namespace

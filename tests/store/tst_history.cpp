@@ -64,9 +64,10 @@ void dropHistory(TestDb &db)
     db.exec("DROP TABLE change_log");
     if (!TestDb::onServer())
         return;
-    for (const QString &table : store::requiredTables())
+    for (const QString &table : store::requiredTables()) {
         db.exec(QString("DROP TRIGGER %1_log ON %1").arg(table));
-    db.exec("DROP FUNCTION change_log_write()");
+        db.exec(QString("DROP FUNCTION %1_log()").arg(table));
+    }
 }
 
 qint64 lastChangeId(Database &db)

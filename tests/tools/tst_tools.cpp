@@ -720,9 +720,10 @@ void ToolsTest::serverKeepsTheHistory()
     // A database made before the history was kept.
     {
         const auto db = open(uri);
-        for (const QString &table : store::requiredTables())
+        for (const QString &table : store::requiredTables()) {
             db->Execute(QString("DROP TRIGGER %1_log ON %1").arg(table));
-        db->Execute("DROP FUNCTION change_log_write()");
+            db->Execute(QString("DROP FUNCTION %1_log()").arg(table));
+        }
         db->Execute("DROP TABLE change_log");
     }
     const Run older = schoolDb({"history", uri});
