@@ -26,18 +26,10 @@ namespace app {
 namespace {
 
 const QString kHistoryOff = QStringLiteral("History is off: this database was made before changes were recorded.");
-const QString kHistoryOffOnServer =
-    QStringLiteral("History is off: the history of changes is kept in database files, not yet on a server.");
-
-// The history and the automatic backups are the database file's.
+// The automatic backups are the database file's; a server keeps its own.
 bool onServer(const store::Database &db)
 {
     return store::Location::isServer(db.path());
-}
-
-QString historyOff(const store::Database &db)
-{
-    return onServer(db) ? kHistoryOffOnServer : kHistoryOff;
 }
 
 void say(const QString &text, const QString &title)
@@ -54,7 +46,7 @@ void showHistory(Form2 &form)
 {
     store::Database &db = Module1::database();
     if (!store::hasHistory(db)) {
-        say(historyOff(db), QStringLiteral("History"));
+        say(kHistoryOff, QStringLiteral("History"));
         return;
     }
     auto *window = new HistoryWindow(db, &form);
@@ -155,10 +147,9 @@ void addBackupItems(QMenu *menu, Form2 &form)
 void safekeepOpenedDatabase(Form2 &form)
 {
     const bool open = Module1::db && Module1::db->isOpen();
-    // On a server the clerk can do nothing about it: History says so when asked.
     const bool server = open && onServer(*Module1::db);
     statusLine::setNotice(statusLine::notice(form, QStringLiteral("historyOff")),
-                          open && !server && !keepsHistory(*Module1::db) ? kHistoryOff : QString());
+                          open && !keepsHistory(*Module1::db) ? kHistoryOff : QString());
     if (!open || server)
         return;
     startAutomaticBackup(&form, Module1::db->path(), [&form](const AutoBackupResult &result) {

@@ -130,12 +130,44 @@ bool stillAsLeft(Database &db, const RowEffect &effect)
     return true;
 }
 
-StoreError changedSince(Database &db, const RowEffect &effect, qint64 lastId)
+// The columns whose values no two rows of the table share.
+QStringList uniqueColumns(const QString &table)
+{
+    if (table == QLatin1String("select_son"))
+        return {QStringLiteral("register_no"), QStringLiteral("sub_no")};
+    return {historyKeyColumn(table)};
+}
+
+// Whether putting the row's old values back would give it a number another row
+// holds now (a student added since under the number of one deleted): the undo is
+// refused as changed since, rather than failing on the unique key.
+bool keyTaken(Database &db, const RowEffect &effect)
+{
+    QStringList conditions{QStringLiteral("id <> ?")};
+    QVariantList boundValues{effect.rowId};
+    for (const QString &column : uniqueColumns(effect.table)) {
+        if (!effect.before.contains(column))
+            return false;
+        const QVariant value = effect.before.value(column);
+        if (value.isNull())
+            return false;
+        conditions << QStringLiteral("%1 = ?").arg(db.dialect().quote(column));
+        boundValues << value.toString();
+    }
+    Statement other = db.Read(QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                  .arg(db.dialect().quote(effect.table), conditions.join(QLatin1String(" AND "))),
+                              boundValues);
+    return other.next();
+}
+
+// Who changed the row since, or took its number when `byKey`.
+StoreError changedSince(Database &db, const RowEffect &effect, qint64 lastId, bool byKey = false)
 {
     QString by;
     Statement later = db.Read(QStringLiteral("SELECT changed_by, changed_at, action FROM change_log"
-                                             " WHERE table_name = ? AND row_id = ? AND id > ? ORDER BY id DESC LIMIT 1"),
-                              {effect.table, effect.rowId, lastId});
+                                             " WHERE table_name = ? AND %1 = ? AND id > ? ORDER BY id DESC LIMIT 1")
+                                  .arg(byKey ? QStringLiteral("row_key") : QStringLiteral("row_id")),
+                              {effect.table, byKey ? QVariant(effect.key) : QVariant(effect.rowId), lastId});
     if (later.next())
         by = QStringLiteral(", by %1 at %2 (%3)").arg(later.text(0), later.text(1), later.text(2));
     return StoreError(QStringLiteral("This change cannot be undone: %1 %2 was changed since%3.")
@@ -231,6 +263,8 @@ void undoChange(Database &db, qint64 group)
     for (const RowEffect &effect : effects) {
         if (!stillAsLeft(db, effect))
             throw changedSince(db, effect, lastId);
+        if (effect.existedBefore && keyTaken(db, effect))
+            throw changedSince(db, effect, lastId, true);
     }
     // Deleted rows come back parents first; rows updated get their old values
     // (a renumbered header carries its courses back); added rows go children first.

@@ -517,14 +517,18 @@ std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSet
 {
     const QByteArray dbname = uri.toUtf8();
     const ParsedUri parsed = parseUri(dbname);
-    // The wait for a lock and a read-only session ride on the start-up packet: no
-    // round trip of their own. Options the address gives are kept.
+    // The wait for a lock, a read-only session and one without history ride on the
+    // start-up packet: no round trip of their own. Options the address gives are kept.
     QByteArray options = parsed.options.toUtf8();
     if (!options.isEmpty())
         options += ' ';
     options += "-c lock_timeout=" + QByteArray::number(settings.busyTimeoutMs);
     if (settings.readOnly)
         options += " -c default_transaction_read_only=on";
+    // The history's trigger writes nothing for a session that says so (a bulk fill of
+    // made-up rows); the triggers stay for every other clerk.
+    if (!settings.history)
+        options += " -c school.history=off";
     const QByteArray password = settings.password.toUtf8();
     std::vector<const char *> keywords{"dbname", "client_encoding", "options", "fallback_application_name"};
     std::vector<const char *> values{dbname.constData(), "UTF8", options.constData(), "school-office"};

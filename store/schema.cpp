@@ -257,11 +257,9 @@ QString logTrigger(const TableShape &table, const QString &action, const QString
         .arg(table.name, action, event, when, row, historyKeyColumn(table.name), oldValues, newValues);
 }
 
-} // namespace
-
 // A change is the rows one transaction wrote (change_group: the id of its first
 // row); who is the operating-system account; the time is UTC.
-QStringList historyStatements()
+QStringList fileHistoryStatements()
 {
     return {
         QStringLiteral("CREATE TABLE change_log (id INTEGER PRIMARY KEY, change_group INTEGER NOT NULL,"
@@ -272,6 +270,122 @@ QStringList historyStatements()
         QStringLiteral("CREATE INDEX change_log_row ON change_log(table_name, row_key)"),
         QStringLiteral("CREATE INDEX change_log_group ON change_log(change_group)"),
     };
+}
+
+// The server's JSON text of the row's columns, compact and in the table's order as
+// a file writes it: `{"student_no":"S001","cname":null,...}`.
+QString serverAllValues(const TableShape &table, const QString &row)
+{
+    QStringList parts;
+    for (const QString &column : recordedColumns(table))
+        parts << QStringLiteral("'%1\"%2\":' || coalesce(to_json(%3.%2)::text, 'null')")
+                     .arg(parts.isEmpty() ? QString() : QStringLiteral(","), column, row);
+    return QStringLiteral("'{' || %1 || '}'").arg(parts.join(QLatin1String(" || ")));
+}
+
+// The same of the columns an update changed, each after a comma (empty when none).
+QString serverChangedValues(const TableShape &table, const QString &row)
+{
+    QStringList parts;
+    for (const QString &column : recordedColumns(table))
+        parts << QStringLiteral("CASE WHEN OLD.%1 IS DISTINCT FROM NEW.%1"
+                                " THEN ',\"%1\":' || coalesce(to_json(%2.%1)::text, 'null') END")
+                     .arg(column, row);
+    return QStringLiteral("concat(%1)").arg(parts.join(QLatin1String(", ")));
+}
+
+// One table's trigger function on the server. Each table has its own, naming its
+// columns, so the values are built by plain expressions: a generic one going through
+// the row as JSON cost fifteen times as much per row.
+//
+// Who is session_user, the role the clerk logged in as: the function runs as its
+// owner (SECURITY DEFINER), so a clerk's role needs no rights on change_log or its
+// sequence to save, and current_user would name the owner there. The change group
+// is the id of the transaction's first row, kept in a setting local to the
+// transaction.
+QString serverLogFunction(const TableShape &table)
+{
+    const QString key = historyKeyColumn(table.name);
+    return QStringLiteral(
+               "CREATE FUNCTION %1_log() RETURNS trigger LANGUAGE plpgsql"
+               " SECURITY DEFINER SET search_path FROM CURRENT AS $$\n"
+               "DECLARE\n"
+               "  old_values text;\n"
+               "  new_values text;\n"
+               "  written_id bigint;\n"
+               "  written_key text;\n"
+               "  change_id bigint;\n"
+               "  group_id text;\n"
+               "BEGIN\n"
+               "  IF TG_OP = 'INSERT' THEN\n"
+               "    new_values := %2;\n"
+               "    written_id := NEW.id;\n"
+               "    written_key := NEW.%3;\n"
+               "  ELSIF TG_OP = 'DELETE' THEN\n"
+               "    old_values := %4;\n"
+               "    written_id := OLD.id;\n"
+               "    written_key := OLD.%3;\n"
+               "  ELSE\n"
+               "    old_values := %5;\n"
+               "    IF old_values = '' THEN\n"
+               "      RETURN NULL;\n"
+               "    END IF;\n"
+               "    old_values := '{' || substr(old_values, 2) || '}';\n"
+               "    new_values := '{' || substr(%6, 2) || '}';\n"
+               "    written_id := NEW.id;\n"
+               "    written_key := NEW.%3;\n"
+               "  END IF;\n"
+               "  change_id := nextval('change_log_id_seq');\n"
+               "  group_id := nullif(current_setting('school.change_group', true), '');\n"
+               "  IF group_id IS NULL THEN\n"
+               "    group_id := change_id::text;\n"
+               "    PERFORM set_config('school.change_group', group_id, true);\n"
+               "  END IF;\n"
+               "  INSERT INTO change_log (id, change_group, changed_by, table_name, row_key, row_id, action,"
+               " old_values, new_values)\n"
+               "  VALUES (change_id, group_id::bigint, session_user, '%1', written_key, written_id, lower(TG_OP),"
+               " old_values, new_values);\n"
+               "  RETURN NULL;\n"
+               "END $$")
+        .arg(table.name, serverAllValues(table, QStringLiteral("NEW")), key,
+             serverAllValues(table, QStringLiteral("OLD")), serverChangedValues(table, QStringLiteral("OLD")),
+             serverChangedValues(table, QStringLiteral("NEW")));
+}
+
+// The same record on a server, written by the database's own triggers, so every
+// session's changes are in it, whatever program it is. A session that sets
+// school.history=off (the demo's bulk fill) is passed over by the trigger's
+// condition, before its function is called. The values are JSON text and the time
+// the same ISO 8601 UTC text as a file's, so both read alike.
+QStringList serverHistoryStatements()
+{
+    QStringList statements{
+        QStringLiteral("CREATE TABLE change_log (id bigint GENERATED BY DEFAULT AS IDENTITY"
+                       " (SEQUENCE NAME change_log_id_seq) PRIMARY KEY, change_group bigint NOT NULL,"
+                       " changed_at text COLLATE \"C\" NOT NULL DEFAULT"
+                       " to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
+                       " changed_by text, table_name text COLLATE \"C\" NOT NULL, row_key text COLLATE \"C\","
+                       " row_id bigint NOT NULL,"
+                       " action text NOT NULL CHECK (action IN ('insert', 'update', 'delete')),"
+                       " old_values text, new_values text)"),
+        QStringLiteral("CREATE INDEX change_log_row ON change_log(table_name, row_key)"),
+        QStringLiteral("CREATE INDEX change_log_group ON change_log(change_group)"),
+    };
+    for (const TableShape &table : tableShapes()) {
+        statements << serverLogFunction(table)
+                   << QStringLiteral("CREATE TRIGGER %1_log AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW"
+                                     " WHEN (current_setting('school.history', true) IS DISTINCT FROM 'off')"
+                                     " EXECUTE FUNCTION %1_log()")
+                          .arg(table.name);
+    }
+    return statements;
+}
+
+} // namespace
+
+QStringList historyStatements(const Dialect &dialect)
+{
+    return onServer(dialect) ? serverHistoryStatements() : fileHistoryStatements();
 }
 
 QString historyTriggerScript()
@@ -289,13 +403,9 @@ QString historyTriggerScript()
     return statements.join(QLatin1String(";\n")) + QLatin1Char(';');
 }
 
-// The history is kept in database files; on a server there is none yet.
 QStringList schemaStatements(const Dialect &dialect)
 {
-    QStringList statements = tableStatements(dialect) + indexStatements(dialect);
-    if (!onServer(dialect))
-        statements += historyStatements();
-    return statements;
+    return tableStatements(dialect) + indexStatements(dialect) + historyStatements(dialect);
 }
 
 void runInTransaction(Database &db, const QStringList &statements)

@@ -31,10 +31,11 @@ QString addRowVersionStatement(const QString &table);
 QStringList tableStatements(const Dialect &dialect);
 // ...and their indexes and triggers, which a bulk load runs after the rows.
 QStringList indexStatements(const Dialect &dialect);
-// The change history's change_log table and its indexes (database files only): what
-// `init` makes and what an upgrade of an older file runs to add the history.
-QStringList historyStatements();
-// The triggers that write into change_log, in the same transaction, what each
+// The change history's change_log table and its indexes in the engine's SQL (on a
+// server also the triggers that write it): what `init` makes and what an upgrade of
+// an older database runs to add the history.
+QStringList historyStatements(const Dialect &dialect);
+// The triggers that write into change_log of a file, in the same transaction, what each
 // insert, update and delete on the four tables changed: TEMP triggers, one script,
 // that the store's own connections create for themselves (the functions they call
 // exist there alone), so other programs write the file unlogged.

@@ -1,7 +1,6 @@
 #include "upgrade.h"
 
 #include "database.h"
-#include "engine.h"
 #include "schema.h"
 
 namespace store {
@@ -18,13 +17,11 @@ QStringList addRowVersions(Database &db)
     return statements;
 }
 
-// The history is kept in database files; a server has none yet.
 QStringList addHistory(Database &db)
 {
-    if (engine::isServerLocation(db.path())
-        || !db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
+    if (!db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
         return {};
-    return historyStatements();
+    return historyStatements(db.dialect());
 }
 
 } // namespace

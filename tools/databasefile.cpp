@@ -40,14 +40,16 @@ void build(const QString &path, const std::function<void(store::Database &)> &fi
     store::runInTransaction(*db, store::tableStatements(db->dialect()));
     if (fill)
         fill(*db);
-    store::runInTransaction(*db, store::indexStatements(db->dialect()) + store::historyStatements());
+    store::runInTransaction(*db, store::indexStatements(db->dialect()) + store::historyStatements(db->dialect()));
     db->Close();
 }
 
-// The schema's tables and the trigger functions of the server, dropped before a new schema.
+// The schema's tables, its history and the trigger functions of the server, dropped
+// before a new schema.
 const QStringList kServerDrops = {
-    "DROP TABLE IF EXISTS select_son, select_father, course, student_data CASCADE",
-    "DROP FUNCTION IF EXISTS student_no_carry(), sub_no_carry() CASCADE",
+    "DROP TABLE IF EXISTS select_son, select_father, course, student_data, change_log CASCADE",
+    "DROP FUNCTION IF EXISTS student_no_carry(), sub_no_carry(), student_data_log(), course_log(), select_father_log(),"
+    " select_son_log() CASCADE",
 };
 
 } // namespace

@@ -59,6 +59,7 @@ private slots:
     void wholeFileProblemsAreRefused_data();
     void wholeFileProblemsAreRefused();
     void aCancelledImportStoresNothing();
+    void anImportIsOneChangeInTheHistory();
 };
 
 void ImportTest::valuesAreCheckedAsTheEditorsCheckThem_data()
@@ -433,6 +434,39 @@ void ImportTest::aCancelledImportStoresNothing()
     QVERIFY(listener.rows.size() < 1000);
     QCOMPARE(fx.db.scalar("SELECT COUNT(*) FROM student_data").toInt(), 0);
     QVERIFY(!fx.database().inTransaction());
+}
+
+// An import is written into the history with its rows, as one change; a refused or
+// cancelled one leaves none there either.
+void ImportTest::anImportIsOneChangeInTheHistory()
+{
+    ExchangeFixture fx;
+    stockDatabase(fx.db);
+    const QString last = fx.db.scalar("SELECT coalesce(max(id), 0) FROM change_log").toString();
+    const QString changesSince = "SELECT table_name, row_key, action, change_group = (SELECT min(id) FROM change_log"
+                                 " WHERE id > " + last + ") FROM change_log WHERE id > " + last + " ORDER BY id";
+    RecordingListener refusing;
+    QVERIFY(!runImport(fx, ImportKind::Students, "student_no,cname,sex\nA0800011,甲,1\nA0800012,乙,m\n", refusing)
+                 .stored);
+    QByteArray many("student_no,cname\n");
+    for (int i = 0; i < 1000; ++i)
+        many += QByteArray("S") + QByteArray::number(i).rightJustified(7, '0') + ",名\n";
+    RecordingListener cancelling;
+    cancelling.cancelAtCall = 3;
+    QVERIFY(runImport(fx, ImportKind::Students, many, cancelling).cancelled);
+    QCOMPARE(rows(fx.db, changesSince), QStringList{});
+
+    RecordingListener listener;
+    QVERIFY(runImport(fx, ImportKind::Registrations,
+                      "register_no,student_no,register_date,sub_no\n"
+                      "200101010002,A0800002,2001/1/2,0003\n"
+                      "200101010002,A0800002,2001/1/2,0001\n",
+                      listener)
+                .stored);
+    QStringList changes = rows(fx.db, changesSince);
+    changes.sort();
+    QCOMPARE(changes, (QStringList{"select_father|200101010002|insert|1", "select_son|200101010002|insert|1",
+                                   "select_son|200101010002|insert|1"}));
 }
 
 QTEST_GUILESS_MAIN(ImportTest)

@@ -1003,8 +1003,9 @@ void Form4Test::failedSaveKeepsEdit_data()
                + TestDb::lockedText();
 }
 
-// A refused save stores nothing, keeps the mode and the input, and a corrected save
-// then stores the registration once with its courses.
+// A refused save stores nothing, in the history neither, keeps the mode and the
+// input, and a corrected save then stores the registration once with its courses,
+// one change in the history.
 void Form4Test::failedSaveKeepsEdit()
 {
     QFETCH(QString, registerNo);
@@ -1020,11 +1021,14 @@ void Form4Test::failedSaveKeepsEdit()
         s.pickInto(i + 1, picks[i]);
     if (!removedCourse.isEmpty())
         s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
+    const QString last = s.db.scalar("SELECT coalesce(max(id), 0) FROM change_log").toString();
+    const QString changes = "SELECT table_name || ' ' || action FROM change_log WHERE id > " + last + " ORDER BY id";
     if (lock)
         s.db.holdLock(true);
     s.press(Command::Save);
     if (lock)
         s.db.releaseLock();
+    QCOMPARE(rowsOf(s.db, changes), QStringList());
 
     QCOMPARE(s.dialogs->messages().size(), 1);
     QVERIFY2(s.dialogs->messages().first().contains(messagePart), qPrintable(s.dialogs->messages().first()));
@@ -1041,6 +1045,8 @@ void Form4Test::failedSaveKeepsEdit()
     QCOMPARE(s.dialogs->messages(), QStringList());
     QCOMPARE(coursesOf(s.db, "200103020009"), QStringList({"M101", "M103"}));
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
+    QCOMPARE(rowsOf(s.db, changes), (QStringList{"select_father insert", "select_son insert", "select_son insert"}));
+    QCOMPARE(s.db.scalar("SELECT count(DISTINCT change_group) FROM change_log WHERE id > " + last).toInt(), 1);
 }
 
 // Two clerks add the same register number: the one who saves second is told the number
@@ -1203,8 +1209,6 @@ void Form4Test::deleteIsOneChangeThatUndoBringsBack_data()
 // The history sees a Delete as the clerk does: one change, undone whole.
 void Form4Test::deleteIsOneChangeThatUndoBringsBack()
 {
-    if (TestDb::onServer())
-        QSKIP("the history of changes is kept in database files only");
     QFETCH(QString, style);
     QFETCH(int, dragFrom);
     QFETCH(int, dragTo);

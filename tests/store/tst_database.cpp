@@ -509,7 +509,7 @@ void TestDatabase::startupCheckSaysWhatIsWrong()
         // "table": the table left out; "table without column": the column left out;
         // beside a change history, whose triggers must not hide what is missing.
         OtherConnection other(path);
-        QVERIFY(other.exec(store::historyStatements().first()));
+        QVERIFY(other.exec(store::historyStatements(store::sqliteDialect()).first()));
         const QString table = file.section(' ', 0, 0);
         const QString column = file.section(' ', 2, 2);
         for (const store::TableShape &shape : store::tableShapes()) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <QtTest>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -26,21 +27,47 @@ QString shown(const Change &change)
     return QStringList{change.table, change.key, change.action, change.oldValues, change.newValues}.join(" | ");
 }
 
-// A school with two students, two courses and one registration of both courses;
-// the history of building it is left out of what the tests look at.
-void fillSmallSchool(TestDb &db)
-{
-    db.addStudent("S001", "王小明", "甲");
-    db.addStudent("S002", "李大同");
-    db.addCourse("C001", "國文", "3");
-    db.addCourse("C002", "英文", "2");
-    db.addRegistration("R001", "S001", "2026/09/01", {"C001", "C002"});
-}
-
 // A connection like the application's (foreign keys on, so deletes cascade).
 std::shared_ptr<Database> clerk(const TestDb &db)
 {
     return Database::OpenDatabase(db.path());
+}
+
+// Runs the statements; several are one save, in one transaction.
+void save(Database &db, const QStringList &statements)
+{
+    store::Transaction transaction(db);
+    for (const QString &statement : statements)
+        db.Execute(statement);
+    transaction.commit();
+}
+
+// A school with two students, two courses and one registration of both courses,
+// written by a clerk, so its history is the same on both engines; the tests look
+// at what comes after it.
+void fillSmallSchool(const TestDb &db)
+{
+    save(*clerk(db), {"INSERT INTO student_data (student_no, cname, class) VALUES ('S001', '王小明', '甲')",
+                      "INSERT INTO student_data (student_no, cname) VALUES ('S002', '李大同')",
+                      "INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '國文', '3')",
+                      "INSERT INTO course (sub_no, sub_name, credit) VALUES ('C002', '英文', '2')",
+                      "INSERT INTO select_father (register_no, student_no, register_date)"
+                      " VALUES ('R001', 'S001', '2026/09/01')",
+                      "INSERT INTO select_son (register_no, sub_no) VALUES ('R001', 'C001')",
+                      "INSERT INTO select_son (register_no, sub_no) VALUES ('R001', 'C002')"});
+}
+
+// A database made before the history was kept: on a server without the trigger
+// that writes it, too.
+void dropHistory(TestDb &db)
+{
+    db.exec("DROP TABLE change_log");
+    if (!TestDb::onServer())
+        return;
+    for (const QString &table : store::requiredTables()) {
+        db.exec(QString("DROP TRIGGER %1_log ON %1").arg(table));
+        db.exec(QString("DROP FUNCTION %1_log()").arg(table));
+    }
 }
 
 qint64 lastChangeId(Database &db)
@@ -110,6 +137,28 @@ QString osUser()
     return account ? QString::fromLocal8Bit(account->pw_name) : QString();
 }
 
+// Who the history names for the clerk on `db`: the operating-system account on a
+// file, the role logged in on a server.
+QString who(Database &db)
+{
+    if (!TestDb::onServer())
+        return osUser();
+    store::Statement role = db.Read("SELECT session_user");
+    return role.next() ? role.text(0) : QString();
+}
+
+// Another clerk at another PC: on a server, a role of their own holding only the
+// rights on the tables the office's set-up grants (none on the history's sequence).
+std::shared_ptr<Database> otherClerk(TestDb &db)
+{
+    if (!TestDb::onServer())
+        return clerk(db);
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_li LOGIN;"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+    db.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO clerk_li");
+    return Database::OpenDatabase(TestDb::serverDatabase(QUrl(db.path()).path().mid(1), "clerk_li"));
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -129,6 +178,7 @@ private slots:
     void undoPutsRowsBack_data();
     void undoPutsRowsBack();
     void undoIsRefusedAfterAnotherChange();
+    void undoIsRefusedAfterAnotherClerksChange();
     void undoneUpdateIsAChangeToAnEditor();
 };
 
@@ -169,10 +219,9 @@ void TestHistory::eachWriteIsRecordedAsOneChange_data()
                        "select_father | R001 | delete | {\"register_no\":\"R001\",\"student_no\":\"S001\","
                        "\"register_date\":\"2026/09/01\"} | "};
     QTest::newRow("registration added in one save")
-        << QStringList{"BEGIN IMMEDIATE",
-                       "INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
+        << QStringList{"INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
                        "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C001')",
-                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C002')", "COMMIT"}
+                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C002')"}
         << QStringList{"select_father | R002 | insert |  | {\"register_no\":\"R002\",\"student_no\":\"S002\","
                        "\"register_date\":\"d\"}",
                        "select_son | R002 | insert |  | {\"register_no\":\"R002\",\"sub_no\":\"C001\"}",
@@ -192,8 +241,7 @@ void TestHistory::eachWriteIsRecordedAsOneChange()
     fillSmallSchool(db);
     const std::shared_ptr<Database> connection = clerk(db);
     const qint64 before = lastChangeId(*connection);
-    for (const QString &statement : statements)
-        connection->Execute(statement);
+    save(*connection, statements);
 
     const QList<Change> changes = changesAfter(*connection, before);
     QStringList found;
@@ -205,7 +253,7 @@ void TestHistory::eachWriteIsRecordedAsOneChange()
     QCOMPARE(found, expected);
     for (const Change &change : changes) {
         QCOMPARE(change.group, changes.first().id);
-        QCOMPARE(change.who, osUser());
+        QCOMPARE(change.who, who(*connection));
         QVERIFY(QDateTime::fromString(change.when, Qt::ISODateWithMs).isValid());
     }
 }
@@ -260,7 +308,7 @@ void TestHistory::changesAreFilteredAndNewestFirst()
 void TestHistory::anOlderFileWithoutHistoryStillWorks()
 {
     TestDb db;
-    db.exec("DROP TABLE change_log");
+    dropHistory(db);
     std::shared_ptr<Database> connection = clerk(db);
     QVERIFY(!store::hasHistory(*connection));
     connection->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S003', '陳一')");
@@ -268,7 +316,7 @@ void TestHistory::anOlderFileWithoutHistoryStillWorks()
 
     // The statements an upgrade runs add the history, which the connections opened
     // from then on write.
-    store::runInTransaction(*connection, store::historyStatements());
+    store::runInTransaction(*connection, store::historyStatements(connection->dialect()));
     QVERIFY(store::hasHistory(*connection));
     connection = clerk(db);
     connection->Execute("DELETE FROM student_data");
@@ -294,6 +342,8 @@ void TestHistory::anotherProgramWritesUnlogged_data()
 // connection of ours open at the same time goes on writing it.
 void TestHistory::anotherProgramWritesUnlogged()
 {
+    if (TestDb::onServer())
+        QSKIP("a file's own triggers: a server's are the database's, and log every session");
     QFETCH(QString, statement);
     QFETCH(QString, check);
     TestDb db;
@@ -319,7 +369,8 @@ void TestHistory::connectionsWithoutHistoryWriteUnlogged_data()
     QTest::newRow("read-only") << true << true;
 }
 
-// A connection that writes no history makes none of its triggers.
+// A connection that writes no history makes none of its triggers on a file; on a
+// server the database's triggers pass over its rows, while other clerks' are logged.
 void TestHistory::connectionsWithoutHistoryWriteUnlogged()
 {
     QFETCH(bool, history);
@@ -330,13 +381,18 @@ void TestHistory::connectionsWithoutHistoryWriteUnlogged()
     options.history = history;
     options.readOnly = readOnly;
     const std::shared_ptr<Database> connection = Database::Open(db.path(), options);
-    store::Statement triggers = connection->Read("SELECT count(*) FROM sqlite_temp_master");
-    QVERIFY(triggers.next());
-    QCOMPARE(triggers.integer(0), 0);
+    if (!TestDb::onServer()) {
+        store::Statement triggers = connection->Read("SELECT count(*) FROM sqlite_temp_master");
+        QVERIFY(triggers.next());
+        QCOMPARE(triggers.integer(0), 0);
+    }
     const qint64 before = lastChangeId(*connection);
     if (!readOnly)
         connection->Execute("DELETE FROM select_father");
     QCOMPARE(lastChangeId(*connection), before);
+
+    clerk(db)->Execute("DELETE FROM course WHERE sub_no = 'C001'");
+    QCOMPARE(changesAfter(*connection, before).size(), 1);
 }
 
 void TestHistory::undoPutsRowsBack_data()
@@ -347,9 +403,8 @@ void TestHistory::undoPutsRowsBack_data()
     QTest::newRow("a delete") << QStringList{"DELETE FROM course WHERE sub_no = 'C002'"};
     QTest::newRow("a registration delete") << QStringList{"DELETE FROM select_father WHERE register_no = 'R001'"};
     QTest::newRow("a registration added")
-        << QStringList{"BEGIN IMMEDIATE",
-                       "INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
-                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C001')", "COMMIT"};
+        << QStringList{"INSERT INTO select_father (register_no, student_no, register_date) VALUES ('R002', 'S002', 'd')",
+                       "INSERT INTO select_son (register_no, sub_no) VALUES ('R002', 'C001')"};
     QTest::newRow("a renumbering carried to the registrations")
         << QStringList{"UPDATE student_data SET student_no = 'S101' WHERE student_no = 'S001'"};
     QTest::newRow("a registration renumbered with its courses")
@@ -364,8 +419,7 @@ void TestHistory::undoPutsRowsBack()
     const QList<QVariantList> before = allRows(db);
     const std::shared_ptr<Database> connection = clerk(db);
     const qint64 last = lastChangeId(*connection);
-    for (const QString &statement : statements)
-        connection->Execute(statement);
+    save(*connection, statements);
     QVERIFY(allRows(db) != before);
     const qint64 group = changesAfter(*connection, last).first().group;
 
@@ -406,19 +460,60 @@ void TestHistory::undoIsRefusedAfterAnotherChange()
     connection->Execute("UPDATE student_data SET cname = '再改' WHERE student_no = 'S001'");
     // A new registration under the deleted one's number.
     connection->Execute("INSERT INTO select_father (register_no, student_no) VALUES ('R001', 'S002')");
+    // A new course under a deleted one's number, as a row of its own (a new id on
+    // both engines, so the id alone does not show it).
+    connection->Execute("DELETE FROM course WHERE sub_no = 'C001'");
+    const qint64 dropped = latestGroup(*connection);
+    connection->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '數學', '1')");
     const QList<QVariantList> rows = allRows(db);
     const qint64 last = lastChangeId(*connection);
 
     const StoreError changed = storeFailure([&] { store::undoChange(*connection, renamed); });
     QCOMPARE(changed.kind(), StoreError::Kind::Conflict);
-    QVERIFY2(changed.description().contains("student_data S001 was changed since, by " + osUser()),
+    QVERIFY2(changed.description().contains("student_data S001 was changed since, by " + who(*connection)),
              qPrintable(changed.description()));
     const StoreError taken = storeFailure([&] { store::undoChange(*connection, deleted); });
     QCOMPARE(taken.kind(), StoreError::Kind::Conflict);
-    QVERIFY2(taken.description().contains("select_father R001 was changed since, by " + osUser()),
+    QVERIFY2(taken.description().contains("select_father R001 was changed since, by " + who(*connection)),
              qPrintable(taken.description()));
+    const StoreError reused = storeFailure([&] { store::undoChange(*connection, dropped); });
+    QCOMPARE(reused.kind(), StoreError::Kind::Conflict);
+    QVERIFY2(reused.description().contains("course C001 was changed since, by " + who(*connection)),
+             qPrintable(reused.description()));
     QCOMPARE(allRows(db), rows);
     QCOMPARE(lastChangeId(*connection), last);
+}
+
+// Two clerks at once: the first one's change, changed again by the second, stays as
+// the second left it; the message names the second clerk, whom the history names
+// (on a server, their role).
+void TestHistory::undoIsRefusedAfterAnotherClerksChange()
+{
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> first = clerk(db);
+    const std::shared_ptr<Database> second = otherClerk(db);
+    first->Execute("UPDATE course SET sub_name = '國語' WHERE sub_no = 'C001'");
+    const qint64 renamed = latestGroup(*first);
+    save(*second, {"UPDATE course SET sub_name = '國學', credit = '4' WHERE sub_no = 'C001'",
+                   "INSERT INTO course (sub_no, sub_name, credit) VALUES ('C003', '數學', '1')"});
+    const QList<Change> theirs = changesAfter(*first, renamed);
+    QCOMPARE(theirs.size(), 2);
+    for (const Change &change : theirs)
+        QCOMPARE(change.who, who(*second));
+    const QList<QVariantList> rows = allRows(db);
+
+    const StoreError refused = storeFailure([&] { store::undoChange(*first, renamed); });
+    QCOMPARE(refused.kind(), StoreError::Kind::Conflict);
+    QVERIFY2(refused.description().contains("course C001 was changed since, by " + who(*second)),
+             qPrintable(refused.description()));
+    QCOMPARE(allRows(db), rows);
+
+    // The second clerk's own change is theirs to undo, and is undone whole.
+    store::undoChange(*second, theirs.first().group);
+    QCOMPARE(db.read("SELECT sub_name, credit FROM course WHERE sub_no = 'C001'"),
+             (QList<QVariantList>{{"國語", "3"}}));
+    QCOMPARE(db.scalar("SELECT count(*) FROM course").toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

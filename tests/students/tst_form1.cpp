@@ -340,8 +340,6 @@ void TestForm1::everyBoxAtItsLimitInChinese()
 // The history holds what a Modify's Save changed and nothing the clerk left alone.
 void TestForm1::modifySaveRecordsTheChangedColumnOnly()
 {
-    if (TestDb::onServer())
-        QSKIP("the history of changes is kept in database files only");
     TestDb db;
     db.insert("student_data", {"student_no", "cname", "sex"}, {"A0800001", "王小明", "1"});
     Editor ed(db);

@@ -117,6 +117,7 @@ private slots:
     void serverBackupRestoreAndVerify();
     void serverBackupNamesTheClientItLacks_data();
     void serverBackupNamesTheClientItLacks();
+    void serverKeepsTheHistory();
 
 private:
     QTemporaryDir m_dir;
@@ -765,6 +766,57 @@ void ToolsTest::serverBackupNamesTheClientItLacks()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message) && run.err.contains("postgresql-client-"), qPrintable(run.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// On a server init makes the history and demo leaves its rows out of it; history
+// prints what a clerk's role changed; upgrade adds the history to a database made
+// without it, once; init --force starts it again.
+void ToolsTest::serverKeepsTheHistory()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    const QString uri = emptyServerDatabase("tools_history");
+    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
+    QCOMPARE(schoolDb({"demo", uri, "--students", "20", "--courses", "5", "--registrations", "10"}).exitCode, 0);
+    QCOMPARE(scalar(uri, "SELECT count(*) FROM change_log").toInt(), 0);
+
+    open(uri)->Execute("UPDATE student_data SET cname = '王大明' WHERE student_no = 'A0800001'");
+    const Run printed = schoolDb({"history", uri, "--table", "student_data"});
+    QCOMPARE(printed.exitCode, 0);
+    const QStringList lines = printed.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    const QStringList change = lines.at(1).split('\t');
+    QCOMPARE(change.at(1), scalar(uri, "SELECT session_user").toString());
+    QCOMPARE(change.mid(3, 3), (QStringList{"student_data", "A0800001", "update"}));
+    QCOMPARE(change.at(7), QString("{\"cname\":\"王大明\"}"));
+
+    // A database made before the history was kept.
+    {
+        const auto db = open(uri);
+        for (const QString &table : store::requiredTables()) {
+            db->Execute(QString("DROP TRIGGER %1_log ON %1").arg(table));
+            db->Execute(QString("DROP FUNCTION %1_log()").arg(table));
+        }
+        db->Execute("DROP TABLE change_log");
+    }
+    const Run older = schoolDb({"history", uri});
+    QCOMPARE(older.exitCode, 1);
+    QVERIFY2(older.err.contains("keeps no history"), qPrintable(older.err));
+    Run run = schoolDb({"upgrade", uri});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(": Added the history of changes"), qPrintable(run.out));
+    QVERIFY2(!run.out.contains("row version"), qPrintable(run.out));
+    open(uri)->Execute("DELETE FROM course WHERE sub_no = '0001'");
+    QCOMPARE(rows(uri, "SELECT table_name, row_key, action FROM change_log ORDER BY id"),
+             (QList<QVariantList>{{"course", "0001", "delete"}}));
+    run = schoolDb({"upgrade", uri});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("is up to date: nothing to do"), qPrintable(run.out));
+
+    QCOMPARE(schoolDb({"init", uri, "--force"}).exitCode, 0);
+    QCOMPARE(scalar(uri, "SELECT count(*) FROM change_log").toInt(), 0);
+    open(uri)->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', 'x', '1')");
+    QCOMPARE(scalar(uri, "SELECT count(*) FROM change_log").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(ToolsTest)
