@@ -56,6 +56,11 @@ public:
     // Rows written by the last run that went to its end.
     virtual qint64 changes() const = 0;
 
+    // Every later run yields at most `rows` rows (a LIMIT bound with it); 0 when
+    // unknown. An engine that hands rows out one at a time as they arrive, so a large
+    // read never sits whole in memory, may then read a run's rows in one piece.
+    virtual void expectAtMost(int rows) { (void)rows; }
+
     // Known from preparing on.
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;
@@ -84,6 +89,15 @@ public:
 
     // The table's column names in order, or an empty list when there is no such table.
     virtual QStringList tableColumns(const QString &table) = 0;
+    // True when the column holds a value in every row and no two rows hold the same
+    // (a required unique key): ordering by it alone then orders the rows fully. An
+    // engine whose reads need not know may say false.
+    virtual bool uniqueAndRequired(const QString &table, const QString &column)
+    {
+        (void)table;
+        (void)column;
+        return false;
+    }
 
     // Copies the whole database, as committed at one moment, into the empty file at
     // `path`; a writer elsewhere is waited for as long as a statement would wait.

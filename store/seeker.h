@@ -73,6 +73,7 @@ private:
     QString m_id;        // the base table's identity, qualified
     QString m_key;       // the order key as compared
     bool m_keyIsId = false;
+    bool m_keyAlone = false;   // the key is a required unique one: the identity breaks no ties
     QString m_whereBody; // the statement's own condition, without WHERE
     QString m_tail;      // what the row statements read after the select list
     Columns m_columns;

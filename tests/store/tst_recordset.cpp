@@ -896,11 +896,13 @@ void TestRecordset::countsAndEmptiness()
 void TestRecordset::readsGoThroughIndexes_data()
 {
     QTest::addColumn<int>("statement");
-    QTest::newRow("students") << 0;
-    QTest::newRow("courses") << 1;
-    QTest::newRow("registration headers") << 2;
-    QTest::newRow("all selections") << 3;
-    QTest::newRow("selections of one registration") << 4;
+    // Ordered by a required unique key: its index alone gives the order.
+    QTest::addColumn<bool>("uniqueKey");
+    QTest::newRow("students") << 0 << true;
+    QTest::newRow("courses") << 1 << true;
+    QTest::newRow("registration headers") << 2 << true;
+    QTest::newRow("all selections") << 3 << false;
+    QTest::newRow("selections of one registration") << 4 << false;
 }
 
 // Every statement that reads a window or a row starts from an index on its order
@@ -909,6 +911,7 @@ void TestRecordset::readsGoThroughIndexes_data()
 void TestRecordset::readsGoThroughIndexes()
 {
     QFETCH(int, statement);
+    QFETCH(bool, uniqueKey);
     const store::Query queries[] = {store::statements::students(), store::statements::courses(),
                                     store::statements::registrationHeaders(), store::statements::allSelections(),
                                     store::statements::selectionsOf("200101010001")};
@@ -925,9 +928,10 @@ void TestRecordset::readsGoThroughIndexes()
             // asked for as for a large one.
             db->Execute("SET enable_seqscan = off");
             store::Statement plan = db->Read("EXPLAIN " + text, values);
-            // An index on the order key alone leaves rows of an equal key to sort among
-            // themselves (Incremental Sort). What may be sorted whole: rows of a null
-            // key, which a required key has none of, and one registration's few rows.
+            // An index on an order key that is not unique leaves rows of an equal key to
+            // sort among themselves (Incremental Sort); a unique one needs no sort at all.
+            // What may be sorted whole: rows of a null key, which a required key has none
+            // of, and one registration's few rows.
             static const QRegularExpression nullKey("IS NULL( AND \\S+ [<>] \\?)? ORDER BY");
             const bool fewRows = text.contains(nullKey) || !query.where.isEmpty();
             static const QRegularExpression fullSort("(^|->\\s*)Sort\\b");
@@ -935,6 +939,7 @@ void TestRecordset::readsGoThroughIndexes()
                 const QString step = plan.text(0);
                 QVERIFY2(!step.contains("Seq Scan"), qPrintable(step + " in " + text));
                 QVERIFY2(fewRows || !step.contains(fullSort), qPrintable(step + " in " + text));
+                QVERIFY2(fewRows || !uniqueKey || !step.contains("Sort"), qPrintable(step + " in " + text));
             }
             continue;
         }
