@@ -60,6 +60,10 @@ public:
     // unknown. An engine that hands rows out one at a time as they arrive, so a large
     // read never sits whole in memory, may then read a run's rows in one piece.
     virtual void expectAtMost(int rows) { (void)rows; }
+    // Starts the run now, without waiting for its rows, so that a server works on them
+    // while the caller goes on; next() then reads them. False, and nothing done, for an
+    // engine in the process, which runs the statement at the first next() anyway.
+    virtual bool send() { return false; }
 
     // Known from preparing on.
     virtual int columnCount() const = 0;
@@ -102,6 +106,10 @@ public:
     // Copies the whole database, as committed at one moment, into the empty file at
     // `path`; a writer elsewhere is waited for as long as a statement would wait.
     virtual void copyTo(const QString &path) = 0;
+
+    // The version of the engine this connection works with: the server's own, or the
+    // library's in this process, as About shows it ("15.5", "3.40.1").
+    virtual QString engineVersion() const { return QString(); }
 
     // Requests sent to the server and waited for so far (none for an engine in the
     // process): what a command costs over a network, for benchmarks.

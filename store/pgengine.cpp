@@ -188,6 +188,13 @@ public:
     qint64 changes() const override { return m_changes; }
 
     void expectAtMost(int rows) override { m_inOnePiece = rows > 0 && rows <= kMostRowsInOneResult; }
+
+    bool send() override
+    {
+        if (m_state == State::Idle)
+            start();
+        return true;
+    }
     int columnCount() const override { return int(m_names.size()); }
     QString columnName(int column) const override { return m_names.at(column); }
 
@@ -421,6 +428,12 @@ public:
 
     const QString &name() const override { return m_name; }
     bool lost() const override { return !m_session->conn || PQstatus(m_session->conn) == CONNECTION_BAD; }
+    // Told by the server as the session started: no request of its own.
+    QString engineVersion() const override
+    {
+        const char *version = m_session->conn ? PQparameterStatus(m_session->conn, "server_version") : nullptr;
+        return version ? QString::fromUtf8(version) : QString();
+    }
     qint64 roundTrips() const override { return m_session->roundTrips; }
 
 private:

@@ -156,8 +156,11 @@ Statement &Seeker::statement(Kind kind)
     // A lost connection is opened again first; what was prepared on it is prepared anew.
     m_db.connection();
     std::optional<Statement> &slot = m_statements[size_t(kind)];
-    if (!slot || slot->stale())
+    if (!slot || slot->stale()) {
+        if (kind == After)
+            m_ahead.reset();
         slot.emplace(m_db.Prepare(text(kind)));
+    }
     return *slot;
 }
 
@@ -192,9 +195,16 @@ Window Seeker::newWindow(int limit) const
 int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, int limit, Window &window)
 {
     Statement &s = statement(kind);
+    if (kind == After)
+        m_ahead.reset();   // binding ends the run started ahead
     engine::Statement &prepared = bound(s, anchor, withKey);
     prepared.bindInteger(prepared.parameterCount() - 1, limit);
     prepared.expectAtMost(limit);
+    return collect(prepared, limit, window);
+}
+
+int Seeker::collect(engine::Statement &prepared, int limit, Window &window)
+{
     int read = 0;
     while (read < limit && prepared.next()) {
         window.append(prepared, m_columns, m_rowTail);
@@ -206,11 +216,31 @@ int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, i
     return read;
 }
 
+void Seeker::readForwardAhead(const Anchor &from, int limit)
+{
+    // Rows read ahead inside a transaction could be ones it then rolls back.
+    if (from.key.isNull() || m_db.inTransaction())
+        return;
+    Statement &s = statement(After);
+    m_ahead.reset();
+    engine::Statement &prepared = bound(s, from, true);
+    prepared.bindInteger(prepared.parameterCount() - 1, limit);
+    prepared.expectAtMost(limit);
+    if (prepared.send())
+        m_ahead = Ahead{from.key.toByteArray(), from.id, limit};
+}
+
 Window Seeker::readForward(const std::optional<Anchor> &from, int limit)
 {
     Window window = newWindow(limit);
     if (from && !from->key.isNull()) {
-        fill(After, from, true, limit, window);
+        Statement &s = statement(After);
+        if (m_ahead && m_ahead->id == from->id && m_ahead->limit == limit && m_ahead->key == from->key) {
+            m_ahead.reset();
+            collect(s.prepared(), limit, window);
+        } else {
+            fill(After, from, true, limit, window);
+        }
         return window;
     }
     if (!m_keyIsId)

@@ -197,6 +197,7 @@ private slots:
     void walkMatchesAModel();
     void passMeetsChangesOfAnotherConnection_data();
     void passMeetsChangesOfAnotherConnection();
+    void passGoesOnAcrossOtherWork();
     void savedRowIsFoundInItsPlace();
     void countsAndEmptiness();
     void readsGoThroughIndexes_data();
@@ -823,6 +824,58 @@ void TestRecordset::passMeetsChangesOfAnotherConnection()
         const QString key = row[0].toString();
         QVERIFY2(met.contains(key) != unseen.contains(key), qPrintable(key));
     }
+}
+
+// A long pass reads its next window ahead while it uses the current one. Whatever
+// else runs on the same database meanwhile (another set's find, a write, a
+// transaction, a turn back and forward again), the pass meets every row once, in order.
+void TestRecordset::passGoesOnAcrossOtherWork()
+{
+    TestDb fixture;
+    addNumberedStudents(fixture, 6000);
+    fixture.addCourse("0001", "Math", "1");
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    auto other = db->OpenRecordset(store::statements::students());
+    QStringList pass;
+    int credit = 1;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        pass << studentNo(*rs);
+        switch (pass.size() % 1500) {
+        case 100:
+            other->FindFirst("student_no", "S00007");
+            QCOMPARE(studentNo(*other), QString("S00007"));
+            break;
+        case 400:
+            QCOMPARE(db->Execute("UPDATE course SET credit = ?", {++credit}), 1);
+            break;
+        case 700: {
+            store::Transaction transaction(*db);
+            db->Execute("UPDATE course SET credit = ?", {++credit});
+            transaction.commit();
+            break;
+        }
+        case 1000:
+            // Back across a window and on again, and a find elsewhere: what was asked
+            // for ahead is of no use.
+            for (int i = 0; i < 600; ++i)
+                rs->MovePrevious();
+            for (int i = 0; i < 600; ++i)
+                rs->MoveNext();
+            QCOMPARE(studentNo(*rs), pass.last());
+            // Elsewhere and on from there, then back to go on with the pass.
+            rs->FindFirst("student_no", "S00100");
+            rs->MoveNext();
+            QCOMPARE(studentNo(*rs), QString("S00101"));
+            rs->FindFirst("student_no", pass.last());
+            break;
+        }
+    }
+    QStringList expected;
+    for (int i = 1; i <= 6000; ++i)
+        expected << QString("S%1").arg(i, 5, 10, QChar('0'));
+    QCOMPARE(pass, expected);
+    QCOMPARE(fixture.scalar("SELECT credit FROM course").toInt(), credit);
 }
 
 // A row added through the set is found after Requery in its place, between its
