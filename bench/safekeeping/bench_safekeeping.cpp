@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -121,4 +122,14 @@ BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_SqliteShellBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (bench::onServer()) {
+        std::fprintf(stderr, "bench_safekeeping: backups are the database files'; unset SCHOOL_BENCH_POSTGRES\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
