@@ -117,33 +117,29 @@ void BM_Previous(benchmark::State &state)
     trips.stop();
 }
 
-void BM_Bottom(benchmark::State &state)
+// A jump from one end of the set to the other: `from` pressed untimed, then `to`.
+void jumpBetweenEnds(benchmark::State &state, const QString &from, const QString &to)
 {
     OpenEditor editor(bench::demoDatabase(students(state)));
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
-        editor.click(QStringLiteral("Command2_0"));
+        editor.click(from);
         state.ResumeTiming();
         trips.start();
-        editor.click(QStringLiteral("Command2_3"));
+        editor.click(to);
         trips.stop();
     }
 }
 
-// Top from the last student.
+void BM_Bottom(benchmark::State &state)
+{
+    jumpBetweenEnds(state, QStringLiteral("Command2_0"), QStringLiteral("Command2_3"));
+}
+
 void BM_Top(benchmark::State &state)
 {
-    OpenEditor editor(bench::demoDatabase(students(state)));
-    bench::RoundTrips trips(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.click(QStringLiteral("Command2_3"));
-        state.ResumeTiming();
-        trips.start();
-        editor.click(QStringLiteral("Command2_0"));
-        trips.stop();
-    }
+    jumpBetweenEnds(state, QStringLiteral("Command2_3"), QStringLiteral("Command2_0"));
 }
 
 // A student three quarters down, found on an editor just opened (on its first student).
