@@ -91,15 +91,17 @@ QString keyboardKeysText()
 QString aboutText()
 {
     const bool open = Module1::db && Module1::db->isOpen();
+    const QString engine = open ? store::engineName(*Module1::db) : store::engineName();
+    const QString version = open ? store::engineVersion(*Module1::db) : store::engineVersion();
     return QStringLiteral("School Office %1\n"
                           "Student records, courses, course registrations and the course selection report.\n"
                           "\n"
                           "Database: %2\n"
-                          "Engine: %3 %4\n"
-                          "Qt: %5")
+                          "Engine: %3\n"
+                          "Qt: %4")
         .arg(QStringLiteral(SCHOOL_OFFICE_VERSION),
              open ? QDir::toNativeSeparators(Module1::db->path()) : QStringLiteral("none open"),
-             store::engineName(), store::engineVersion(), QString::fromLatin1(qVersion()));
+             (engine + u' ' + version).trimmed(), QString::fromLatin1(qVersion()));
 }
 
 void addHelpMenu(Form2 &form)

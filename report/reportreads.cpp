@@ -2,6 +2,8 @@
 
 #include "database.h"
 
+#include <limits>
+
 namespace report {
 
 namespace {
@@ -44,8 +46,10 @@ TextRows ReportReads::courses()
 
 TextRows ReportReads::courseSelections(const QString &subNo, int offset, int limit)
 {
+    // "To the end" as every engine takes it: a server refuses a negative LIMIT.
+    const qint64 rows = limit < 0 ? std::numeric_limits<qint64>::max() : limit;
     return read("SELECT " + kSelectionColumns + kOneCourse + " ORDER BY s.id LIMIT ? OFFSET ?",
-                {subNo, limit, offset});
+                {subNo, rows, offset});
 }
 
 TextRows ReportReads::countCourseSelections(const QString &subNo, qint64 after, int limit)

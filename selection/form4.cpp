@@ -262,14 +262,15 @@ bool Form4::openStudentsAndCourses()
 {
     store::Database &db = Module1::database();
     Module1::rsStudent = db.OpenRecordset(store::statements::students());
-    if (Module1::rsStudent->RecordCount() == 0) {
+    // Whether there are rows reads one; a count would read them all.
+    if (Module1::rsStudent->IsEmpty()) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
                                         ui::Dialogs::Icon::Critical);
         return false;
     }
     Module1::rsCourse = db.OpenRecordset(store::statements::courses());
-    if (Module1::rsCourse->RecordCount() == 0) {
+    if (Module1::rsCourse->IsEmpty()) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
                                         ui::Dialogs::Icon::Critical);

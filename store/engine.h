@@ -56,6 +56,15 @@ public:
     // Rows written by the last run that went to its end.
     virtual qint64 changes() const = 0;
 
+    // Every later run yields at most `rows` rows (a LIMIT bound with it); 0 when
+    // unknown. An engine that hands rows out one at a time as they arrive, so a large
+    // read never sits whole in memory, may then read a run's rows in one piece.
+    virtual void expectAtMost(int rows) { (void)rows; }
+    // Starts the run now, without waiting for its rows, so that a server works on them
+    // while the caller goes on; next() then reads them. False, and nothing done, for an
+    // engine in the process, which runs the statement at the first next() anyway.
+    virtual bool send() { return false; }
+
     // Known from preparing on.
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;
@@ -84,10 +93,23 @@ public:
 
     // The table's column names in order, or an empty list when there is no such table.
     virtual QStringList tableColumns(const QString &table) = 0;
+    // True when the column holds a value in every row and no two rows hold the same
+    // (a required unique key): ordering by it alone then orders the rows fully. An
+    // engine whose reads need not know may say false.
+    virtual bool uniqueAndRequired(const QString &table, const QString &column)
+    {
+        (void)table;
+        (void)column;
+        return false;
+    }
 
     // Copies the whole database, as committed at one moment, into the empty file at
     // `path`; a writer elsewhere is waited for as long as a statement would wait.
     virtual void copyTo(const QString &path) = 0;
+
+    // The version of the engine this connection works with: the server's own, or the
+    // library's in this process, as About shows it ("15.5", "3.40.1").
+    virtual QString engineVersion() const { return QString(); }
 
     // Requests sent to the server and waited for so far (none for an engine in the
     // process): what a command costs over a network, for benchmarks.

@@ -1,5 +1,9 @@
 #include "engineinfo.h"
 
+#include "database.h"
+#include "dialect.h"
+#include "engine.h"
+
 #include <sqlite3.h>
 
 namespace store {
@@ -13,6 +17,20 @@ QString engineVersion()
 {
     // The library loaded at run time, which Qt's SQLite driver uses too.
     return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString engineName(const Database &db)
+{
+    return db.dialect().name;
+}
+
+QString engineVersion(Database &db)
+{
+    try {
+        return db.connection().engineVersion();
+    } catch (const StoreError &) {
+        return QString();
+    }
 }
 
 } // namespace store

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <libpq-fe.h>
+#include <map>
 #include <vector>
 
 namespace store::engine {
@@ -14,6 +15,10 @@ namespace {
 
 // The oldest server whose SQL the schema and the statements are written for.
 constexpr int kOldestServer = 150000;
+// The most rows a run reads in one result rather than one result per row: a record
+// set's window. One result per row costs a copy of the row's description each, which
+// made a window's read take half again as long.
+constexpr int kMostRowsInOneResult = 4096;
 
 // PostgreSQL's type identities of the results the store reads as numbers.
 enum TypeOid : Oid {
@@ -137,17 +142,29 @@ public:
             return false;
         if (m_state == State::Idle)
             start();
-        clearRow();
+        if (m_rows && ++m_row < PQntuples(m_rows))
+            return true;
+        clearRows();
+        if (m_state == State::LastRows) {
+            m_state = State::Done;
+            return false;
+        }
         PGresult *result = nextResult();
         switch (result ? PQresultStatus(result) : PGRES_TUPLES_OK) {
         case PGRES_SINGLE_TUPLE:
-            m_row = result;
+            m_rows = result;
             return true;
         case PGRES_TUPLES_OK:
         case PGRES_COMMAND_OK:
             m_changes = result ? std::atoll(PQcmdTuples(result)) : 0;
-            PQclear(result);
             endRun();
+            // A run read in one piece hands its rows out from here, the connection already free.
+            if (result && PQntuples(result) > 0) {
+                m_rows = result;
+                m_state = State::LastRows;
+                return true;
+            }
+            PQclear(result);
             m_state = State::Done;
             return false;
         default: {
@@ -162,37 +179,48 @@ public:
 
     void reset() override
     {
-        clearRow();
+        clearRows();
         if (m_state == State::Running)
             endRun();
         m_state = State::Idle;
     }
 
     qint64 changes() const override { return m_changes; }
+
+    void expectAtMost(int rows) override { m_inOnePiece = rows > 0 && rows <= kMostRowsInOneResult; }
+
+    bool send() override
+    {
+        if (m_state == State::Idle)
+            start();
+        return true;
+    }
     int columnCount() const override { return int(m_names.size()); }
     QString columnName(int column) const override { return m_names.at(column); }
 
     QByteArrayView text(int column) override
     {
-        if (!m_row || PQgetisnull(m_row, 0, column))
+        if (isNull(column))
             return {};
+        const char *value = PQgetvalue(m_rows, m_row, column);
         // A truth value reads as SQLite gives it, 1 or 0.
         if (m_types[size_t(column)] == Bool)
-            return *PQgetvalue(m_row, 0, column) == 't' ? QByteArrayView("1") : QByteArrayView("0");
-        return QByteArrayView(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+            return *value == 't' ? QByteArrayView("1") : QByteArrayView("0");
+        return QByteArrayView(value, PQgetlength(m_rows, m_row, column));
     }
 
     qint64 integer(int column) override
     {
-        if (!m_row || PQgetisnull(m_row, 0, column))
+        if (isNull(column))
             return 0;
+        const char *value = PQgetvalue(m_rows, m_row, column);
         if (m_types[size_t(column)] == Bool)
-            return *PQgetvalue(m_row, 0, column) == 't' ? 1 : 0;
-        return std::strtoll(PQgetvalue(m_row, 0, column), nullptr, 10);
+            return *value == 't' ? 1 : 0;
+        return std::strtoll(value, nullptr, 10);
     }
 
-    double real(int column) override { return m_row ? std::strtod(PQgetvalue(m_row, 0, column), nullptr) : 0; }
-    bool isNull(int column) override { return !m_row || PQgetisnull(m_row, 0, column); }
+    double real(int column) override { return m_rows ? std::strtod(PQgetvalue(m_rows, m_row, column), nullptr) : 0; }
+    bool isNull(int column) override { return !m_rows || PQgetisnull(m_rows, m_row, column); }
 
     Type type(int column) override
     {
@@ -222,7 +250,8 @@ public:
     }
 
 private:
-    enum class State { Idle, Running, Done };
+    // LastRows: the run's end was read with its rows, which are still being handed out.
+    enum class State { Idle, Running, LastRows, Done };
 
     void start()
     {
@@ -238,7 +267,8 @@ private:
             throw connectionError(conn);
         ++m_session->roundTrips;
         // Rows are handed out as they arrive: a large read never sits whole in memory.
-        PQsetSingleRowMode(conn);
+        if (!m_inOnePiece)
+            PQsetSingleRowMode(conn);
         m_session->streaming = this;
         m_state = State::Running;
     }
@@ -268,10 +298,11 @@ private:
         m_ahead.clear();
     }
 
-    void clearRow()
+    void clearRows()
     {
-        PQclear(m_row);
-        m_row = nullptr;
+        PQclear(m_rows);
+        m_rows = nullptr;
+        m_row = 0;
     }
 
     std::shared_ptr<Session> m_session;
@@ -281,7 +312,10 @@ private:
     QStringList m_names;
     std::vector<Oid> m_types;
     State m_state = State::Idle;
-    PGresult *m_row = nullptr;
+    bool m_inOnePiece = false;
+    // The rows being handed out (one in single-row mode) and the current one among them.
+    PGresult *m_rows = nullptr;
+    int m_row = 0;
     std::deque<PGresult *> m_ahead;
     qint64 m_changes = 0;
 };
@@ -356,14 +390,34 @@ public:
 
     QStringList tableColumns(const QString &table) override
     {
+        // The keys come with the names: a record set asks for both as it opens, in one request.
         if (!m_columnsOf)
-            m_columnsOf = prepare(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?)"
-                                                 " AND attnum > 0 AND NOT attisdropped ORDER BY attnum"));
+            m_columnsOf = prepare(QStringLiteral(
+                "SELECT attname, attnotnull AND EXISTS (SELECT 1 FROM pg_index WHERE indrelid = attrelid"
+                " AND indisunique AND indnkeyatts = 1 AND indkey[0] = attnum AND indpred IS NULL"
+                " AND indexprs IS NULL)"
+                " FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped"
+                " ORDER BY attnum"));
         m_columnsOf->bindText(0, dialect().quote(table).toUtf8());
         QStringList columns;
-        while (m_columnsOf->next())
+        QStringList keys;
+        while (m_columnsOf->next()) {
             columns << QString::fromUtf8(m_columnsOf->text(0).toByteArray());
+            if (m_columnsOf->integer(1))
+                keys << columns.last();
+        }
+        m_uniqueAndRequired.insert_or_assign(table, keys);
         return columns;
+    }
+
+    bool uniqueAndRequired(const QString &table, const QString &column) override
+    {
+        auto known = m_uniqueAndRequired.find(table);
+        if (known == m_uniqueAndRequired.end()) {
+            tableColumns(table);
+            known = m_uniqueAndRequired.find(table);
+        }
+        return known->second.contains(column);
     }
 
     // pg_dump makes the server's backups; the store copies database files only.
@@ -374,6 +428,12 @@ public:
 
     const QString &name() const override { return m_name; }
     bool lost() const override { return !m_session->conn || PQstatus(m_session->conn) == CONNECTION_BAD; }
+    // Told by the server as the session started: no request of its own.
+    QString engineVersion() const override
+    {
+        const char *version = m_session->conn ? PQparameterStatus(m_session->conn, "server_version") : nullptr;
+        return version ? QString::fromUtf8(version) : QString();
+    }
     qint64 roundTrips() const override { return m_session->roundTrips; }
 
 private:
@@ -398,6 +458,8 @@ private:
     std::shared_ptr<Session> m_session;
     QString m_name;
     std::unique_ptr<Statement> m_columnsOf;
+    // Each table's required unique keys as its columns were last read.
+    std::map<QString, QStringList> m_uniqueAndRequired;
 };
 
 // The URI's parts as libpq reads them, or a StoreError naming what is wrong with it.

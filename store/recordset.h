@@ -26,7 +26,9 @@ class Database;
 // the statement's ORDER BY column and the row identity, so opening, moving, a find
 // and a requery cost the same at a million rows as at a thousand. Rows another
 // connection adds or deletes show as the set reads on: a pass meets each row at
-// most once and in order. RecordCount and AbsolutePosition are exact; each is
+// most once and in order. A long pass asks for its next window while it uses the
+// current one, so a server works on it meanwhile: that window's rows are as they
+// were stored when it was asked for. RecordCount and AbsolutePosition are exact; each is
 // asked of the engine (a count) the first time it is needed after opening or
 // Requery, unless the set has read all its rows anyway: a count reads every row
 // of a large joined set, so a test for rows is IsEmpty(), which reads one.

@@ -93,6 +93,9 @@ bool RowRun::readOn()
     if (next.rows() == 0)
         return false;
     m_windows.push_back(std::move(next));
+    // A pass under way reads on: the next window is asked for while this one is used.
+    if (!m_atEnd && limit == kLargestWindow)
+        m_seeker.readForwardAhead(anchor({lastWindow(), m_windows.back().rows() - 1}), kLargestWindow);
     return true;
 }
 

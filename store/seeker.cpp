@@ -40,6 +40,21 @@ QString whereBody(const QString &where)
     return match.captured(1);
 }
 
+// The column's name when `qualified` (column, or table.column) is a column of `table`;
+// empty when it is another table's.
+QString columnOf(const QString &qualified, const QString &table)
+{
+    const auto unquoted = [](QString name) {
+        if (name.size() > 1 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return name;
+    };
+    const qsizetype dot = qualified.lastIndexOf(u'.');
+    if (dot >= 0 && unquoted(qualified.left(dot)) != table)
+        return QString();
+    return unquoted(qualified.mid(dot + 1));
+}
+
 } // namespace
 
 Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
@@ -63,6 +78,9 @@ Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
     for (int c = 0; c < m_rowTail.idColumn; ++c)
         names << byId.columnName(c);
     m_columns.load(names, db.connection().tableColumns(query.baseTable));
+    // A required unique key orders the rows by itself: the identity added to the ORDER BY
+    // would make an engine that keeps the key's index apart from the identity sort every window.
+    m_keyAlone = !m_keyIsId && db.connection().uniqueAndRequired(query.baseTable, columnOf(column, query.baseTable));
 }
 
 QString Seeker::condition(const QString &extra) const
@@ -78,8 +96,9 @@ QString Seeker::rows(const QString &extra, bool descending, bool limited) const
 {
     const Dialect &dialect = m_db.dialect();
     QString text = m_query.select + m_tail + m_query.from + condition(extra);
-    text += QLatin1String(" ORDER BY ") + dialect.orderTerm(m_key, descending) + QLatin1String(", ")
-        + dialect.orderTerm(m_id, descending);
+    text += QLatin1String(" ORDER BY ") + dialect.orderTerm(m_key, descending);
+    if (!m_keyAlone)
+        text += QLatin1String(", ") + dialect.orderTerm(m_id, descending);
     if (limited)
         text += QLatin1String(" LIMIT ?");
     return text;
@@ -137,8 +156,11 @@ Statement &Seeker::statement(Kind kind)
     // A lost connection is opened again first; what was prepared on it is prepared anew.
     m_db.connection();
     std::optional<Statement> &slot = m_statements[size_t(kind)];
-    if (!slot || slot->stale())
+    if (!slot || slot->stale()) {
+        if (kind == After)
+            m_ahead.reset();
         slot.emplace(m_db.Prepare(text(kind)));
+    }
     return *slot;
 }
 
@@ -173,8 +195,16 @@ Window Seeker::newWindow(int limit) const
 int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, int limit, Window &window)
 {
     Statement &s = statement(kind);
+    if (kind == After)
+        m_ahead.reset();   // binding ends the run started ahead
     engine::Statement &prepared = bound(s, anchor, withKey);
     prepared.bindInteger(prepared.parameterCount() - 1, limit);
+    prepared.expectAtMost(limit);
+    return collect(prepared, limit, window);
+}
+
+int Seeker::collect(engine::Statement &prepared, int limit, Window &window)
+{
     int read = 0;
     while (read < limit && prepared.next()) {
         window.append(prepared, m_columns, m_rowTail);
@@ -186,11 +216,31 @@ int Seeker::fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, i
     return read;
 }
 
+void Seeker::readForwardAhead(const Anchor &from, int limit)
+{
+    // Rows read ahead inside a transaction could be ones it then rolls back.
+    if (from.key.isNull() || m_db.inTransaction())
+        return;
+    Statement &s = statement(After);
+    m_ahead.reset();
+    engine::Statement &prepared = bound(s, from, true);
+    prepared.bindInteger(prepared.parameterCount() - 1, limit);
+    prepared.expectAtMost(limit);
+    if (prepared.send())
+        m_ahead = Ahead{from.key.toByteArray(), from.id, limit};
+}
+
 Window Seeker::readForward(const std::optional<Anchor> &from, int limit)
 {
     Window window = newWindow(limit);
     if (from && !from->key.isNull()) {
-        fill(After, from, true, limit, window);
+        Statement &s = statement(After);
+        if (m_ahead && m_ahead->id == from->id && m_ahead->limit == limit && m_ahead->key == from->key) {
+            m_ahead.reset();
+            collect(s.prepared(), limit, window);
+        } else {
+            fill(After, from, true, limit, window);
+        }
         return window;
     }
     if (!m_keyIsId)
@@ -236,6 +286,7 @@ Window Seeker::findFirst(int position, const QVariant &value)
     engine::Statement &prepared = bound(found->second, std::nullopt, false);
     bindValue(prepared, int(m_query.values.size()), value);
     prepared.bindInteger(int(m_query.values.size()) + 1, 1);
+    prepared.expectAtMost(1);
     Window window = newWindow(1);
     if (prepared.next())
         window.append(prepared, m_columns, m_rowTail);
@@ -246,6 +297,7 @@ Window Seeker::findFirst(int position, const QVariant &value)
 bool Seeker::reread(Window &window, int row)
 {
     engine::Statement &prepared = bound(statement(ById), Anchor{QByteArrayView(), window.id(row)}, false);
+    prepared.expectAtMost(1);   // an identity names one row
     const bool found = prepared.next();
     if (found)
         window.replaceValues(row, prepared, m_columns, m_rowTail);
@@ -256,6 +308,7 @@ bool Seeker::reread(Window &window, int row)
 qint64 Seeker::single(Statement &statement)
 {
     engine::Statement &prepared = statement.prepared();
+    prepared.expectAtMost(1);
     const qint64 value = prepared.next() ? prepared.integer(0) : 0;
     prepared.reset();
     return value;

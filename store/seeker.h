@@ -36,6 +36,10 @@ public:
 
     // Up to `limit` rows after `from` (none: from the set's start), in the set's order.
     Window readForward(const std::optional<Anchor> &from, int limit);
+    // Asks the engine now for what readForward(from, limit) will read, where it can work
+    // on it while the caller goes on (a server): a pass under way then waits less for
+    // each window. Dropped by any other read of the same kind.
+    void readForwardAhead(const Anchor &from, int limit);
     // Up to `limit` rows before `from` (none: from the set's end), in the set's order.
     Window readBackward(const std::optional<Anchor> &from, int limit);
     // The first row, in the set's order, whose column `position` equals `value`; an
@@ -65,6 +69,7 @@ private:
     Statement &statement(Kind kind);
     engine::Statement &bound(Statement &statement, const std::optional<Anchor> &anchor, bool withKey);
     int fill(Kind kind, const std::optional<Anchor> &anchor, bool withKey, int limit, Window &window);
+    int collect(engine::Statement &prepared, int limit, Window &window);
     Window newWindow(int limit) const;
     qint64 single(Statement &statement);
 
@@ -73,6 +78,7 @@ private:
     QString m_id;        // the base table's identity, qualified
     QString m_key;       // the order key as compared
     bool m_keyIsId = false;
+    bool m_keyAlone = false;   // the key is a required unique one: the identity breaks no ties
     QString m_whereBody; // the statement's own condition, without WHERE
     QString m_tail;      // what the row statements read after the select list
     Columns m_columns;
@@ -80,6 +86,13 @@ private:
     qsizetype m_bytesPerRow = 256;
     std::array<std::optional<Statement>, KindCount> m_statements;
     std::map<int, Statement> m_finds;   // by column position
+    // The forward read the After statement was started for ahead of its need.
+    struct Ahead {
+        QByteArray key;
+        qint64 id = 0;
+        int limit = 0;
+    };
+    std::optional<Ahead> m_ahead;
 };
 
 } // namespace store

@@ -192,6 +192,7 @@ public:
     }
 
     const QString &name() const override { return m_name; }
+    QString engineVersion() const override { return QString::fromLatin1(sqlite3_libversion()); }
 
     void copyTo(const QString &path) override
     {

@@ -177,7 +177,8 @@ void Form1::loadRecords()
     // No command may reach another editor's set if the open below fails.
     Module1::rs1.reset();
     Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
-    if (rs1().RecordCount() > 0) {
+    // Whether there are rows reads one; a count would read them all.
+    if (!rs1().IsEmpty()) {
         DisplayRecord();
     } else {
         warn(QStringLiteral("No any student data now"));
@@ -188,7 +189,7 @@ void Form1::loadRecords()
 
 bool Form1::hasRows() const
 {
-    return Module1::rs1 && Module1::rs1->RecordCount() > 0;
+    return Module1::rs1 && !Module1::rs1->IsEmpty();
 }
 
 void Form1::rereadRows()
@@ -299,7 +300,7 @@ void Form1::showNeighbour()
 {
     store::Recordset &rs = rs1();
     rs.MoveNext();
-    if (rs.RecordCount() > 0) {
+    if (!rs.IsEmpty()) {
         if (rs.EOF_())
             rs.MoveLast();
         DisplayRecord();

@@ -1,7 +1,10 @@
 #include "benchsupport.h"
 
 #include "database.h"
+#include "databasefile.h"
 #include "demodata.h"
+#include "engine.h"
+#include "module1.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -10,7 +13,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
+#include <QUrl>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace bench {
@@ -24,22 +29,94 @@ QString sizeName(int students)
     return QStringLiteral("%1k").arg(students / 1000);
 }
 
+tools::DemoOptions demoOptions(int students)
+{
+    tools::DemoOptions options;
+    options.students = students;
+    options.courses = 2000;
+    options.registrations = students;
+    options.seed = 1;
+    return options;
+}
+
+QString serverUri()
+{
+    return QString::fromUtf8(qgetenv("SCHOOL_BENCH_POSTGRES"));
+}
+
+// The URI of database `name` on the benchmarks' server.
+QString serverDatabase(const QString &name)
+{
+    QUrl url(serverUri());
+    url.setPath(QLatin1Char('/') + name);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+std::shared_ptr<store::Database> serverAdmin()
+{
+    store::Database::OpenOptions unchecked;
+    unchecked.checkTables = false;
+    return store::Database::Open(serverUri(), unchecked);
+}
+
+bool serverHas(store::Database &admin, const QString &name)
+{
+    store::Statement exists = admin.Read(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name});
+    return exists.next() && exists.integer(0) > 0;
+}
+
+QString serverDemo(int students)
+{
+    const QString name = QStringLiteral("school_bench_%1").arg(sizeName(students).toLower());
+    const auto admin = serverAdmin();
+    if (!serverHas(*admin, name)) {
+        std::fprintf(stderr, "Making %s once on the server; later runs reuse it.\n", qPrintable(name));
+        admin->Execute(QStringLiteral("CREATE DATABASE ") + name);
+        tools::createServerSchema(serverDatabase(name), false);
+        // Made-up rows stay out of the history, as school-db demo leaves them.
+        store::Database::OpenOptions unlogged;
+        unlogged.history = false;
+        tools::fillDemo(*store::Database::Open(serverDatabase(name), unlogged), demoOptions(students));
+        store::Database::OpenOptions unchecked;
+        unchecked.checkTables = false;
+        store::Database::Open(serverDatabase(name), unchecked)->Execute(QStringLiteral("VACUUM ANALYZE"));
+    }
+    return serverDatabase(name);
+}
+
+// A fresh copy of the server's demo database, made by the server from it as a template.
+QString serverCopy(int students, const QString &suffix)
+{
+    const QString source = QUrl(demoDatabase(students)).path().mid(1);
+    const QString name = source + u'_' + suffix;
+    Module1::releaseRecordsets();
+    Module1::db.reset();
+    const auto admin = serverAdmin();
+    admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, source));
+    return serverDatabase(name);
+}
+
 } // namespace
+
+bool onServer()
+{
+    return !serverUri().isEmpty();
+}
 
 QString demoDatabase(int students)
 {
     static QMap<int, QString> made;
     if (made.contains(students))
         return made.value(students);
+    if (onServer()) {
+        made.insert(students, serverDemo(students));
+        return made.value(students);
+    }
     const QString path = QStringLiteral(SCHOOL_BENCH_DIR "/School-%1.MDB").arg(sizeName(students));
     if (!QFile::exists(path)) {
         std::fprintf(stderr, "Making %s once; later runs reuse it.\n", qPrintable(path));
-        tools::DemoOptions options;
-        options.students = students;
-        options.courses = 2000;
-        options.registrations = students;
-        options.seed = 1;
-        tools::ensureDemoDatabase(path, options);
+        tools::ensureDemoDatabase(path, demoOptions(students));
     }
     made.insert(students, path);
     return path;
@@ -69,10 +146,15 @@ QString scratchCopy(int students, bool rowVersions)
     static QMap<QPair<int, bool>, QString> copies;
     const QPair<int, bool> key(students, rowVersions);
     if (!copies.contains(key)) {
-        const QString copy = QStringLiteral(SCHOOL_BENCH_DIR "/scratch-%1%2.MDB")
-                                 .arg(sizeName(students), rowVersions ? QString() : QStringLiteral("-older"));
-        QFile::remove(copy);
-        QFile::copy(demoDatabase(students), copy);
+        QString copy;
+        if (onServer()) {
+            copy = serverCopy(students, rowVersions ? QStringLiteral("scratch") : QStringLiteral("older"));
+        } else {
+            copy = QStringLiteral(SCHOOL_BENCH_DIR "/scratch-%1%2.MDB")
+                       .arg(sizeName(students), rowVersions ? QString() : QStringLiteral("-older"));
+            QFile::remove(copy);
+            QFile::copy(demoDatabase(students), copy);
+        }
         // A demo database made before the row versions is brought up to date, so a
         // write is measured with the check it has in use.
         const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(copy);
@@ -96,6 +178,33 @@ void withAndWithoutRowVersions(benchmark::internal::Benchmark *benchmark)
     benchmark->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Args({1000000, 1});
 }
 
+RoundTrips::RoundTrips(benchmark::State &state, std::shared_ptr<store::Database> db)
+    : m_state(state), m_db(std::move(db))
+{
+}
+
+RoundTrips::~RoundTrips()
+{
+    if (m_state.iterations() > 0)
+        m_state.counters["round_trips"] = double(m_total) / double(m_state.iterations());
+}
+
+qint64 RoundTrips::now() const
+{
+    store::Database *db = m_db ? m_db.get() : Module1::db.get();
+    return db ? db->connection().roundTrips() : 0;
+}
+
+void RoundTrips::start()
+{
+    m_started = now();
+}
+
+void RoundTrips::stop()
+{
+    m_total += now() - m_started;
+}
+
 double statusKb(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -107,8 +216,34 @@ double statusKb(const char *key)
     return -1;
 }
 
-qint64 engineRead(const QString &path, const QString &statement)
+namespace {
+
+qint64 libpqRead(const QString &uri, const QString &statement)
 {
+    PGconn *conn = PQconnectdb(uri.toUtf8().constData());
+    PGresult *result = PQexec(conn, statement.toUtf8().constData());
+    const int rows = PQntuples(result);
+    const int columns = PQnfields(result);
+    qint64 bytes = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(PQgetvalue(result, r, c));
+            bytes += PQgetlength(result, r, c);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    PQclear(result);
+    PQfinish(conn);
+    return rows;
+}
+
+} // namespace
+
+qint64 engineRead(const QString &location, const QString &statement)
+{
+    if (store::engine::isServerLocation(location))
+        return libpqRead(location, statement);
+    const QString &path = location;
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *query = nullptr;
@@ -140,6 +275,14 @@ qint64 storeFullPass(store::Database &db)
             bytes += rs->FieldUtf8(c).size();
     benchmark::DoNotOptimize(bytes);
     return rows;
+}
+
+QStringList engineShell(const QString &location, const QString &statement)
+{
+    if (store::engine::isServerLocation(location))
+        return {QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-o"),
+                QStringLiteral("/dev/null"), QStringLiteral("-c"), statement, location};
+    return {QStringLiteral("sqlite3"), QStringLiteral("-readonly"), location, statement};
 }
 
 } // namespace bench

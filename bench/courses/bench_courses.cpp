@@ -1,6 +1,8 @@
 // The course editor on the demo databases (2,000 courses beside 10,000 to
-// 1,000,000 students): opened until its grid is painted, against the engine
-// reading the same statement; and the Save of a Modify that changed 10 rows.
+// 1,000,000 students; on a server with SCHOOL_BENCH_POSTGRES set, see
+// benchsupport.h): opened until its grid is painted, against the engine reading the
+// same statement; Find of a course far down; and the Save of a Modify that changed
+// 10 rows; each with the requests it sends to a server (round_trips).
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "flexgrid.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -25,9 +28,12 @@ public:
         std::abort();
     }
     bool askYesNo(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return {}; }
+    QString input(const QString &, const QString &, const QString &) override { return answer; }
     void beep() override {}
+    QString answer;
 };
+
+FailingDialogs *g_dialogs = nullptr;
 
 const QString kCourses = QStringLiteral("SELECT course.* FROM course ORDER BY course.sub_no");
 
@@ -61,11 +67,14 @@ void BM_EditorShown(benchmark::State &state)
 {
     bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
+        trips.start();
         auto *form = new Form3(&mainWindow);
         form->Load();
         form->setWindowState(Qt::WindowMaximized);
         bench::showPainted(form);
+        trips.stop();
         state.PauseTiming();
         delete form;
         QCoreApplication::processEvents();
@@ -83,6 +92,7 @@ void BM_SaveModify10Rows(benchmark::State &state)
     auto *grid = form.findChild<ui::FlexGrid *>("MSFlexGrid1");
     auto *box = form.findChild<QLineEdit *>("Text1");
     int round = 0;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
         form.Modify();
@@ -94,8 +104,32 @@ void BM_SaveModify10Rows(benchmark::State &state)
             box->setText(QStringLiteral("Renamed %1").arg(round));
         }
         state.ResumeTiming();
+        trips.start();
         form.Save();
+        trips.stop();
     }
+}
+
+// Find of a course far down the catalogue, from the first course.
+void BM_Find(benchmark::State &state)
+{
+    bench::openInModule1(bench::demoDatabase(students(state)));
+    QWidget mainWindow;
+    Form3 form(&mainWindow);
+    form.Load();
+    bench::showPainted(&form);
+    g_dialogs->answer = QStringLiteral("1500");
+    bench::RoundTrips trips(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Module1::rs1->MoveFirst();
+        state.ResumeTiming();
+        trips.start();
+        form.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        trips.stop();
+    }
+    if (Module1::rs1->Fields(QStringLiteral("sub_no")).toString() != g_dialogs->answer)
+        state.SkipWithError("the course was not found");
 }
 
 } // namespace
@@ -103,10 +137,13 @@ void BM_SaveModify10Rows(benchmark::State &state)
 BENCHMARK(BM_EngineReadsCourses)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DisplayRecord)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Find)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_SaveModify10Rows)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {
-    ui::Dialogs::install(std::make_unique<FailingDialogs>());
+    auto dialogs = std::make_unique<FailingDialogs>();
+    g_dialogs = dialogs.get();
+    ui::Dialogs::install(std::move(dialogs));
     return bench::runGuiBenchmarks(argc, argv);
 }

@@ -3,7 +3,7 @@
 // import preview showing the first rows of a 100,000-row file. Memory is read as
 // the resident set; run one benchmark a process (--benchmark_filter) for memory.
 // The engine's own time for the same work is taken on whole commands, side by side:
-//   farm-bench --vs "sh -c 'rm -f b.db; exec sqlite3 b.db \".import --csv s.csv t\"'" \
+//   farm-bench --vs "sh -c 'rm -f b.db; exec sqlite3 b.db \".import --csv s.csv t\"'"
 //     -- sh -c 'rm -f a.db; school-db init a.db; exec school-db import a.db --students s.csv'
 //   farm-bench --vs "sh -c 'exec sqlite3 -csv -header DB \"SELECT <22 columns> FROM student_data
 //     ORDER BY id\" > b.csv'" -- school-db export DB student_data --csv a.csv

@@ -2,11 +2,12 @@
 // courses, one registration a student, about six selections a registration):
 // - the preview's first page painted, from the menu command on, and its last page;
 // - `school-db report --text` as a whole command, against the engine alone running
-//   the plain join of the same rows (sqlite3 shell, output discarded, and the C API
-//   in this process) and the report's own sorted read through the C API;
+//   the plain join of the same rows and the report's own sorted read (the sqlite3
+//   shell or psql, output discarded; on a file also the C API in this process);
 // - the text written in this process, with its peak memory (RSS);
 // - PDF export speed and peak memory at two report lengths.
-// Ratios are of medians measured in one run: run the whole program at once.
+// Ratios are of medians measured in one run: run the whole program at once. On a
+// server with SCHOOL_BENCH_POSTGRES set (see benchsupport.h), on its demo databases.
 #include "benchsupport.h"
 #include "datareport1.h"
 #include "demodata.h"
@@ -33,7 +34,9 @@ const QString &database(int thousands)
     if (paths.contains(thousands))
         return paths[thousands];
     QString path = QStringLiteral(REPORT_BENCH_DIR "/School-report-%1k.MDB").arg(thousands);
-    if (thousands == 100) {
+    if (bench::onServer()) {
+        path = bench::demoDatabase(thousands * 1000);
+    } else if (thousands == 100) {
         path = bench::benchDatabase();
     } else if (thousands == 1000) {
         if (!QFile::exists(path))
@@ -69,7 +72,7 @@ const char kPlainJoin[] =
 const char kReportStream[] =
     "SELECT s.sub_no, d.cname, d.student_no, d.class"
     " FROM select_father AS f CROSS JOIN student_data AS d CROSS JOIN select_son AS s"
-    " WHERE f.register_no = s.register_no AND f.student_no = d.student_no ORDER BY s.sub_no, s.rowid";
+    " WHERE f.register_no = s.register_no AND f.student_no = d.student_no ORDER BY s.sub_no, s.id";
 
 report::DataReport1 *openedPreview()
 {
@@ -146,18 +149,37 @@ void ReportTextCommand(benchmark::State &state)
 }
 BENCHMARK(ReportTextCommand)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The engine's plain four-table join of the same rows in the sqlite3 shell.
-void ShellPlainJoin(benchmark::State &state)
+// A statement in the engine's shell (sqlite3, or psql on a server), output discarded.
+void inShell(benchmark::State &state, const char *statement)
 {
     const QString path = database(int(state.range(0)));
-    for (auto _ : state)
-        state.SetIterationTime(runDiscarding(QStringLiteral("sqlite3"), {path, QString::fromLatin1(kPlainJoin)}));
+    for (auto _ : state) {
+        QStringList command = bench::engineShell(path, QString::fromLatin1(statement));
+        state.SetIterationTime(runDiscarding(command.takeFirst(), command));
+    }
+}
+
+// The engine's plain four-table join of the same rows.
+void ShellPlainJoin(benchmark::State &state)
+{
+    inShell(state, kPlainJoin);
 }
 BENCHMARK(ShellPlainJoin)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The report's own sorted read of every row.
+void ShellReportStream(benchmark::State &state)
+{
+    inShell(state, kReportStream);
+}
+BENCHMARK(ShellReportStream)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A statement stepped through the C API in this process, every value read as text.
 void stepThrough(benchmark::State &state, const char *statement)
 {
+    if (bench::onServer()) {
+        state.SkipWithError("SQLite's C API reads database files; on a server the shell is the baseline");
+        return;
+    }
     const QByteArray path = QFile::encodeName(database(int(state.range(0))));
     for (auto _ : state) {
         sqlite3 *db = nullptr;

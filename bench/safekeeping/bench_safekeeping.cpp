@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -281,8 +282,15 @@ BENCHMARK(BM_SqliteShellBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->R
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!qEnvironmentVariableIsEmpty("SCHOOL_BENCH_POSTGRES")) {
+    // On a server only the history's cost is measured: the backups here are the
+    // database files' (the server's are pg_dump's own), so their cases are left out.
+    std::vector<char *> arguments(argv, argv + argc);
+    static char serverOnly[] = "--benchmark_filter=Server";
+    if (bench::onServer())
+        arguments.push_back(serverOnly);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (bench::onServer()) {
         makeServerDemo();
         benchmark::RegisterBenchmark("BM_ServerAddSaveTenCourses", BM_ServerAddSaveTenCourses)
             ->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

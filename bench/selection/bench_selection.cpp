@@ -1,8 +1,10 @@
 // The course selection editor on the demo databases (10,000 to 1,000,000
-// registrations): opened until painted, Next, Find of a registration far from the
-// one shown on an editor just opened, and an Add save of ten courses (with the row
-// versions checked and without them, on a database made before them); against the
-// store's own time to open the editor's three record sets.
+// registrations; on a server with SCHOOL_BENCH_POSTGRES set, see benchsupport.h):
+// opened until painted, Next, Find of a registration far from the one shown on an
+// editor just opened, and an Add save of ten courses (with the row versions checked
+// and without them, on a database made before them), each with the requests it sends
+// to a server (round_trips); against the store's own time to open the editor's three
+// record sets.
 #include "benchsupport.h"
 #include "dialogs.h"
 #include "flexgrid.h"
@@ -90,10 +92,13 @@ void BM_EditorShown(benchmark::State &state)
     installSilentDialogs();
     bench::openInModule1(bench::demoDatabase(registrations(state)));
     QWidget mainWindow;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
+        trips.start();
         auto form = std::make_unique<Form4>(&mainWindow);
         form->Load();
         bench::showPainted(form.get());
+        trips.stop();
         state.PauseTiming();
         if (form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text().isEmpty())
             state.SkipWithError("no registration shown");
@@ -107,8 +112,11 @@ void BM_Next(benchmark::State &state)
 {
     installSilentDialogs();
     OpenEditor editor(bench::demoDatabase(registrations(state)));
+    bench::RoundTrips trips(state);
+    trips.start();
     for (auto _ : state)
         editor.click("Command2_2");
+    trips.stop();
 }
 
 // A registration three quarters down, found on an editor just opened (on its first).
@@ -123,12 +131,15 @@ void BM_FindOnFreshEditor(benchmark::State &state)
             {registrations(state) * 3 / 4});
         target = read.next() ? read.text(0) : QString();
     }
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = std::make_unique<OpenEditor>(path);
         dialogs->answers.enqueue(target);
         state.ResumeTiming();
+        trips.start();
         editor->click("Command1");
+        trips.stop();
         state.PauseTiming();
         if (editor->form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text() != target)
             state.SkipWithError("the registration was not found");
@@ -151,6 +162,7 @@ void BM_AddSaveTenCourses(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         courses << list->item(i * 50)->text().left(4);
     static int serial = 0;   // numbers stay new across repetitions on the one copy
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
         editor.click("Command3");
@@ -165,7 +177,9 @@ void BM_AddSaveTenCourses(benchmark::State &state)
             grid->setText(subNo);
         }
         state.ResumeTiming();
+        trips.start();
         editor.click("Command6");
+        trips.stop();
     }
     if (editor.form->AddRecord())
         state.SkipWithError("the save was refused");

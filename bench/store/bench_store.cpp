@@ -1,8 +1,11 @@
 // The record store on the demo databases (10,000 to 1,000,000 students) against
 // the engine itself: a full pass over the students' set, opening it, a find on a
-// fresh set with Next and Previous, Bottom, Requery, memory, and one student added.
-// Baselines: SQLite's C library in this process and the sqlite3 shell, reading
-// the same rows. Run the memory benchmark alone for a clean figure:
+// fresh set with Next and Previous, Bottom, Requery, memory, and one student added,
+// each with the requests it sends to a server (round_trips).
+// Baselines: the engine's C library in this process (SQLite's, or libpq) and its
+// shell (sqlite3, or psql), reading the same rows. On a server with
+// SCHOOL_BENCH_POSTGRES set (see benchsupport.h). Run the memory benchmark alone
+// for a clean figure:
 //   bench_store --benchmark_filter=OpenSetMemory/1000000
 #include "benchsupport.h"
 #include "database.h"
@@ -33,9 +36,10 @@ void ShellFullRead(benchmark::State &state)
 {
     const QString path = bench::demoDatabase(students(state));
     for (auto _ : state) {
+        QStringList command = bench::engineShell(path, kStudents);
         QProcess shell;
         shell.setStandardOutputFile(QProcess::nullDevice());
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, kStudents});
+        shell.start(command.takeFirst(), command);
         shell.waitForFinished(-1);
     }
 }
@@ -44,8 +48,11 @@ void ShellFullRead(benchmark::State &state)
 void StoreFullPass(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state)
         state.counters["rows"] = double(bench::storeFullPass(*db));
+    trips.stop();
 }
 
 // The same through Fields(), each value made a QString for showing.
@@ -64,11 +71,14 @@ void StoreFullPassShown(benchmark::State &state)
 void OpenFirstRow(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         for (int c = 0; c < rs->FieldCount(); ++c)
             benchmark::DoNotOptimize(rs->Fields(c));
     }
+    trips.stop();
 }
 
 // A student three quarters down the set, far from where a fresh set stands.
@@ -83,6 +93,8 @@ void FindNextPrevious(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     const QString target = farStudent(*db, students(state));
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         rs->FindFirst(QStringLiteral("student_no"), target);
@@ -93,16 +105,20 @@ void FindNextPrevious(benchmark::State &state)
         if (rs->NoMatch() || rs->Fields(0).toString() != target)
             state.SkipWithError("the student was not found");
     }
+    trips.stop();
 }
 
 void MoveLast(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         rs->MoveLast();
         benchmark::DoNotOptimize(rs->Fields(0));
     }
+    trips.stop();
 }
 
 void RequeryFirstRow(benchmark::State &state)
@@ -110,19 +126,25 @@ void RequeryFirstRow(benchmark::State &state)
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
     auto rs = db->OpenRecordset(store::statements::students());
     rs->MoveLast();
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         rs->Requery();
         benchmark::DoNotOptimize(rs->Fields(0));
     }
+    trips.stop();
 }
 
 void RecordCount(benchmark::State &state)
 {
     auto db = store::Database::OpenDatabase(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         auto rs = db->OpenRecordset(store::statements::students());
         state.counters["rows"] = rs->RecordCount();
     }
+    trips.stop();
 }
 
 // The resident memory an open set and its database add: opened, first row, last
@@ -139,6 +161,9 @@ void OpenSetMemory(benchmark::State &state)
         benchmark::DoNotOptimize(rs->Fields(0));
         state.counters["rss_growth_MB"] = (bench::statusKb("VmRSS:") - before) / 1024;
         state.counters["rss_MB"] = bench::statusKb("VmRSS:") / 1024;
+        // A pass over every row holds no more than a few windows of them.
+        bench::storeFullPass(*db);
+        state.counters["rss_growth_after_pass_MB"] = (bench::statusKb("VmRSS:") - before) / 1024;
     }
 }
 
@@ -148,6 +173,8 @@ void AddStudent(benchmark::State &state)
     auto db = store::Database::OpenDatabase(bench::scratchCopy(students(state)));
     auto rs = db->OpenRecordset(store::statements::students());
     static int serial = 0;   // numbers stay new across repetitions on the one copy
+    bench::RoundTrips trips(state, db);
+    trips.start();
     for (auto _ : state) {
         store::Transaction transaction(*db);
         rs->AddNew();
@@ -157,6 +184,7 @@ void AddStudent(benchmark::State &state)
         rs->Update();
         transaction.commit();
     }
+    trips.stop();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// The student editor on the demo databases (10,000 to 1,000,000 students): opened
-// until its first student is painted, against the store opening the same set
-// alone; Next, Previous, Bottom; and Find of a student far from the one shown, on
-// an editor just opened; a Modify save (with the row versions checked and without
+// The student editor on the demo databases (10,000 to 1,000,000 students; on a
+// server with SCHOOL_BENCH_POSTGRES set, see benchsupport.h): opened until its first
+// student is painted, against the store opening the same set alone; Top, Next,
+// Previous, Bottom; and Find of a student far from the one shown, on an editor just
+// opened; an Add save and a Delete; each with the requests it sends to a server
+// (round_trips); a Modify save (with the row versions checked and without
 // them, on a database made before them); Find by part of a number or name at 100,000 students
 // (against the search alone and the sqlite3 shell running its statement).
 // Run with QT_QPA_PLATFORM=offscreen (the default here).
@@ -26,10 +28,11 @@ namespace {
 class BenchDialogs : public ui::Dialogs {
 public:
     void message(const QString &, Icon, const QString &) override { ++messages; }
-    bool askYesNo(const QString &, const QString &) override { return false; }
+    bool askYesNo(const QString &, const QString &) override { return yes; }
     QString input(const QString &, const QString &, const QString &) override { return answer; }
     void beep() override {}
     QString answer;
+    bool yes = false;
     int messages = 0;
 };
 
@@ -42,9 +45,9 @@ int students(const benchmark::State &state)
 
 // An editor opened, loaded and painted the way the main window opens it.
 struct OpenEditor {
-    explicit OpenEditor(int students)
+    explicit OpenEditor(const QString &location)
     {
-        bench::openInModule1(bench::demoDatabase(students));
+        bench::openInModule1(location);
         form = new Form1(&mainWindow);
         form->Load();
         bench::showPainted(form);
@@ -70,10 +73,13 @@ void BM_EditorShown(benchmark::State &state)
 {
     bench::openInModule1(bench::demoDatabase(students(state)));
     QWidget mainWindow;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
+        trips.start();
         auto *form = new Form1(&mainWindow);
         form->Load();
         bench::showPainted(form);
+        trips.stop();
         state.PauseTiming();
         if (form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text().isEmpty())
             state.SkipWithError("no student shown");
@@ -86,9 +92,12 @@ void BM_EditorShown(benchmark::State &state)
 // Next over the whole set, back to the top when at its end.
 void BM_Next(benchmark::State &state)
 {
-    OpenEditor editor(students(state));
+    OpenEditor editor(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
+        trips.start();
         editor.click(QStringLiteral("Command2_2"));
+        trips.stop();
         if (Module1::rs1->EOF_() || editor.shown().isEmpty()) {
             state.PauseTiming();
             editor.click(QStringLiteral("Command2_0"));
@@ -99,21 +108,38 @@ void BM_Next(benchmark::State &state)
 
 void BM_Previous(benchmark::State &state)
 {
-    OpenEditor editor(students(state));
+    OpenEditor editor(bench::demoDatabase(students(state)));
     editor.click(QStringLiteral("Command2_3"));
+    bench::RoundTrips trips(state);
+    trips.start();
     for (auto _ : state)
         editor.click(QStringLiteral("Command2_1"));
+    trips.stop();
+}
+
+// A jump from one end of the set to the other: `from` pressed untimed, then `to`.
+void jumpBetweenEnds(benchmark::State &state, const QString &from, const QString &to)
+{
+    OpenEditor editor(bench::demoDatabase(students(state)));
+    bench::RoundTrips trips(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.click(from);
+        state.ResumeTiming();
+        trips.start();
+        editor.click(to);
+        trips.stop();
+    }
 }
 
 void BM_Bottom(benchmark::State &state)
 {
-    OpenEditor editor(students(state));
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.click(QStringLiteral("Command2_0"));
-        state.ResumeTiming();
-        editor.click(QStringLiteral("Command2_3"));
-    }
+    jumpBetweenEnds(state, QStringLiteral("Command2_0"), QStringLiteral("Command2_3"));
+}
+
+void BM_Top(benchmark::State &state)
+{
+    jumpBetweenEnds(state, QStringLiteral("Command2_3"), QStringLiteral("Command2_0"));
 }
 
 // A student three quarters down, found on an editor just opened (on its first student).
@@ -124,11 +150,14 @@ void BM_FindOnFreshEditor(benchmark::State &state)
                                .arg((students(state) * 3 / 4 + 1) % 100000, 5, 10, QLatin1Char('0'));
     g_dialogs->answer = target;
     g_dialogs->messages = 0;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
-        auto editor = std::make_unique<OpenEditor>(students(state));
+        auto editor = std::make_unique<OpenEditor>(bench::demoDatabase(students(state)));
         state.ResumeTiming();
+        trips.start();
         editor->click(QStringLiteral("Command1"));
+        trips.stop();
         state.PauseTiming();
         if (g_dialogs->messages > 0 || editor->shown() != target)
             state.SkipWithError("the student was not found");
@@ -166,7 +195,7 @@ const Search &searchOf(benchmark::State &state)
 void BM_FindByName(benchmark::State &state)
 {
     const QString text = QString::fromUtf8(searchOf(state).text);
-    OpenEditor editor(kSearchStudents);
+    OpenEditor editor(bench::demoDatabase(kSearchStudents));
     g_dialogs->answer = text;
     g_dialogs->messages = 0;
     for (auto _ : state) {
@@ -201,6 +230,10 @@ void BM_SqliteShellStudentsMatching(benchmark::State &state)
         script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.values[i].toString().replace(u'\'', QStringLiteral("''")));
     script += QStringLiteral(".timer on\n.output /dev/null\n") + query.text() + QStringLiteral(";\n");
     static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    if (bench::onServer()) {
+        state.SkipWithError("the sqlite3 shell reads database files only");
+        return;
+    }
     for (auto _ : state) {
         QProcess shell;
         shell.setProcessChannelMode(QProcess::MergedChannels);
@@ -231,15 +264,55 @@ void BM_ModifySave(benchmark::State &state)
     auto *name = form.findChild<QLineEdit *>(QStringLiteral("Text1_1"));
     const int messagesBefore = g_dialogs->messages;
     int serial = 0;
+    bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
         click("Command4");
         name->setText(QStringLiteral("名%1").arg(++serial));
         state.ResumeTiming();
+        trips.start();
         click("Command6");
+        trips.stop();
     }
     if (form.ModifyRecord() || g_dialogs->messages > messagesBefore)
         state.SkipWithError("the save was refused");
+}
+
+// A new student typed in after Add, and its Save. On a copy, as above.
+void BM_AddSave(benchmark::State &state)
+{
+    OpenEditor editor(bench::scratchCopy(students(state)));
+    static int serial = 0;   // numbers stay new across repetitions on the one copy
+    bench::RoundTrips trips(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.click(QStringLiteral("Command3"));
+        editor.form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->setText(QStringLiteral("N%1").arg(++serial, 7, 10, QLatin1Char('0')));
+        editor.form->findChild<QLineEdit *>(QStringLiteral("Text1_1"))->setText(QStringLiteral("新生"));
+        state.ResumeTiming();
+        trips.start();
+        editor.click(QStringLiteral("Command6"));
+        trips.stop();
+    }
+    if (editor.form->AddRecord())
+        state.SkipWithError("the save was refused");
+}
+
+// Delete of the student shown, answered Yes, and its neighbour shown. On a copy.
+void BM_Delete(benchmark::State &state)
+{
+    OpenEditor editor(bench::scratchCopy(students(state)));
+    g_dialogs->yes = true;
+    const int messagesBefore = g_dialogs->messages;
+    bench::RoundTrips trips(state);
+    for (auto _ : state) {
+        trips.start();
+        editor.click(QStringLiteral("Command5"));
+        trips.stop();
+    }
+    g_dialogs->yes = false;
+    if (g_dialogs->messages > messagesBefore)
+        state.SkipWithError("the delete was refused");
 }
 
 } // namespace
@@ -248,9 +321,12 @@ BENCHMARK(BM_StoreOpensStudents)->Apply(bench::districtSizes)->Unit(benchmark::k
 BENCHMARK(BM_EditorShown)->Apply(bench::districtSizes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Next)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Previous)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Top)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bottom)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindOnFreshEditor)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ModifySave)->Apply(bench::withAndWithoutRowVersions)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddSave)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Delete)->Apply(bench::districtSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindByName)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchStudents)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SqliteShellStudentsMatching)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "engineinfo.h"
 #include "firststart.h"
 #include "form1.h"
 #include "form2.h"
@@ -134,9 +135,16 @@ void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
     const QStringList lines = about.text.split('\n');
     QCOMPARE(lines.first(), QString("School Office " SCHOOL_OFFICE_PROJECT_VERSION));
     QVERIFY(lines.contains("Database: " + (open ? QDir::toNativeSeparators(testDb.path()) : "none open")));
-    // The engine's own answer, through a connection of the test's own.
-    QVERIFY2(lines.contains("Engine: SQLite " + testDb.scalar("SELECT sqlite_version()").toString()),
-             qPrintable(about.text));
+    // The engine's own answer, through a connection of the test's own: a server names
+    // itself and its version, not the library in this process.
+    QString engine;
+    if (!TestDb::onServer())
+        engine = "SQLite " + testDb.scalar("SELECT sqlite_version()").toString();
+    else if (open)
+        engine = "PostgreSQL " + testDb.scalar("SELECT current_setting('server_version')").toString();
+    else   // no database: the library in this process, which files are opened with
+        engine = "SQLite " + store::engineVersion();
+    QVERIFY2(lines.contains("Engine: " + engine), qPrintable(about.text));
     QVERIFY(lines.contains(QString("Qt: ") + qVersion()));
 }
 

@@ -17,10 +17,14 @@ void fillEdgeCases(TestDb &db)
     db.addRegistration("200103010003", "A0800001", "2001/03/02", {"0001"});
     // A header whose student is gone.
     db.addRegistration("200103010004", "A0899999", "2001/03/02", {"0004"});
-    // A selection without a header: the schema's foreign key forbids it, older
-    // files may hold it.
-    db.exec("PRAGMA foreign_keys=OFF");
-    db.insert("select_son", {"register_no", "sub_no"}, {"200103019999", "0004"});
+    addSelectionWithoutHeader(db, "200103019999", "0004");
+}
+
+void addSelectionWithoutHeader(TestDb &db, const QString &registerNo, const QVariant &subNo)
+{
+    db.exec(TestDb::byEngine("PRAGMA foreign_keys=OFF",
+                             "ALTER TABLE select_son DROP CONSTRAINT select_son_register_no_fkey"));
+    db.insert("select_son", {"register_no", "sub_no"}, {registerNo, subNo});
 }
 
 void fillLongCourse(TestDb &db, int students)

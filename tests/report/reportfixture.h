@@ -13,6 +13,11 @@
 //                              and under one whose student is gone
 void fillEdgeCases(TestDb &db);
 
+// A selection without a header, which the schema's foreign key refuses and a
+// database made without it may hold: the key is turned off (a file) or dropped (a
+// server) for it.
+void addSelectionWithoutHeader(TestDb &db, const QString &registerNo, const QVariant &subNo);
+
 // One course "0001" selected by `students` students, for reports of several pages.
 void fillLongCourse(TestDb &db, int students);
 

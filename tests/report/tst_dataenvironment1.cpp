@@ -116,7 +116,7 @@ void TestDataEnvironment1::groupsCountedInParts()
     db.addStudent("A0800001", "王小明", "101");
     db.exec("INSERT INTO select_father (register_no, student_no, id)"
             " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44999)"
-            " SELECT 'R' || i, 'A0800001', i * 1000003 + CASE WHEN i % 3 = 0 THEN 4000000000000 ELSE 7 END FROM n");
+            " SELECT 'R' || i, 'A0800001', CAST(i AS BIGINT) * 1000003 + CASE WHEN i % 3 = 0 THEN 4000000000000 ELSE 7 END FROM n");
     db.exec("INSERT INTO select_son (register_no, sub_no) SELECT register_no, '0001' FROM select_father");
     db.exec("INSERT INTO select_son (register_no, sub_no) SELECT register_no, '0002' FROM select_father"
             " WHERE id % 2 = 0");
@@ -152,7 +152,6 @@ void TestDataEnvironment1::streamCourseByCourse()
         const QStringList picks = i % 2 ? QStringList{"0005", "0002", "0001"} : QStringList{"0004", "0003", "0001"};
         db.addRegistration(QString("20010301000%1").arg(7 - i), studentNo, "2001/03/01", picks);
     }
-    db.exec("PRAGMA foreign_keys=OFF");
     db.insert("select_son", {"register_no", "sub_no"}, {"200103010001", QVariant()});
 
     DataEnvironment1 data(db.path());

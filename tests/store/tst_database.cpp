@@ -1,5 +1,6 @@
 #include "database.h"
 #include "dialect.h"
+#include "engine.h"
 #include "pgengine.h"
 #include "query.h"
 #include "recordset.h"
@@ -84,6 +85,8 @@ private slots:
     void startupCheckSaysWhatIsWrong();
     void forwardReadGivesTextNullsAndNumbers();
     void statementsAreReused();
+    void readOfFewRowsLeavesTheConnectionFree_data();
+    void readOfFewRowsLeavesTheConnectionFree();
 
     void placeholdersAreNumberedOutsideQuotes_data();
     void placeholdersAreNumberedOutsideQuotes();
@@ -592,6 +595,57 @@ void TestDatabase::statementsAreReused()
     QCOMPARE(write.bind(0, "4").bind(1, "0001").execute(), 2);
     QCOMPARE(write.bind(1, "0002").execute(), 1);
     QCOMPARE(fixture.read("SELECT credit FROM course ORDER BY sub_no"), QList<QVariantList>({{"4"}, {"4"}}));
+}
+
+void TestDatabase::readOfFewRowsLeavesTheConnectionFree_data()
+{
+    QTest::addColumn<int>("atMost");
+    QTest::newRow("streamed") << 0;
+    QTest::newRow("in one piece") << 8;
+}
+
+// A read told how few rows it yields may take them in one piece: every row still
+// comes out once, in order, with its nulls and numbers, while other statements run
+// on the same connection between its rows, and a run ended early starts afresh.
+void TestDatabase::readOfFewRowsLeavesTheConnectionFree()
+{
+    QFETCH(int, atMost);
+    TestDb fixture;
+    fixture.addStudent("A0800001", "王小明", "101");
+    fixture.addStudent("A0800002", "李");
+    fixture.addStudent("A0800003", "陳", "103");
+    fixture.addCourse("0001", "Math", "3");
+    auto db = Database::OpenDatabase(fixture.path());
+    const std::unique_ptr<store::engine::Statement> read = db->connection().prepare(
+        "SELECT student_no, class, length(cname) FROM student_data WHERE student_no >= ? ORDER BY student_no LIMIT ?");
+    read->expectAtMost(atMost);
+    read->bindText(0, "A0800001");
+    read->bindInteger(1, 8);
+    QStringList seen;
+    while (read->next()) {
+        seen << QString::fromUtf8(read->text(0).toByteArray());
+        if (seen.size() == 2) {
+            QVERIFY(read->isNull(1) && read->text(1).isNull());
+            QCOMPARE(read->type(1), store::engine::Statement::Type::Null);
+        } else {
+            QVERIFY(!read->isNull(1));
+        }
+        QCOMPARE(read->integer(2), 1 + (seen.size() == 1 ? 2 : 0));
+        // Another statement in the middle of the run, on the same connection.
+        QCOMPARE(db->Execute("UPDATE course SET credit = ? WHERE sub_no = ?", {seen.size(), "0001"}), 1);
+        QCOMPARE(fixture.scalar("SELECT count(*) FROM course WHERE sub_no = ?", {"0001"}).toInt(), 1);
+    }
+    QCOMPARE(seen, QStringList({"A0800001", "A0800002", "A0800003"}));
+    QVERIFY(!read->next());
+    QCOMPARE(fixture.scalar("SELECT credit FROM course").toString(), QString("3"));
+
+    read->bindText(0, "A0800002");
+    QVERIFY(read->next());
+    QCOMPARE(read->text(0), QByteArrayView("A0800002"));
+    read->reset();   // ended after one row
+    QVERIFY(read->next());
+    QCOMPARE(read->text(0), QByteArrayView("A0800002"));
+    QVERIFY(read->next() && !read->next());
 }
 
 void TestDatabase::placeholdersAreNumberedOutsideQuotes_data()

@@ -197,6 +197,7 @@ private slots:
     void walkMatchesAModel();
     void passMeetsChangesOfAnotherConnection_data();
     void passMeetsChangesOfAnotherConnection();
+    void passGoesOnAcrossOtherWork();
     void savedRowIsFoundInItsPlace();
     void countsAndEmptiness();
     void readsGoThroughIndexes_data();
@@ -825,6 +826,58 @@ void TestRecordset::passMeetsChangesOfAnotherConnection()
     }
 }
 
+// A long pass reads its next window ahead while it uses the current one. Whatever
+// else runs on the same database meanwhile (another set's find, a write, a
+// transaction, a turn back and forward again), the pass meets every row once, in order.
+void TestRecordset::passGoesOnAcrossOtherWork()
+{
+    TestDb fixture;
+    addNumberedStudents(fixture, 6000);
+    fixture.addCourse("0001", "Math", "1");
+    auto db = Database::OpenDatabase(fixture.path());
+    auto rs = db->OpenRecordset(store::statements::students());
+    auto other = db->OpenRecordset(store::statements::students());
+    QStringList pass;
+    int credit = 1;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        pass << studentNo(*rs);
+        switch (pass.size() % 1500) {
+        case 100:
+            other->FindFirst("student_no", "S00007");
+            QCOMPARE(studentNo(*other), QString("S00007"));
+            break;
+        case 400:
+            QCOMPARE(db->Execute("UPDATE course SET credit = ?", {++credit}), 1);
+            break;
+        case 700: {
+            store::Transaction transaction(*db);
+            db->Execute("UPDATE course SET credit = ?", {++credit});
+            transaction.commit();
+            break;
+        }
+        case 1000:
+            // Back across a window and on again, and a find elsewhere: what was asked
+            // for ahead is of no use.
+            for (int i = 0; i < 600; ++i)
+                rs->MovePrevious();
+            for (int i = 0; i < 600; ++i)
+                rs->MoveNext();
+            QCOMPARE(studentNo(*rs), pass.last());
+            // Elsewhere and on from there, then back to go on with the pass.
+            rs->FindFirst("student_no", "S00100");
+            rs->MoveNext();
+            QCOMPARE(studentNo(*rs), QString("S00101"));
+            rs->FindFirst("student_no", pass.last());
+            break;
+        }
+    }
+    QStringList expected;
+    for (int i = 1; i <= 6000; ++i)
+        expected << QString("S%1").arg(i, 5, 10, QChar('0'));
+    QCOMPARE(pass, expected);
+    QCOMPARE(fixture.scalar("SELECT credit FROM course").toInt(), credit);
+}
+
 // A row added through the set is found after Requery in its place, between its
 // neighbours, and counted.
 void TestRecordset::savedRowIsFoundInItsPlace()
@@ -896,11 +949,13 @@ void TestRecordset::countsAndEmptiness()
 void TestRecordset::readsGoThroughIndexes_data()
 {
     QTest::addColumn<int>("statement");
-    QTest::newRow("students") << 0;
-    QTest::newRow("courses") << 1;
-    QTest::newRow("registration headers") << 2;
-    QTest::newRow("all selections") << 3;
-    QTest::newRow("selections of one registration") << 4;
+    // Ordered by a required unique key: its index alone gives the order.
+    QTest::addColumn<bool>("uniqueKey");
+    QTest::newRow("students") << 0 << true;
+    QTest::newRow("courses") << 1 << true;
+    QTest::newRow("registration headers") << 2 << true;
+    QTest::newRow("all selections") << 3 << false;
+    QTest::newRow("selections of one registration") << 4 << false;
 }
 
 // Every statement that reads a window or a row starts from an index on its order
@@ -909,6 +964,7 @@ void TestRecordset::readsGoThroughIndexes_data()
 void TestRecordset::readsGoThroughIndexes()
 {
     QFETCH(int, statement);
+    QFETCH(bool, uniqueKey);
     const store::Query queries[] = {store::statements::students(), store::statements::courses(),
                                     store::statements::registrationHeaders(), store::statements::allSelections(),
                                     store::statements::selectionsOf("200101010001")};
@@ -925,9 +981,10 @@ void TestRecordset::readsGoThroughIndexes()
             // asked for as for a large one.
             db->Execute("SET enable_seqscan = off");
             store::Statement plan = db->Read("EXPLAIN " + text, values);
-            // An index on the order key alone leaves rows of an equal key to sort among
-            // themselves (Incremental Sort). What may be sorted whole: rows of a null
-            // key, which a required key has none of, and one registration's few rows.
+            // An index on an order key that is not unique leaves rows of an equal key to
+            // sort among themselves (Incremental Sort); a unique one needs no sort at all.
+            // What may be sorted whole: rows of a null key, which a required key has none
+            // of, and one registration's few rows.
             static const QRegularExpression nullKey("IS NULL( AND \\S+ [<>] \\?)? ORDER BY");
             const bool fewRows = text.contains(nullKey) || !query.where.isEmpty();
             static const QRegularExpression fullSort("(^|->\\s*)Sort\\b");
@@ -935,6 +992,7 @@ void TestRecordset::readsGoThroughIndexes()
                 const QString step = plan.text(0);
                 QVERIFY2(!step.contains("Seq Scan"), qPrintable(step + " in " + text));
                 QVERIFY2(fewRows || !step.contains(fullSort), qPrintable(step + " in " + text));
+                QVERIFY2(fewRows || !uniqueKey || !step.contains("Sort"), qPrintable(step + " in " + text));
             }
             continue;
         }
