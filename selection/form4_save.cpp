@@ -17,12 +17,16 @@
 
 namespace {
 
-store::Query courseNumbered(const QString &subNo)
+// Those of these course numbers that are in the catalogue, asked in one request.
+QSet<QString> storedCourses(const QStringList &subNos)
 {
-    store::Query query = store::statements::courses();
-    query.where = QStringLiteral(" WHERE course.sub_no = ?");
-    query.values = {subNo};
-    return query;
+    QSet<QString> stored;
+    if (subNos.isEmpty())
+        return stored;
+    const auto courses = Module1::database().OpenRecordset(store::statements::coursesNumbered(subNos));
+    for (; !courses->EOF_(); courses->MoveNext())
+        stored.insert(courses->Fields(QStringLiteral("sub_no")).toString());
+    return stored;
 }
 
 QString shownRegisterNo()
@@ -96,23 +100,32 @@ std::optional<QString> Form4::storedStudentNo(const QString &typed)
 }
 
 // Each course is picked once, and every course to be written is still in the
-// catalogue (the pick list is read once per opening).
+// catalogue (the pick list is read once per opening). The catalogue is asked once
+// for all of them: a registration's save makes no request per course to check it.
 bool Form4::checkCourses()
 {
     const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
-    QSet<QString> seen;
+    QStringList picked;
+    QStringList written;
     for (int row = 1; row <= m_grid->lastRow(); ++row) {
         const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
         if (subNo.isEmpty())
             continue;
+        picked << subNo;
+        if (AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1)
+            written << subNo;
+    }
+    const QSet<QString> inCatalogue = storedCourses(written);
+    // The first row at fault, from the top, is the one told.
+    QSet<QString> seen;
+    for (const QString &subNo : std::as_const(picked)) {
         if (seen.contains(subNo)) {
             warn(QCoreApplication::translate("Form4", "The course %1 is selected twice, please pick it only once")
                      .arg(subNo));
             return false;
         }
         seen.insert(subNo);
-        const bool written = AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1;
-        if (written && Module1::database().OpenRecordset(courseNumbered(subNo))->RecordCount() == 0) {
+        if (written.contains(subNo) && !inCatalogue.contains(subNo)) {
             warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
                                                       "please pick another course")
                      .arg(subNo));

@@ -38,6 +38,17 @@ Query selectionsOf(const QString &registerNo)
     return q;
 }
 
+Query coursesNumbered(const QStringList &subNos)
+{
+    Query q = courses();
+    q.where = subNos.isEmpty()
+        ? QStringLiteral(" WHERE 0 = 1")
+        : QStringLiteral(" WHERE course.sub_no IN (%1)").arg(QStringList(subNos.size(), QStringLiteral("?")).join(u','));
+    for (const QString &subNo : subNos)
+        q.values << subNo;
+    return q;
+}
+
 namespace {
 // LIKE patterns escape with a character that needs no escaping in any engine's
 // string literals.

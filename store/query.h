@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace store {
@@ -33,6 +34,8 @@ Query registrationHeaders();
 Query allSelections();
 // The selected courses of one registration (register number as a bound value).
 Query selectionsOf(const QString &registerNo);
+// The courses with any of these numbers (bound values), in one request however many.
+Query coursesNumbered(const QStringList &subNos);
 // The number, name and class of the students whose number or Chinese name contains
 // `text`, in student_no order: Latin letters in either case, every other character
 // as typed; % _ and quotes are plain characters, and the text is a bound value.

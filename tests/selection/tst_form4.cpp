@@ -223,6 +223,9 @@ private slots:
     void savedStudentIsTheOneFound();
     void failedSaveKeepsEdit_data();
     void failedSaveKeepsEdit();
+    void firstFaultyCourseIsTold_data();
+    void firstFaultyCourseIsTold();
+    void saveChecksCoursesInOneRequest();
     void deleteStyles_data();
     void deleteStyles();
     void deleteWhileLockedKeepsEverything_data();
@@ -1047,6 +1050,66 @@ void Form4Test::failedSaveKeepsEdit()
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_son").toInt(), 6);
     QCOMPARE(rowsOf(s.db, changes), (QStringList{"select_father insert", "select_son insert", "select_son insert"}));
     QCOMPARE(s.db.scalar("SELECT count(DISTINCT change_group) FROM change_log WHERE id > " + last).toInt(), 1);
+}
+
+void Form4Test::firstFaultyCourseIsTold_data()
+{
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("removed course above a second pick")
+        << QStringList{"M101", "M102", "M102"} << "The course M102 is no longer in the course list";
+    QTest::newRow("second pick above a removed course")
+        << QStringList{"M101", "M101", "M102"} << "The course M101 is selected twice";
+}
+
+// The courses are checked together; the message names the fault nearest the top.
+void Form4Test::firstFaultyCourseIsTold()
+{
+    QFETCH(QStringList, picks);
+    QFETCH(QString, message);
+    Session s;
+    standardRows(s.db);
+    s.open();
+    s.addWithNumbers("200103020001", "A0800002");
+    for (int i = 0; i < picks.size(); ++i)
+        s.pickInto(i + 1, picks[i]);
+    s.db.exec("DELETE FROM select_son WHERE sub_no = 'M102'");
+    s.db.exec("DELETE FROM course WHERE sub_no = 'M102'");
+    s.press(Command::Save);
+
+    QCOMPARE(s.dialogs->messages().size(), 1);
+    QVERIFY2(s.dialogs->messages().first().startsWith(message), qPrintable(s.dialogs->messages().first()));
+    QCOMPARE(s.enabled(), states::editing);
+    QCOMPARE(coursesOf(s.db, "200103020001"), QStringList());
+}
+
+// On a server each added course costs its own INSERT and nothing more: the catalogue
+// check asks once for all the courses, however many there are.
+void Form4Test::saveChecksCoursesInOneRequest()
+{
+    if (!TestDb::onServer())
+        QSKIP("a database file is not reached by requests");
+    Session s;
+    standardRows(s.db);
+    s.open();
+    const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
+        s.addWithNumbers(registerNo, "A0800002");
+        for (int i = 0; i < picks.size(); ++i)
+            s.pickInto(i + 1, picks[i]);
+        const qint64 before = Module1::database().connection().roundTrips();
+        s.press(Command::Save);
+        return Module1::database().connection().roundTrips() - before;
+    };
+    const QStringList fourCourses{"M101", "M102", "M103", "E201"};
+    // The first saves prepare the statements that the next ones reuse.
+    requestsOfSave("200103020001", {"M101"});
+    requestsOfSave("200103020002", fourCourses);
+    const qint64 one = requestsOfSave("200103020003", {"M101"});
+    const qint64 four = requestsOfSave("200103020004", fourCourses);
+
+    QCOMPARE(s.dialogs->messages(), QStringList());
+    QCOMPARE(coursesOf(s.db, "200103020004"), QStringList({"E201", "M101", "M102", "M103"}));
+    QCOMPARE(four - one, qint64(3));
 }
 
 // Two clerks add the same register number: the one who saves second is told the number
