@@ -71,15 +71,20 @@ QString serverDemo(int students)
     const auto admin = serverAdmin();
     if (!serverHas(*admin, name)) {
         std::fprintf(stderr, "Making %s once on the server; later runs reuse it.\n", qPrintable(name));
-        admin->Execute(QStringLiteral("CREATE DATABASE ") + name);
-        tools::createServerSchema(serverDatabase(name), false);
+        // Made under another name and renamed when whole: a run stopped half way
+        // leaves nothing that a later run would take for the demo.
+        const QString making = name + QStringLiteral("_making");
+        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + making);
+        admin->Execute(QStringLiteral("CREATE DATABASE ") + making);
+        tools::createServerSchema(serverDatabase(making), false);
         // Made-up rows stay out of the history, as school-db demo leaves them.
         store::Database::OpenOptions unlogged;
         unlogged.history = false;
-        tools::fillDemo(*store::Database::Open(serverDatabase(name), unlogged), demoOptions(students));
+        tools::fillDemo(*store::Database::Open(serverDatabase(making), unlogged), demoOptions(students));
         store::Database::OpenOptions unchecked;
         unchecked.checkTables = false;
-        store::Database::Open(serverDatabase(name), unchecked)->Execute(QStringLiteral("VACUUM ANALYZE"));
+        store::Database::Open(serverDatabase(making), unchecked)->Execute(QStringLiteral("VACUUM ANALYZE"));
+        admin->Execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, name));
     }
     return serverDatabase(name);
 }
