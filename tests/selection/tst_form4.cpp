@@ -134,6 +134,13 @@ public:
         typeInto(0, registerNo);
         typeInto(1, studentNo);
     }
+    // Add, with the numbers typed and the courses picked into rows 1, 2, ...
+    void addWithCourses(const QString &registerNo, const QString &studentNo, const QStringList &picks)
+    {
+        addWithNumbers(registerNo, studentNo);
+        for (int i = 0; i < picks.size(); ++i)
+            pickInto(i + 1, picks[i]);
+    }
     // Clicks into a header box and types (replacing its text).
     void typeInto(int index, const QString &text)
     {
@@ -1019,9 +1026,7 @@ void Form4Test::failedSaveKeepsEdit()
     Session s;
     standardRows(s.db);
     s.open();
-    s.addWithNumbers(registerNo, "A0800002");
-    for (int i = 0; i < picks.size(); ++i)
-        s.pickInto(i + 1, picks[i]);
+    s.addWithCourses(registerNo, "A0800002", picks);
     if (!removedCourse.isEmpty())
         s.db.exec("DELETE FROM course WHERE sub_no = ?", {removedCourse});
     const QString last = s.db.scalar("SELECT coalesce(max(id), 0) FROM change_log").toString();
@@ -1070,9 +1075,7 @@ void Form4Test::firstFaultyCourseIsTold()
     Session s;
     standardRows(s.db);
     s.open();
-    s.addWithNumbers("200103020001", "A0800002");
-    for (int i = 0; i < picks.size(); ++i)
-        s.pickInto(i + 1, picks[i]);
+    s.addWithCourses("200103020001", "A0800002", picks);
     s.db.exec("DELETE FROM select_son WHERE sub_no = 'M102'");
     s.db.exec("DELETE FROM course WHERE sub_no = 'M102'");
     s.press(Command::Save);
@@ -1093,9 +1096,7 @@ void Form4Test::saveChecksCoursesInOneRequest()
     standardRows(s.db);
     s.open();
     const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
-        s.addWithNumbers(registerNo, "A0800002");
-        for (int i = 0; i < picks.size(); ++i)
-            s.pickInto(i + 1, picks[i]);
+        s.addWithCourses(registerNo, "A0800002", picks);
         const qint64 before = Module1::database().connection().roundTrips();
         s.press(Command::Save);
         return Module1::database().connection().roundTrips() - before;
@@ -1525,9 +1526,7 @@ void Form4Test::creditLimitsAskOnSave()
     Session s;
     standardRows(s.db);
     s.open();
-    s.addWithNumbers("200103020001", "A0800002");
-    for (int i = 0; i < picks.size(); ++i)
-        s.pickInto(i + 1, picks[i]);
+    s.addWithCourses("200103020001", "A0800002", picks);
     settle();
     QTEST(s.creditTotal()->text(), "label");
     const bool outside = !question.isEmpty();
