@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProgressDialog>
 
 namespace app {
 
@@ -67,6 +68,40 @@ QString shownDatabase(const QString &location)
     return store::Location::isServer(location) ? store::Location::parse(location).displayName() : shown(location);
 }
 
+// A server's backup or restore runs in a client program for as long as the database
+// is large: meanwhile the windows stay painted and a Cancel stops it. Shown only
+// when the work lasts; a database file's copy runs to its end.
+class BusyWithCancel {
+public:
+    BusyWithCancel(const QString &title, const QString &label) : m_dialog(QApplication::activeWindow())
+    {
+        m_dialog.setObjectName(QStringLiteral("safekeepingProgress"));
+        m_dialog.setWindowTitle(title);
+        m_dialog.setLabelText(label);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setRange(0, 0);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);   // starts the wait of minimumDuration
+    }
+
+    store::KeepGoing keepGoing()
+    {
+        return [this] {
+            // Until the dialog shows and blocks the other windows, a click or a key
+            // waits: nothing else may start on the database meanwhile.
+            QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+                                                                 : QEventLoop::ExcludeUserInputEvents);
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    WaitCursor m_wait;
+    QProgressDialog m_dialog;
+};
+
 void backUp()
 {
     const QString source = Module1::database().path();
@@ -78,8 +113,8 @@ void backUp()
                                              QStringLiteral("Back up")))
         return;
     {
-        WaitCursor wait;
-        store::backupDatabase(source, target);
+        BusyWithCancel busy(QStringLiteral("Back up"), QStringLiteral("Backing up %1…").arg(shownDatabase(source)));
+        store::backupDatabase(source, target, busy.keepGoing());
     }
     say(QStringLiteral("%1 was backed up to %2.").arg(shownDatabase(source), shown(target)), QStringLiteral("Back up"));
 }
@@ -107,8 +142,8 @@ void restore(Form2 &form)
     closeDatabase(form);
     store::RestoreResult result;
     const bool restored = ui::trap([&] {
-        WaitCursor wait;
-        result = store::restoreDatabase(backup, target);
+        BusyWithCancel busy(QStringLiteral("Restore"), QStringLiteral("Restoring %1…").arg(shownDatabase(target)));
+        result = store::restoreDatabase(backup, target, busy.keepGoing());
     });
     if (!openDatabase(form, target) || !restored)
         return;

@@ -145,13 +145,13 @@ QString keepReplaced(const QString &target)
     return kept;
 }
 
-RestoreResult restoreOnServer(const QString &backup, const QString &target)
+RestoreResult restoreOnServer(const QString &backup, const QString &target, const KeepGoing &keepGoing)
 {
     try {
         checkBackupFor(backup, target);
         RestoreResult result;
         result.keptAs = serverBeforeRestorePath(backup, target);
-        result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs);
+        result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs, keepGoing);
         return result;
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
@@ -167,7 +167,7 @@ QString beforeRestorePath(const QString &target)
     return target + QStringLiteral(".before-restore");
 }
 
-void backupDatabase(const QString &source, const QString &target)
+void backupDatabase(const QString &source, const QString &target, const KeepGoing &keepGoing)
 {
     if (Location::isServer(target))
         throw StoreError(QStringLiteral("A backup is written to a file; %1 names a database on a server.")
@@ -182,7 +182,7 @@ void backupDatabase(const QString &source, const QString &target)
         // The store's connection first: a server that cannot be reached, or asks
         // for a password, is reported as by every other command.
         if (server)
-            dumpServerDatabase(*openUnchecked(source, true), file->fileName());
+            dumpServerDatabase(*openUnchecked(source, true), file->fileName(), keepGoing);
         else
             copyDatabase(source, *file);
     } catch (const StoreError &error) {
@@ -231,10 +231,10 @@ QString beforeRestorePath(const QString &backup, const QString &target)
     return Location::isServer(target) ? serverBeforeRestorePath(backup, target) : beforeRestorePath(target);
 }
 
-RestoreResult restoreDatabase(const QString &backup, const QString &target)
+RestoreResult restoreDatabase(const QString &backup, const QString &target, const KeepGoing &keepGoing)
 {
     if (Location::isServer(target))
-        return restoreOnServer(backup, target);
+        return restoreOnServer(backup, target, keepGoing);
     if (sameFile(backup, target))
         throw StoreError(QStringLiteral("The backup %1 is the database itself.").arg(target));
     try {

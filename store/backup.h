@@ -4,8 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace store {
+
+// Asked again and again while a client program backs up or restores a server's
+// database, which takes as long as the database is large: false stops the program,
+// and what it was writing is left as it was. A database file's copy is one step of
+// the engine and runs to its end.
+using KeepGoing = std::function<bool()>;
 
 // Writes a copy of the database `source`, as committed at one moment, to the file
 // `target`, while other connections read and write it: the copy is made beside
@@ -14,7 +21,7 @@ namespace store {
 // A database file is copied by the engine; a database on a server is dumped by
 // pg_dump in its custom archive format (serverbackup.h).
 // Throws StoreError saying what failed.
-void backupDatabase(const QString &source, const QString &target);
+void backupDatabase(const QString &source, const QString &target, const KeepGoing &keepGoing = {});
 
 // Checks that `path` is a sound database of this application (the engine's
 // integrity check, the four tables with their columns) and returns the rows of
@@ -37,7 +44,7 @@ struct RestoreResult {
 // StoreError and nothing is changed.
 // A server's database `target` is restored from a pg_dump archive in one
 // transaction, after what it held has been dumped beside the backup.
-RestoreResult restoreDatabase(const QString &backup, const QString &target);
+RestoreResult restoreDatabase(const QString &backup, const QString &target, const KeepGoing &keepGoing = {});
 
 // Where restoreDatabase() keeps the file it replaces.
 QString beforeRestorePath(const QString &target);

@@ -31,9 +31,10 @@ struct Finished {
     QString err;
 };
 
-// Runs the command to its end; a failure throws StoreError with what the program
-// said on its error output.
-Finished run(const ClientCommand &command)
+// Runs the command to its end, or until `keepGoing` says no (asked as soon as the
+// program has started, then every tenth of a second); a failure throws StoreError
+// with what the program said on its error output.
+Finished run(const ClientCommand &command, const KeepGoing &keepGoing = {})
 {
     QProcess process;
     process.setProgram(command.program);
@@ -43,7 +44,13 @@ Finished run(const ClientCommand &command)
     if (!process.waitForStarted(-1))
         throw StoreError(QStringLiteral("Cannot start %1: %2").arg(command.program, process.errorString()));
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    do {
+        if (keepGoing && !keepGoing()) {
+            process.kill();
+            process.waitForFinished(-1);
+            throw StoreError(QStringLiteral("%1 was cancelled.").arg(QFileInfo(command.program).fileName()));
+        }
+    } while (!process.waitForFinished(100) && process.state() != QProcess::NotRunning);
     Finished finished{process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
     if (process.exitStatus() != QProcess::NormalExit)
         throw StoreError(QStringLiteral("%1 stopped before its end: %2").arg(QFileInfo(command.program).fileName(),
@@ -131,11 +138,11 @@ void checkNoOneAtWork(Database &db)
 }
 
 // Written aside and put in place when whole, as every backup is.
-void keepWhatItHolds(Database &db, const QString &keepAs)
+void keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &keepGoing)
 {
     try {
         PartialFile kept(keepAs);
-        dumpServerDatabase(db, kept.fileName());
+        dumpServerDatabase(db, kept.fileName(), keepGoing);
         kept.commit();
     } catch (const StoreError &error) {
         throw StoreError(
@@ -174,13 +181,13 @@ ClientCommand clientCommand(const QString &tool, const QString &location, const 
     return command;
 }
 
-void dumpServerDatabase(Database &db, const QString &path)
+void dumpServerDatabase(Database &db, const QString &path, const KeepGoing &keepGoing)
 {
     // The location without its password: one that served is remembered for the run.
     const ClientCommand dump = clientCommand(QStringLiteral("pg_dump"), db.path(),
                                              {QStringLiteral("--format=custom"), QStringLiteral("--file=") + path});
     checkProgramVersion(dump, db);
-    run(dump);
+    run(dump, keepGoing);
 }
 
 void checkServerArchive(const QString &path)
@@ -213,7 +220,8 @@ void checkServerArchive(const QString &path)
     }
 }
 
-QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs)
+QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs,
+                                        const KeepGoing &keepGoing)
 {
     const ClientCommand restore =
         clientCommand(QStringLiteral("pg_restore"), db.path(),
@@ -227,9 +235,9 @@ QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, con
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.
     checkNoOneAtWork(db);
-    keepWhatItHolds(db, keepAs);
+    keepWhatItHolds(db, keepAs, keepGoing);
     checkNoOneAtWork(db);
-    run(restore);
+    run(restore, keepGoing);
     return tableCounts(db);
 }
 

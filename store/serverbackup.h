@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup.h"
 #include "verify.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ ClientCommand clientCommand(const QString &tool, const QString &location, const 
 
 // Writes a pg_dump archive of the server's database open in `db`, as committed at
 // one moment, into the empty file `path`. Throws StoreError with pg_dump's own message.
-void dumpServerDatabase(Database &db, const QString &path);
+void dumpServerDatabase(Database &db, const QString &path, const KeepGoing &keepGoing = {});
 
 // Checks that the file at `path` is a whole pg_dump archive holding the four tables
 // with their columns. Throws StoreError saying why it is no usable backup.
@@ -42,7 +43,8 @@ void checkServerArchive(const QString &path);
 // wholly or not at all, once checkServerArchive() has found it sound and what the
 // target held has been dumped to `keepAs`. Returns the rows of each table restored.
 // Throws StoreError with the server's message; the target is then as it was.
-QList<TableCount> restoreServerDatabase(const QString &backup, Database &target, const QString &keepAs);
+QList<TableCount> restoreServerDatabase(const QString &backup, Database &target, const QString &keepAs,
+                                        const KeepGoing &keepGoing = {});
 
 // Where restoring onto the server's database `target` keeps what it held: beside
 // the backup, named after the database.

@@ -174,6 +174,7 @@ private slots:
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
     void restoreOnAServerGoesAheadWhileOthersAreConnected();
+    void cancelledServerBackupAndRestoreChangeNothing();
     void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly();
@@ -446,6 +447,37 @@ void TestBackup::restoreOnAServerGoesAheadWhileOthersAreConnected()
 
 // The role that made the tables restores them, and the clerks it granted rights to
 // keep them; a clerk's role, which may only read and write rows, is refused.
+// Cancel stops the client program: a backup leaves the earlier one whole and no
+// stray file; a restore cancelled in pg_restore leaves the database's rows as they
+// were (what it held is kept, as the restore had already done).
+void TestBackup::cancelledServerBackupAndRestoreChangeNothing()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    TestDb db;
+    fillSmallSchool(db);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("backup.dump");
+    store::backupDatabase(db.path(), backup);
+    const QByteArray earlier = contents(backup);
+    db.addStudent("S003", "陳一");
+
+    const StoreError backupError =
+        storeFailure([&] { store::backupDatabase(db.path(), backup, [] { return false; }); });
+    QVERIFY2(backupError.description().contains("pg_dump was cancelled."), qPrintable(backupError.description()));
+    QCOMPARE(contents(backup), earlier);
+    QCOMPARE(strayFiles(dir.path(), {"backup.dump"}), QStringList());
+
+    const QList<QVariantList> rows = allRows(db.path());
+    const QString kept = store::beforeRestorePath(backup, db.path());
+    // Going on while what the database holds is kept, stopped once pg_restore runs.
+    const StoreError restoreError = storeFailure(
+        [&] { store::restoreDatabase(backup, db.path(), [&kept] { return !QFileInfo::exists(kept); }); });
+    QVERIFY2(restoreError.description().contains("pg_restore was cancelled."), qPrintable(restoreError.description()));
+    QCOMPARE(allRows(db.path()), rows);
+    QCOMPARE(rowsOfBackup(kept), rows);
+}
+
 void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
 {
     if (!TestDb::onServer())
