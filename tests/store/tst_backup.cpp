@@ -188,6 +188,18 @@ const char kServerOnly[] = "a server's database: store_backup_pg runs it on the 
 const char kFileOnly[] = "the file's own damage: a server checks its storage itself";
 }
 
+// A small school and its backup, in a temporary folder.
+struct BackedUpSchool {
+    TestDb db;
+    QTemporaryDir dir;
+    QString backup = dir.filePath("backup.dump");
+    BackedUpSchool()
+    {
+        fillSmallSchool(db);
+        store::backupDatabase(db.path(), backup);
+    }
+};
+
 void TestBackup::backupHoldsWhatWasCommittedWhileAnotherConnectionWrites()
 {
     TestDb db;
@@ -428,11 +440,9 @@ void TestBackup::restoreOnAServerGoesAheadWhileOthersAreConnected()
 {
     if (!TestDb::onServer())
         QSKIP(kServerOnly);
-    TestDb db;
-    fillSmallSchool(db);
-    QTemporaryDir dir;
-    const QString backup = dir.filePath("backup.dump");
-    store::backupDatabase(db.path(), backup);
+    BackedUpSchool school;
+    TestDb &db = school.db;
+    const QString &backup = school.backup;
     const QList<QVariantList> saved = allRows(db.path());
     db.addStudent("S003", "陳一");
     const std::shared_ptr<Database> clerk = Database::OpenDatabase(db.path());
@@ -445,8 +455,6 @@ void TestBackup::restoreOnAServerGoesAheadWhileOthersAreConnected()
     QCOMPARE(count.integer(0), 2);
 }
 
-// The role that made the tables restores them, and the clerks it granted rights to
-// keep them; a clerk's role, which may only read and write rows, is refused.
 // Cancel stops the client program: a backup leaves the earlier one whole and no
 // stray file; a restore cancelled in pg_restore leaves the database's rows as they
 // were (what it held is kept, as the restore had already done).
@@ -454,11 +462,9 @@ void TestBackup::cancelledServerBackupAndRestoreChangeNothing()
 {
     if (!TestDb::onServer())
         QSKIP(kServerOnly);
-    TestDb db;
-    fillSmallSchool(db);
-    QTemporaryDir dir;
-    const QString backup = dir.filePath("backup.dump");
-    store::backupDatabase(db.path(), backup);
+    BackedUpSchool school;
+    TestDb &db = school.db;
+    const QString &backup = school.backup;
     const QByteArray earlier = contents(backup);
     db.addStudent("S003", "陳一");
 
@@ -466,7 +472,7 @@ void TestBackup::cancelledServerBackupAndRestoreChangeNothing()
         storeFailure([&] { store::backupDatabase(db.path(), backup, [] { return false; }); });
     QVERIFY2(backupError.description().contains("pg_dump was cancelled."), qPrintable(backupError.description()));
     QCOMPARE(contents(backup), earlier);
-    QCOMPARE(strayFiles(dir.path(), {"backup.dump"}), QStringList());
+    QCOMPARE(strayFiles(school.dir.path(), {"backup.dump"}), QStringList());
 
     const QList<QVariantList> rows = allRows(db.path());
     const QString kept = store::beforeRestorePath(backup, db.path());
@@ -478,6 +484,8 @@ void TestBackup::cancelledServerBackupAndRestoreChangeNothing()
     QCOMPARE(rowsOfBackup(kept), rows);
 }
 
+// The role that made the tables restores them, and the clerks it granted rights to
+// keep them; a clerk's role, which may only read and write rows, is refused.
 void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
 {
     if (!TestDb::onServer())
