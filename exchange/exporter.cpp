@@ -195,11 +195,8 @@ std::unique_ptr<RowSource> tableSource(ExchangeStore &store, const TableRules &t
 
 std::unique_ptr<RowSource> registrationsSource(ExchangeStore &store)
 {
-    return std::make_unique<CursorSource>(
-        QStringLiteral("registrations"),
-        QStringList{QStringLiteral("register_no"), QStringLiteral("student_no"), QStringLiteral("register_date"),
-                    QStringLiteral("sub_no")},
-        store.readRegistrations(), -1);
+    return std::make_unique<CursorSource>(QStringLiteral("registrations"), namesOf(registrationFileColumns()),
+                                          store.readRegistrations(), -1);
 }
 
 bool writeCsv(const QString &path, RowSource &source, const ExportProgress &progress)

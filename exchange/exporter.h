@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,7 +12,6 @@
 namespace exchange {
 
 class ExchangeStore;
-struct TableRules;
 
 // Rows to export, one sheet's worth: a name, the header and the rows, each field
 // UTF-8 text or null (a null QByteArray).

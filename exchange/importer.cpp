@@ -39,9 +39,7 @@ QList<ColumnRule> rulesOf(ImportKind kind)
     case ImportKind::Registrations:
         break;
     }
-    QList<ColumnRule> rules = registrationTable().columns;
-    rules << selectionTable().columns.at(selectionTable().indexOf(QStringLiteral("sub_no")));
-    return rules;
+    return registrationFileColumns();
 }
 
 // A row on its way: the report, and its values by rule as UTF-8 (a null view
@@ -358,10 +356,7 @@ QString kindName(ImportKind kind)
 
 QStringList importColumns(ImportKind kind)
 {
-    QStringList names;
-    for (const ColumnRule &rule : rulesOf(kind))
-        names << rule.name;
-    return names;
+    return namesOf(rulesOf(kind));
 }
 
 ImportSummary importFile(ExchangeStore &store, ImportKind kind, const QString &path, const ImportOptions &options,

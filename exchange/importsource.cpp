@@ -6,14 +6,6 @@ namespace exchange {
 
 namespace {
 
-QStringList names(const QList<ColumnRule> &rules)
-{
-    QStringList list;
-    for (const ColumnRule &rule : rules)
-        list << rule.name;
-    return list;
-}
-
 bool allEmpty(const CsvRecord &record)
 {
     for (qsizetype i = 0; i < record.size(); ++i)
@@ -74,10 +66,10 @@ void ImportSource::readHeader()
         if (!m_reader->next(header))
             throw ExchangeError(QStringLiteral("the file is empty: it needs a header row naming "
                                                "the columns (%1), then the rows")
-                                    .arg(names(m_rules).join(QStringLiteral(", "))));
+                                    .arg(namesOf(m_rules).join(QStringLiteral(", "))));
     } while (allEmpty(header));
 
-    const QString known = names(m_rules).join(QStringLiteral(", "));
+    const QString known = namesOf(m_rules).join(QStringLiteral(", "));
     for (int i = 0; i < header.size(); ++i) {
         QString name;
         if (!decode(header.field(i), name))
@@ -90,7 +82,7 @@ void ImportSource::readHeader()
                                     .arg(i + 1)
                                     .arg(known),
                                 header.line);
-        const int rule = int(names(m_rules).indexOf(name));
+        const int rule = int(namesOf(m_rules).indexOf(name));
         if (rule < 0)
             throw ExchangeError(QStringLiteral("unknown column \"%1\"; the columns are: %2").arg(name, known),
                                 header.line);

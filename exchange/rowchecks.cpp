@@ -23,7 +23,7 @@ std::optional<Refusal> checkValue(const ColumnRule &column, QByteArrayView &utf8
             return refuse(QStringLiteral("is required"));
         return std::nullopt;
     }
-    if (!column.wordForOne.isEmpty()) {
+    if (column.coded()) {
         // The student editor's WriteRecord: the exact words, case and all.
         // The words are ASCII: read as Latin-1, no other text can equal them.
         const QLatin1StringView word(utf8.data(), utf8.size());

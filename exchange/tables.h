@@ -1,45 +1,29 @@
 #pragma once
 
+#include "tabledef.h"
+
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 namespace exchange {
 
-// One column of a table as the application writes it. `width` is the most
-// characters the editors' boxes take (0: no limit); `exactWidth` means the value
-// must have exactly that many; `required` columns may not be empty.
-struct ColumnRule {
-    QString name;
-    int width = 0;
-    bool exactWidth = false;
-    bool required = false;
-    // Coded columns: the stored codes "1" and "0" and the words the student
-    // editor shows for them; empty for plain text.
-    QString wordForOne;
-    QString wordForZero;
-};
+// The exchange reads and writes the tables as the store defines them: a column's
+// width, whether it is required, and a coded column's words are the rules every
+// imported value meets (rowchecks.h); a table's visible columns in their stored
+// order are the columns of its files.
+using ColumnRule = store::FieldDef;
+using TableRules = store::TableDef;
 
-// A table's visible columns in their stored order (the hidden row identity `id`
-// is not among them) and its natural key column.
-struct TableRules {
-    QString name;
-    QList<ColumnRule> columns;
-    QString key;
+using store::allTables;
+using store::courseTable;
+using store::registrationTable;
+using store::selectionTable;
+using store::studentTable;
+using store::tableNamed;
 
-    QStringList columnNames() const;
-    // The column's place, or -1.
-    int indexOf(const QString &column) const;
-};
-
-const TableRules &studentTable();
-const TableRules &courseTable();
-const TableRules &registrationTable();   // select_father
-const TableRules &selectionTable();      // select_son
-
-// The four tables in the order a workbook of every table lists them.
-QList<const TableRules *> allTables();
-// A table by its own name, or nullptr.
-const TableRules *tableNamed(const QString &name);
+// The columns of a registrations file, one row per selected course: the header's
+// columns, then the course's number.
+QList<ColumnRule> registrationFileColumns();
+// The columns' names, in order.
+QStringList namesOf(const QList<ColumnRule> &columns);
 
 } // namespace exchange

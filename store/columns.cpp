@@ -1,7 +1,7 @@
 #include "columns.h"
 
-#include "schema.h"
 #include "storeerror.h"
+#include "tabledef.h"
 
 #include <QSet>
 
@@ -14,9 +14,9 @@ void Columns::load(const QStringList &names, const QStringList &baseNames)
         base.insert(name.toLower());
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        const QString key = name.toLower();
-        if (key == QLatin1String("id") || key == rowVersionColumn())
+        if (isHiddenColumn(name))
             continue;
+        const QString key = name.toLower();
         m_sources << i;
         m_names << name;
         // A name repeated by a joined table is the base table's at its first place only.

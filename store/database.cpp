@@ -55,6 +55,7 @@ std::shared_ptr<Database> Database::Open(const QString &location, const OpenOpti
     settings.exclusive = options.exclusive;
     settings.create = options.create;
     settings.history = options.history;
+    settings.fileHistory = fileHistory();
     const Location where = Location::parse(location);
     const QString &safe = where.safeText();
     settings.password = options.password;
@@ -101,16 +102,17 @@ Database::~Database()
 // made before it works without the check.
 void Database::checkTables()
 {
+    const QList<const TableDef *> tables = allTables();
     QList<QStringList> found;
-    for (const TableShape &table : tableShapes()) {
-        found << connection().tableColumns(table.name);
+    for (const TableDef *table : tables) {
+        found << connection().tableColumns(table->name);
         if (found.last().isEmpty())
-            throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table.name));
+            throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table->name));
     }
     m_rowVersions = true;
     for (qsizetype t = 0; t < found.size(); ++t) {
-        const TableShape &table = tableShapes().at(t);
-        for (const QString &column : table.columns) {
+        const TableDef &table = *tables.at(t);
+        for (const QString &column : table.storedColumnNames()) {
             if (found.at(t).contains(column, Qt::CaseInsensitive))
                 continue;
             if (column != rowVersionColumn())
@@ -252,6 +254,19 @@ void Database::onRollback(std::function<void()> undo)
 {
     if (m_inTransaction)
         m_undo.push_back(std::move(undo));
+}
+
+void runInTransaction(Database &db, const QStringList &statements)
+{
+    Transaction transaction(db);
+    for (const QString &statement : statements)
+        db.Execute(statement);
+    transaction.commit();
+}
+
+void createSchema(Database &db)
+{
+    runInTransaction(db, schemaStatements(db.dialect()));
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

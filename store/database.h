@@ -130,4 +130,9 @@ private:
     bool m_open = true;
 };
 
+// Runs `statements` on the database inside one transaction; throws StoreError.
+void runInTransaction(Database &db, const QStringList &statements);
+// Runs schemaStatements() on an empty database inside one transaction; throws StoreError.
+void createSchema(Database &db);
+
 } // namespace store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "columntype.h"
 #include "storeerror.h"
 
 #include <QString>
@@ -24,6 +25,14 @@ struct Dialect {
     StoreError::Kind (*classify)(const QString &nativeCode);
     // The operator of a LIKE that takes Latin letters in either case.
     QString likeIgnoringCase;
+    // A column of the type as the engine declares it.
+    QString (*typeText)(ColumnType type);
+    // An index ends in the row identity by itself; otherwise it is named last, so
+    // that rows found through the index come in a record set's order unsorted.
+    bool indexesEndInRowIdentity;
+    // A trigger calls a function stored in the database, rather than holding its
+    // statements itself.
+    bool triggersCallFunctions;
 };
 
 // The embedded engine every database file uses.

@@ -18,6 +18,14 @@ namespace store {
 
 struct Dialect;
 
+// How a file's connection writes the change history, through triggers of its own
+// (TEMP) made by the history code: `keepsHistory` is a query whose one value is
+// non-zero when the file keeps a history, `triggers` the script that makes them.
+struct FileHistory {
+    QByteArray keepsHistory;
+    QByteArray triggers;
+};
+
 // What every connection is opened with. The store decides them in one place
 // (Database::Open); each engine applies them in its own way.
 struct ConnectionSettings {
@@ -29,6 +37,7 @@ struct ConnectionSettings {
     // give none; empty lets them serve. Never logged, shown or stored in settings.
     QString password;
     bool history = true;      // writes go into the change history where the database keeps one
+    FileHistory fileHistory;  // a file's way to write it; empty: a file's writes go unlogged
 };
 
 namespace engine {

@@ -130,12 +130,16 @@ bool stillAsLeft(Database &db, const RowEffect &effect)
     return true;
 }
 
-// The columns whose values no two rows of the table share.
+// The columns whose values no two rows of the table share (none known of a table
+// not ours).
 QStringList uniqueColumns(const QString &table)
 {
-    if (table == QLatin1String("select_son"))
-        return {QStringLiteral("register_no"), QStringLiteral("sub_no")};
-    return {historyKeyColumn(table)};
+    const TableDef *definition = tableNamed(table);
+    if (!definition)
+        return {};
+    if (!definition->uniqueTogether.isEmpty())
+        return definition->uniqueTogether;
+    return {definition->key};
 }
 
 // Whether putting the row's old values back would give it a number another row
@@ -143,9 +147,12 @@ QStringList uniqueColumns(const QString &table)
 // refused as changed since, rather than failing on the unique key.
 bool keyTaken(Database &db, const RowEffect &effect)
 {
+    const QStringList unique = uniqueColumns(effect.table);
+    if (unique.isEmpty())
+        return false;
     QStringList conditions{QStringLiteral("id <> ?")};
     QVariantList boundValues{effect.rowId};
-    for (const QString &column : uniqueColumns(effect.table)) {
+    for (const QString &column : unique) {
         if (!effect.before.contains(column))
             return false;
         const QVariant value = effect.before.value(column);

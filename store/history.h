@@ -14,7 +14,7 @@ struct Change {
     QString when;       // UTC, ISO 8601
     QString who;
     QString table;
-    QString key;        // the row's number as the user knows it (historyKeyColumn)
+    QString key;        // the row's number as the user knows it (its table's key)
     qint64 rowId = 0;
     QString action;     // insert, update or delete
     QString oldValues;  // JSON: the columns as they were (an update: those it changed)

@@ -205,16 +205,16 @@ void checkServerArchive(const QString &path)
     const ClientCommand schema = clientCommand(QStringLiteral("pg_restore"), QString(),
                                                {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), archive});
     const QString script = QString::fromUtf8(run(schema).out);
-    for (const TableShape &table : tableShapes()) {
-        const QStringList columns = scriptColumns(script, table.name);
+    for (const TableDef *table : allTables()) {
+        const QStringList columns = scriptColumns(script, table->name);
         if (columns.isEmpty())
-            throw StoreError(QStringLiteral("it holds no table %1").arg(table.name), QString(),
+            throw StoreError(QStringLiteral("it holds no table %1").arg(table->name), QString(),
                              StoreError::Kind::NotADatabase);
-        for (const QString &column : table.columns) {
+        for (const QString &column : table->storedColumnNames()) {
             // An archive of a database made before the row versions is restored
             // as such; `school-db upgrade` adds them.
             if (column != rowVersionColumn() && !columns.contains(column))
-                throw StoreError(QStringLiteral("the table %1 has no column %2").arg(table.name, column), QString(),
+                throw StoreError(QStringLiteral("the table %1 has no column %2").arg(table->name, column), QString(),
                                  StoreError::Kind::NotADatabase);
         }
     }

@@ -1,7 +1,6 @@
 #include "sqliteengine.h"
 
 #include "dialect.h"
-#include "schema.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -150,10 +149,10 @@ class SqliteConnection final : public Connection {
 public:
     // `deferred` are settings that read the file (its schema): they run before the
     // first statement is prepared, so opening alone never waits on another's lock.
-    // So does starting the history, when `history` asks for it.
-    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, bool history, int busyTimeoutMs)
-        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_historyPending(history),
-          m_busyTimeoutMs(busyTimeoutMs)
+    // So does starting the history, when `history` says how.
+    SqliteConnection(sqlite3 *db, QString name, QStringList deferred, FileHistory history, int busyTimeoutMs)
+        : m_db(db), m_name(std::move(name)), m_deferred(std::move(deferred)), m_history(std::move(history)),
+          m_historyPending(!m_history.triggers.isEmpty()), m_busyTimeoutMs(busyTimeoutMs)
     {
         registerHistoryFunctions();
     }
@@ -241,27 +240,15 @@ private:
         return prepared;
     }
 
-    // A file keeps a history when it holds change_log beside the four tables. Its
-    // triggers are this connection's own (TEMP), made from one script prepared once
-    // per process; they exist only where the functions they call are registered.
+    // The history's triggers are this connection's own (TEMP); they exist only where
+    // the functions they call are registered.
     void startHistory()
     {
-        static const QByteArray keepsHistory = historyCheck();
-        const std::unique_ptr<Statement> check = compile(QString::fromUtf8(keepsHistory));
+        const std::unique_ptr<Statement> check = compile(QString::fromUtf8(m_history.keepsHistory));
         if (!check->next() || check->integer(0) == 0)
             return;
-        static const QByteArray script = historyTriggerScript().toUtf8();
-        if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(m_db, m_history.triggers.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw sqliteError(m_db, sqlite3_errcode(m_db));
-    }
-
-    static QByteArray historyCheck()
-    {
-        const QStringList tables = requiredTables() << QStringLiteral("change_log");
-        return QStringLiteral("SELECT count(*) = %1 FROM main.sqlite_master WHERE type = 'table' AND name IN ('%2')")
-            .arg(tables.size())
-            .arg(tables.join(QLatin1String("', '")))
-            .toUtf8();
     }
 
     // The change history's triggers ask the connection who writes (change_user()) and
@@ -327,6 +314,7 @@ private:
     sqlite3 *m_db;
     QString m_name;
     QStringList m_deferred;
+    FileHistory m_history;
     bool m_historyPending;
     int m_busyTimeoutMs;
     sqlite3_int64 m_changeGroup = 0;
@@ -372,7 +360,7 @@ std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSett
         db, name,
         QStringList{QStringLiteral("PRAGMA synchronous=FULL"),
                     QStringLiteral("PRAGMA cache_size=-%1").arg(cacheBytesFor(path) / 1024)},
-        settings.history && !settings.readOnly, settings.busyTimeoutMs);
+        settings.history && !settings.readOnly ? settings.fileHistory : FileHistory(), settings.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
     // Foreign keys carry the cascades.

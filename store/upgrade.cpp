@@ -12,7 +12,7 @@ QStringList addRowVersions(Database &db)
     QStringList statements;
     for (const QString &table : requiredTables()) {
         if (!db.connection().tableColumns(table).contains(rowVersionColumn(), Qt::CaseInsensitive))
-            statements << addRowVersionStatement(table);
+            statements << addRowVersionStatement(db.dialect(), table);
     }
     return statements;
 }

@@ -1,52 +1,72 @@
 #include "studentfields.h"
 
+#include "tabledef.h"
+
+#include <algorithm>
+
 namespace students {
 
 namespace {
 
-// The words a coded column shows for "1" and for any other value.
-struct CodeWords {
-    QString one;
-    QString zero;
+// Where each box and its caption stand, in the table's column order.
+struct Place {
+    int boxLeft;
+    int boxTop;
+    int boxWidth;
+    int captionLeft;
 };
 
-std::optional<CodeWords> codeWords(int column)
+constexpr std::array<Place, kFieldCount> kPlaces{{
+    {1320, 396, 915, 480},
+    {3120, 396, 1332, 2520},
+    {5280, 396, 1155, 4560},
+    {7200, 396, 1035, 6600},
+    {8760, 360, 588, 8400},
+    {1320, 840, 1035, 480},
+    {3120, 840, 1308, 2520},
+    {5280, 840, 450, 4560},
+    {7200, 840, 450, 6600},
+    {8760, 840, 450, 8400},
+    {1320, 1380, 6670, 240},
+    {1320, 1740, 6670, 360},
+    {1320, 2100, 1300, 360},
+    {1320, 2460, 1300, 360},
+    {1320, 2976, 1152, 240},
+    {4440, 3000, 2472, 3240},
+    {7800, 3000, 1330, 7080},
+    {1320, 3360, 1032, 600},
+    {4440, 3360, 912, 3600},
+    {7800, 3360, 1330, 7080},
+    {1320, 3720, 5652, 0},
+    {7800, 3720, 1330, 7080},
+}};
+
+const store::FieldDef &columnAt(int column)
 {
-    if (column == kSexColumn)
-        return CodeWords{QStringLiteral("male"), QStringLiteral("female")};
-    if (column == kGraduatedColumn)
-        return CodeWords{QStringLiteral("gradure"), QStringLiteral("no gradure")};
-    return std::nullopt;
+    return store::studentTable().columns.at(column);
+}
+
+// A coded column's box takes either of its words, which it shows in place of the code.
+int boxLimit(const store::FieldDef &column)
+{
+    if (!column.coded())
+        return column.width;
+    return int(std::max(column.wordForOne.size(), column.wordForZero.size()));
 }
 
 } // namespace
 
 const std::array<FieldLayout, kFieldCount> &fieldLayouts()
 {
-    static const std::array<FieldLayout, kFieldCount> layouts{{
-        {"Student_no", 8, 1320, 396, 915, 480},
-        {"Name", 16, 3120, 396, 1332, 2520},
-        {"Birthplace", 22, 5280, 396, 1155, 4560},
-        {"Birthday", 8, 7200, 396, 1035, 6600},
-        {"Sex", 6, 8760, 360, 588, 8400},
-        {"Id_no", 10, 1320, 840, 1035, 480},
-        {"Subject", 15, 3120, 840, 1308, 2520},
-        {"Year", 3, 5280, 840, 450, 4560},
-        {"Period", 1, 7200, 840, 450, 6600},
-        {"Class", 3, 8760, 840, 450, 8400},
-        {"Local_address", 63, 1320, 1380, 6670, 240},
-        {"Now_Address", 63, 1320, 1740, 6670, 360},
-        {"Telphone", 11, 1320, 2100, 1300, 360},
-        {"Portable Tel", 10, 1320, 2460, 1300, 360},
-        {"Graduate_Year", 7, 1320, 2976, 1152, 240},
-        {"Graduate_school", 20, 4440, 3000, 2472, 3240},
-        {"Graduate?", 10, 7800, 3000, 1330, 7080},
-        {"Guardian", 16, 1320, 3360, 1032, 600},
-        {"Occupation", 15, 4440, 3360, 912, 3600},
-        {"Relation", 15, 7800, 3360, 1330, 7080},
-        {"Guardian_Address", 63, 1320, 3720, 5652, 0},
-        {"Telphone", 11, 7800, 3720, 1330, 7080},
-    }};
+    static const std::array<FieldLayout, kFieldCount> layouts = [] {
+        std::array<FieldLayout, kFieldCount> list{};
+        for (int i = 0; i < kFieldCount; ++i) {
+            const Place &place = kPlaces.at(i);
+            list.at(i) = {columnAt(i).caption, boxLimit(columnAt(i)), place.boxLeft, place.boxTop, place.boxWidth,
+                          place.captionLeft};
+        }
+        return list;
+    }();
     return layouts;
 }
 
@@ -55,17 +75,19 @@ QString displayText(int column, const QVariant &stored)
     if (stored.isNull())
         return QString();
     const QString text = stored.toString();
-    if (const auto words = codeWords(column))
-        return text == QLatin1String("1") ? words->one : words->zero;
+    const store::FieldDef &field = columnAt(column);
+    if (field.coded())
+        return text == QLatin1String("1") ? field.wordForOne : field.wordForZero;
     return text;
 }
 
 std::optional<QString> storedValue(int column, const QString &text)
 {
-    if (const auto words = codeWords(column)) {
-        if (text == words->one)
+    const store::FieldDef &field = columnAt(column);
+    if (field.coded()) {
+        if (text == field.wordForOne)
             return QStringLiteral("1");
-        if (text == words->zero)
+        if (text == field.wordForZero)
             return QStringLiteral("0");
         return std::nullopt;
     }

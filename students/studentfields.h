@@ -8,7 +8,8 @@
 namespace students {
 
 // One line of the student form: box Text1(i) shows column i of student_data,
-// with its caption label Label1(i) on its left. Places in twips.
+// with its caption label Label1(i) on its left. The caption and the box's limit
+// are the column's own (store/tabledef.h). Places in twips.
 struct FieldLayout {
     const char *caption;
     int maxChars;

@@ -334,8 +334,8 @@ void TestConcurrentWrites::upgradeAddsVersionsOnce()
         const std::shared_ptr<Database> db = Database::OpenDatabase(fixture.path());
         QCOMPARE(store::upgrade(*db).size(), 1);
         QVERIFY(db->hasRowVersions());
-        for (const store::TableShape &table : store::tableShapes())
-            QCOMPARE(db->connection().tableColumns(table.name), table.columns);
+        for (const store::TableDef *table : store::allTables())
+            QCOMPARE(db->connection().tableColumns(table->name), table->storedColumnNames());
         QCOMPARE(store::upgrade(*db), QStringList());
     }
     QCOMPARE(fixture.read("SELECT register_no, sub_no, id FROM select_son"), selections);

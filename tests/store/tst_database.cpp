@@ -515,13 +515,13 @@ void TestDatabase::startupCheckSaysWhatIsWrong()
         QVERIFY(other.exec(store::historyStatements(store::sqliteDialect()).first()));
         const QString table = file.section(' ', 0, 0);
         const QString column = file.section(' ', 2, 2);
-        for (const store::TableShape &shape : store::tableShapes()) {
-            if (shape.name == table && column.isEmpty())
+        for (const store::TableDef *shape : store::allTables()) {
+            if (shape->name == table && column.isEmpty())
                 continue;
-            QStringList columns = shape.columns;
-            if (shape.name == table)
+            QStringList columns = shape->storedColumnNames();
+            if (shape->name == table)
                 columns.removeAll(column);
-            QVERIFY(other.exec(QString("CREATE TABLE %1 (%2)").arg(shape.name, columns.join(", "))));
+            QVERIFY(other.exec(QString("CREATE TABLE %1 (%2)").arg(shape->name, columns.join(", "))));
         }
     }
     try {
