@@ -2,6 +2,7 @@
 
 #include "editorwindow.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,7 +19,10 @@ class Recordset;
 
 namespace selection {
 class CreditTotalLabel;
-}
+class Registration;
+struct Refusal;
+struct SelectedCourse;
+} // namespace selection
 
 namespace ui {
 class EditBoxes;
@@ -58,7 +62,6 @@ private:
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
     void DisplayData_rs1();
-    void WriteRecord_rs1(const QString &studentNo);
     void LookupRecord();
     void headerEntered(int index, bool editing);
     void headerEnter(int index);
@@ -74,7 +77,6 @@ private:
     void gridClick();
     void gridScroll();
     void text2Change(const QString &text);
-    void WriteRecord_rs2(int row);
 
     // Course pick list (form4_picklist.cpp).
     void DisplayList1();
@@ -93,12 +95,11 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    std::optional<QString> checkHeader();
-    std::optional<QString> storedStudentNo(const QString &typed);
-    bool checkCourses();
-    bool creditsAccepted();
-    void saveAdd(const QString &studentNo);
-    void saveModify(const QString &studentNo);
+    bool accepted(const std::optional<selection::Refusal> &refusal);
+    QList<int> courseRows() const;
+    QList<selection::SelectedCourse> selectedCourses() const;
+    bool creditsAccepted(const selection::Registration &registration);
+    void saveRegistration(selection::Registration &registration);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
