@@ -346,14 +346,6 @@ QString kindName(ImportKind kind)
     return QStringLiteral("registrations");
 }
 
-QStringList importColumns(ImportKind kind)
-{
-    QStringList names;
-    for (const ColumnRule &rule : rulesOf(kind))
-        names << rule.name;
-    return names;
-}
-
 ImportSummary importFile(ExchangeStore &store, ImportKind kind, const QString &path, const ImportOptions &options,
                          ImportListener &listener)
 {
