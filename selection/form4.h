@@ -104,6 +104,7 @@ private:
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
     void deleteWhole();
+    void showFollowing();
     void deleteSelected();
 
     std::array<QLabel *, 5> Label1{};

@@ -192,18 +192,28 @@ void Form4::deleteWhole()
     const QString shown = shownRegisterNo();
     writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
-            store::Transaction transaction(Module1::database());
-            rs1.Delete();
-            transaction.commit();
+            selection::removeRegistration(Module1::database(), rs1.Stamp());
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
         }
     }, [this] { showStored(); });
+    showFollowing();
+}
+
+// After a delete: the registration that followed the deleted one, else the last one.
+// The set still holds the deleted one, so it is read again.
+void Form4::showFollowing()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
     rs1.MoveNext();
+    const QString following = rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
+    rs1.Requery();
+    if (!following.isEmpty())
+        rs1.FindFirst(QStringLiteral("register_no"), following);
+    else if (!rs1.IsEmpty())
+        rs1.MoveLast();
     if (!rs1.IsEmpty()) {
-        if (rs1.EOF_())
-            rs1.MoveLast();
         showCurrent();
         return;
     }

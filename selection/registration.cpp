@@ -123,4 +123,11 @@ void Registration::writeCourses(RegistrationStore &rows)
     }
 }
 
+void removeRegistration(store::Database &db, const store::RowStamp &header)
+{
+    store::Transaction transaction(db);
+    RegistrationStore(db).removeHeader(header);
+    transaction.commit();
+}
+
 } // namespace selection

@@ -129,4 +129,9 @@ private:
     QList<SelectedCourse> m_courses;
 };
 
+// Deletes the registration whose header is as read, and its selected courses with it
+// (the store cascades), in one transaction; a Conflict when someone else changed or
+// deleted it since.
+void removeRegistration(store::Database &db, const store::RowStamp &header);
+
 } // namespace selection

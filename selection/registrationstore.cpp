@@ -120,6 +120,11 @@ void RegistrationStore::updateHeader(const store::RowStamp &row, const QStringLi
     store::updateAsRead(m_db, kHeaders, sets, bound, row);
 }
 
+void RegistrationStore::removeHeader(const store::RowStamp &row)
+{
+    store::deleteAsRead(m_db, kHeaders, row);
+}
+
 void RegistrationStore::addCourse(QByteArrayView registerNo, QByteArrayView subNo)
 {
     write(QStringLiteral("INSERT INTO select_son (register_no, sub_no) VALUES (?, ?)"), {registerNo, subNo});

@@ -43,6 +43,8 @@ public:
     void replaceHeader(QByteArrayView registerNo, QByteArrayView studentNo, QByteArrayView date);
     // The header as read gets the values of `columns`; a conflict when it is no longer as read.
     void updateHeader(const store::RowStamp &row, const QStringList &columns, const QStringList &values);
+    // The header as read, and its courses with it; a conflict when it is no longer as read.
+    void removeHeader(const store::RowStamp &row);
 
     void addCourse(QByteArrayView registerNo, QByteArrayView subNo);
     void updateCourse(const store::RowStamp &row, const QString &registerNo, const QString &subNo);

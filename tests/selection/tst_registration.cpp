@@ -102,6 +102,8 @@ private slots:
     void modifyRoundTrips();
     void failedSaveStoresNothing_data();
     void failedSaveStoresNothing();
+    void removeTakesItsCourses_data();
+    void removeTakesItsCourses();
 };
 
 void RegistrationTest::refusals_data()
@@ -288,6 +290,39 @@ void RegistrationTest::failedSaveStoresNothing()
     QCOMPARE(fixture.read(headers), before);
     QCOMPARE(fixture.read("SELECT register_no, sub_no FROM select_son ORDER BY register_no, sub_no"),
              coursesBefore);
+}
+
+void RegistrationTest::removeTakesItsCourses_data()
+{
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::newRow("as read") << false;
+    QTest::newRow("changed meanwhile") << true;
+}
+
+// A registration goes with its courses, and only while it is as read: otherwise the
+// delete is refused and everything stays.
+void RegistrationTest::removeTakesItsCourses()
+{
+    QFETCH(bool, changedMeanwhile);
+    TestDb fixture;
+    schoolRows(fixture);
+    fixture.addRegistration(kNew, "A0800002", "2001/3/2", {"M103"});
+    const auto db = store::Database::OpenDatabase(fixture.path());
+    const store::RowStamp header = readBack(*db, kStored).header;
+    if (changedMeanwhile)
+        fixture.anotherClerkWrites(store::statements::registrationHeaders(), "register_no", kStored,
+                                   "register_date", "2001/5/5");
+
+    std::optional<Kind> refused;
+    try {
+        selection::removeRegistration(*db, header);
+    } catch (const store::StoreError &error) {
+        refused = error.kind();
+    }
+    QCOMPARE(refused, changedMeanwhile ? std::optional<Kind>(Kind::Conflict) : std::nullopt);
+    QCOMPARE(coursesOf(fixture, kStored), changedMeanwhile ? QStringList({"M101", "M102"}) : QStringList());
+    QCOMPARE(headerOf(fixture, kStored).isEmpty(), !changedMeanwhile);
+    QCOMPARE(coursesOf(fixture, kNew), QStringList{"M103"});
 }
 
 QTEST_GUILESS_MAIN(RegistrationTest)
