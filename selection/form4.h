@@ -34,6 +34,8 @@ class GridEditing;
 // the student's name and class) above a grid of the courses selected under it, which
 // are picked from the yellow course list. Works on the shared record sets of Module1:
 // rsStudent (student look-up), rsCourse (pick list), rs1 (headers), rs2 (details).
+// A registration's rules and writes are selection::Registration's: the window hands it
+// the boxes and the grid, tells its refusals in the designed messages and moves the focus.
 class Form4 : public ui::EditorWindow {
     Q_OBJECT
 public:

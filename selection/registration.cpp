@@ -57,6 +57,8 @@ std::optional<Refusal> Registration::checkCourses() const
         seen.insert(course.subNo);
         if (written.contains(course.subNo) && !inCatalogue.contains(course.subNo))
             return refusal(Refusal::Rule::CourseNotInCatalogue, i, course.subNo);
+        // A course's seat limit goes here, once courses have one: a course written
+        // only, after the catalogue has it, and told from the top like the rest.
     }
     return std::nullopt;
 }

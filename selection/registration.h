@@ -83,8 +83,9 @@ private:
 };
 
 // One registration being added or modified: its header, its selected courses, the
-// rules it must meet and its save. No window: the course selection editor and the
-// importer both go through it, so a registration is checked and written one way.
+// rules it must meet and its save. No window: the course selection editor goes through
+// it, and the importer, reading registrations a row at a time, through its
+// RegistrationStore, so a registration is checked and written one way.
 //
 // The checks run in this order, and the first refusal is the one told:
 // checkHeader (the numbers given, then the student stored), checkCourses (from the
