@@ -131,12 +131,6 @@ std::unique_ptr<SeenKeys> ExchangeStore::seenKeys(const QString &name, int value
     return std::unique_ptr<SeenKeys>(new SeenKeys(m_database, QStringLiteral("exchange_seen_") + name, values));
 }
 
-Writer ExchangeStore::inserter(const QString &table, const QStringList &columns)
-{
-    return Writer(prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table, columns.join(QStringLiteral(", ")), marks(columns.size()))));
-}
-
 Writer ExchangeStore::newKeyInserter(const QString &table, const QStringList &columns)
 {
     return Writer(prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
@@ -153,11 +147,6 @@ Writer ExchangeStore::updater(const QString &table, const QString &keyColumn, co
         sets << QStringLiteral("%1 = %1 + 1").arg(store::rowVersionColumn());
     return Writer(prepared(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn)));
-}
-
-Writer ExchangeStore::remover(const QString &table, const QString &keyColumn)
-{
-    return Writer(prepared(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn)));
 }
 
 qint64 ExchangeStore::count(const QString &table)

@@ -80,15 +80,18 @@ private:
     store::Statement m_find;
 };
 
-// Every database access of import and export, in one place: a write transaction,
-// which keys are stored, insert, update and delete by key with bound values, and
-// rows read forward, all through the store's statements. Table and column names
+// The database access of import and export (registrations are read and written by
+// their own model, selection::RegistrationStore): a write transaction, which keys are
+// stored, insert and update by key with bound values, and rows read forward, all
+// through the store's statements. Table and column names
 // come from the fixed rules of tables.h, never from a file; every value is bound.
 // Throws store::StoreError with the engine's description.
 class ExchangeStore {
 public:
     explicit ExchangeStore(store::Database &database);
     ~ExchangeStore();
+
+    store::Database &database() const { return m_database; }
 
     // BEGIN of a write transaction; it rolls back unless committed.
     std::unique_ptr<store::Transaction> beginWrite();
@@ -98,15 +101,12 @@ public:
     // A new, empty set of keys met, each with `values` values besides its line.
     // `name` tells the sets of one import apart.
     std::unique_ptr<SeenKeys> seenKeys(const QString &name, int values);
-    // Inserts a row: its values are those of `columns`.
-    Writer inserter(const QString &table, const QStringList &columns);
-    // The same, writing nothing where the row's key is taken already.
+    // Inserts a row, its values those of `columns`, writing nothing where the row's
+    // key is taken already.
     Writer newKeyInserter(const QString &table, const QStringList &columns);
     // Sets `columns` of the row whose `keyColumn` holds the key: its values are
     // those of `columns`, then the key.
     Writer updater(const QString &table, const QString &keyColumn, const QStringList &columns);
-    // Deletes the rows whose `keyColumn` holds the one value given.
-    Writer remover(const QString &table, const QString &keyColumn);
 
     qint64 count(const QString &table);
     // A whole table's columns in stored order (by its row identity).

@@ -4,6 +4,7 @@
 #include "exchangeerror.h"
 #include "exchangestore.h"
 #include "importsource.h"
+#include "registrationstore.h"
 #include "storeerror.h"
 
 #include <memory>
@@ -250,17 +251,7 @@ public:
           m_registrations(store.seenKeys(QStringLiteral("registrations"), 3)),
           // register_no, sub_no -> line
           m_selections(store.seenKeys(QStringLiteral("selections"), 0)),
-          m_storedRegistrations(store.finder(QStringLiteral("select_father"), QStringLiteral("register_no"))),
-          m_storedStudents(store.finder(QStringLiteral("student_data"), QStringLiteral("student_no"))),
-          m_storedCourses(store.finder(QStringLiteral("course"), QStringLiteral("sub_no"))),
-          m_insertHeader(store.inserter(QStringLiteral("select_father"),
-                                        {QStringLiteral("register_no"), QStringLiteral("student_no"),
-                                         QStringLiteral("register_date")})),
-          m_updateHeader(store.updater(QStringLiteral("select_father"), QStringLiteral("register_no"),
-                                       {QStringLiteral("student_no"), QStringLiteral("register_date")})),
-          m_removeSelections(store.remover(QStringLiteral("select_son"), QStringLiteral("register_no"))),
-          m_insertSelection(store.inserter(QStringLiteral("select_son"),
-                                           {QStringLiteral("register_no"), QStringLiteral("sub_no")}))
+          m_registrationStore(store.database())
     {
     }
 
@@ -276,9 +267,9 @@ protected:
             return;
         // A registration is not stored for a student who does not exist, nor with
         // a course that does not, as the course selection editor ensures.
-        if (!m_storedStudents.contains(studentNo))
+        if (!m_registrationStore.hasStudent(studentNo))
             row.refuse(QStringLiteral("student_no"), studentNo, QStringLiteral("no student has this number"));
-        if (!subNo.isNull() && !m_storedCourses.contains(subNo))
+        if (!subNo.isNull() && !m_registrationStore.hasCourse(subNo))
             row.refuse(QStringLiteral("sub_no"), subNo, QStringLiteral("no course has this number"));
         const bool first = !m_registrations->find(registerNo);
         bool stored = false;
@@ -303,7 +294,7 @@ protected:
                                .arg(m_selections->line()));
         }
         if (first)
-            stored = m_storedRegistrations.contains(registerNo);
+            stored = m_registrationStore.hasRegistration(registerNo);
         if (first && stored && !m_options.update)
             row.refuse(QStringLiteral("register_no"), registerNo,
                        QStringLiteral("is already stored; import with update to replace it"));
@@ -322,20 +313,19 @@ protected:
         if (!write)
             return;
         if (first && stored) {
-            m_updateHeader.bind(0, studentNo).bind(1, date).bind(2, registerNo).run();
-            m_removeSelections.bind(0, registerNo).run();
+            m_registrationStore.replaceHeader(registerNo, studentNo, date);
+            m_registrationStore.removeCourses(registerNo);
         } else if (first) {
-            m_insertHeader.bind(0, registerNo).bind(1, studentNo).bind(2, date).run();
+            m_registrationStore.addHeader(registerNo, studentNo, date);
         }
         if (!subNo.isNull())
-            m_insertSelection.bind(0, registerNo).bind(1, subNo).run();
+            m_registrationStore.addCourse(registerNo, subNo);
     }
 
 private:
     int m_registerNo, m_studentNo, m_date, m_subNo;
     std::unique_ptr<SeenKeys> m_registrations, m_selections;
-    KeyFinder m_storedRegistrations, m_storedStudents, m_storedCourses;
-    Writer m_insertHeader, m_updateHeader, m_removeSelections, m_insertSelection;
+    selection::RegistrationStore m_registrationStore;
     QByteArray m_pair;
 };
 
@@ -352,11 +342,6 @@ QString kindName(ImportKind kind)
         break;
     }
     return QStringLiteral("registrations");
-}
-
-QStringList importColumns(ImportKind kind)
-{
-    return namesOf(rulesOf(kind));
 }
 
 ImportSummary importFile(ExchangeStore &store, ImportKind kind, const QString &path, const ImportOptions &options,

@@ -19,8 +19,6 @@ enum class ImportKind { Students, Courses, Registrations };
 
 // "students", "courses", "registrations".
 QString kindName(ImportKind kind);
-// The columns a file of this kind may name, in the tables' order.
-QStringList importColumns(ImportKind kind);
 
 struct ImportOptions {
     Encoding encoding = Encoding::Auto;

@@ -1,10 +1,10 @@
 #include "credittotal.h"
 
 #include "flexgrid.h"
+#include "registration.h"
 #include "units.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 namespace selection {
 
@@ -13,13 +13,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CreditTotal", text);
-}
-
-std::optional<int> setting(const QString &key)
-{
-    bool whole = false;
-    const int value = QSettings().value(key).toString().toInt(&whole);
-    return whole && value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
 const QColor kOutside{192, 0, 0};
@@ -47,30 +40,17 @@ int creditTotal(const ui::FlexGrid &grid)
     return total;
 }
 
-CreditLimits CreditLimits::fromSettings()
+QString creditQuestion(const Refusal &refusal)
 {
-    return {setting(QStringLiteral("registration/minimumCredits")),
-            setting(QStringLiteral("registration/maximumCredits"))};
-}
-
-bool CreditLimits::allows(int total) const
-{
-    return (!minimum || total >= *minimum) && (!maximum || total <= *maximum);
-}
-
-QString CreditLimits::warning(int total) const
-{
-    if (minimum && total < *minimum)
+    if (refusal.rule == Refusal::Rule::TooFewCredits)
         return tr("This registration has %1 credits, fewer than the %2 a registration should have at least.\n"
                   "Save it anyway?")
-            .arg(total)
-            .arg(*minimum);
-    if (maximum && total > *maximum)
-        return tr("This registration has %1 credits, more than the %2 a registration should have at most.\n"
-                  "Save it anyway?")
-            .arg(total)
-            .arg(*maximum);
-    return QString();
+            .arg(refusal.credits)
+            .arg(refusal.limit);
+    return tr("This registration has %1 credits, more than the %2 a registration should have at most.\n"
+              "Save it anyway?")
+        .arg(refusal.credits)
+        .arg(refusal.limit);
 }
 
 CreditTotalLabel::CreditTotalLabel(const ui::FlexGrid *grid, const CreditLimits &limits, QWidget *parent)

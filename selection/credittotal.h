@@ -1,14 +1,17 @@
 #pragma once
 
+#include "creditlimits.h"
+
 #include <QLabel>
 #include <QString>
-#include <optional>
 
 namespace ui {
 class FlexGrid;
 }
 
 namespace selection {
+
+struct Refusal;
 
 // A course's credit as a number. Credits that are not digits (blank, a letter, a value
 // written by another program) count as 0: the total is a guide for the clerk, and an
@@ -19,18 +22,8 @@ int creditValue(const QString &credit);
 // column 0 holds a course number.
 int creditTotal(const ui::FlexGrid &grid);
 
-// The fewest and most credits a registration should have, from the settings
-// registration/minimumCredits and registration/maximumCredits. Neither is set by
-// default; a value that is not a whole number from 0 counts as not set.
-struct CreditLimits {
-    std::optional<int> minimum;
-    std::optional<int> maximum;
-
-    static CreditLimits fromSettings();
-    bool allows(int total) const;
-    // The question Save asks for a total outside the limits; empty within them.
-    QString warning(int total) const;
-};
+// The question Save asks of a credit total outside the limits.
+QString creditQuestion(const Refusal &refusal);
 
 // Beside the grid: the registration's credit total, and the limits when there are any.
 // It follows the grid's cells as they change (a pick, a reload, a cleared grid), once

@@ -2,6 +2,7 @@
 
 #include "editorwindow.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,7 +19,10 @@ class Recordset;
 
 namespace selection {
 class CreditTotalLabel;
-}
+class Registration;
+struct Refusal;
+struct SelectedCourse;
+} // namespace selection
 
 namespace ui {
 class EditBoxes;
@@ -30,6 +34,8 @@ class GridEditing;
 // the student's name and class) above a grid of the courses selected under it, which
 // are picked from the yellow course list. Works on the shared record sets of Module1:
 // rsStudent (student look-up), rsCourse (pick list), rs1 (headers), rs2 (details).
+// A registration's rules and writes are selection::Registration's: the window hands it
+// the boxes and the grid, tells its refusals in the designed messages and moves the focus.
 class Form4 : public ui::EditorWindow {
     Q_OBJECT
 public:
@@ -58,7 +64,6 @@ private:
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
     void DisplayData_rs1();
-    void WriteRecord_rs1(const QString &studentNo);
     void LookupRecord();
     void headerEntered(int index, bool editing);
     void headerEnter(int index);
@@ -74,7 +79,6 @@ private:
     void gridClick();
     void gridScroll();
     void text2Change(const QString &text);
-    void WriteRecord_rs2(int row);
 
     // Course pick list (form4_picklist.cpp).
     void DisplayList1();
@@ -93,16 +97,16 @@ private:
 
     // Save and Delete (form4_save.cpp).
     void saveClick();
-    std::optional<QString> checkHeader();
-    std::optional<QString> storedStudentNo(const QString &typed);
-    bool checkCourses();
-    bool creditsAccepted();
-    void saveAdd(const QString &studentNo);
-    void saveModify(const QString &studentNo);
+    bool accepted(const std::optional<selection::Refusal> &refusal);
+    QList<int> courseRows() const;
+    QList<selection::SelectedCourse> selectedCourses() const;
+    bool creditsAccepted(const selection::Registration &registration);
+    void saveRegistration(selection::Registration &registration);
     void finishSave();
     void reloadAfterRollback(const QString &shownRegisterNo);
     void deleteClick();
     void deleteWhole();
+    void showFollowing();
     void deleteSelected();
 
     std::array<QLabel *, 5> Label1{};

@@ -57,13 +57,3 @@ void Form4::text2Change(const QString &text)
     if (ModifyRecord())
         m_grid->setRowChanged(row, 1);
 }
-
-void Form4::WriteRecord_rs2(int row)
-{
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
-    rs2.SetField(QStringLiteral("register_no"), registerNo());
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(0);
-    const QString subNo = MSFlexGrid1->Text();
-    rs2.SetField(QStringLiteral("sub_no"), subNo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(subNo));
-}

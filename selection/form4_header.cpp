@@ -46,21 +46,6 @@ void Form4::DisplayData_rs1()
         ui::showStored(Text1[i], rs1.Fields(QString::fromLatin1(columns[i])).toString());
 }
 
-// A Modify writes only the boxes changed since the registration was shown, so a
-// stored value its box would alter stays as stored. `studentNo` is the stored number of
-// the student the save found for the student box.
-void Form4::WriteRecord_rs1(const QString &studentNo)
-{
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    const auto write = [&](int index, const QString &column, const QString &value) {
-        if (AddRecord() || ui::changedSinceShown(Text1[index]))
-            rs1.SetField(column, value);
-    };
-    write(0, QStringLiteral("register_no"), registerNo());
-    write(1, QStringLiteral("student_no"), studentNo);
-    write(4, QStringLiteral("register_date"), Text1[4]->text());
-}
-
 void Form4::LookupRecord()
 {
     store::Recordset &rs1 = selection::opened(Module1::rs1);

@@ -9,25 +9,15 @@
 #include "module1.h"
 #include "recordsets.h"
 #include "refusals.h"
+#include "registration.h"
+#include "registrationstore.h"
+#include "storedtext.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSet>
 
 namespace {
-
-// Those of these course numbers that are in the catalogue, asked in one request.
-QSet<QString> storedCourses(const QStringList &subNos)
-{
-    QSet<QString> stored;
-    if (subNos.isEmpty())
-        return stored;
-    const auto courses = Module1::database().OpenRecordset(store::statements::coursesNumbered(subNos));
-    for (; !courses->EOF_(); courses->MoveNext())
-        stored.insert(courses->Fields(QStringLiteral("sub_no")).toString());
-    return stored;
-}
 
 QString shownRegisterNo()
 {
@@ -48,15 +38,19 @@ void Form4::saveClick()
     // What follows the commit is not: the registration is saved by then.
     bool saved = false;
     writeRecord({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
-        const std::optional<QString> studentNo = checkHeader();
-        if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
+        selection::Registration registration(Module1::database(), {registerNo(), Text1[1]->text(), Text1[4]->text()});
+        if (!accepted(registration.checkHeader()) || !mode().editing())
+            return;
+        registration.setCourses(selectedCourses());
+        if (!accepted(registration.checkCourses()) || !creditsAccepted(registration))
             return;
         const QString shown = shownRegisterNo();
         try {
-            if (AddRecord())
-                saveAdd(*studentNo);
-            else
-                saveModify(*studentNo);
+            if (!AddRecord())
+                registration.modifies(selection::opened(Module1::rs1).Stamp(),
+                                      {ui::changedSinceShown(Text1[0]), ui::changedSinceShown(Text1[1]),
+                                       ui::changedSinceShown(Text1[4])});
+            saveRegistration(registration);
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
@@ -67,110 +61,86 @@ void Form4::saveClick()
         finishSave();
 }
 
-// The header numbers are filled in and the student exists: the stored number of that
-// student. Otherwise a message, the focus in the box to correct, and the edit stays.
-std::optional<QString> Form4::checkHeader()
+// No refusal, or its message and the focus in the box to correct; the edit stays.
+bool Form4::accepted(const std::optional<selection::Refusal> &refusal)
 {
-    if (registerNo().isEmpty() || Text1[1]->text().isEmpty()) {
+    if (!refusal)
+        return true;
+    using Rule = selection::Refusal::Rule;
+    switch (refusal->rule) {
+    case Rule::RegisterNoMissing:
+    case Rule::StudentNoMissing:
         warn(QStringLiteral(" Register and student number cann't be empty"));
-        ui::queueFocus(registerNo().isEmpty() ? Text1[0] : Text1[1]);
-        return std::nullopt;
-    }
-    const std::optional<QString> studentNo = storedStudentNo(Text1[1]->text());
-    if (!studentNo) {
+        ui::queueFocus(refusal->rule == Rule::RegisterNoMissing ? Text1[0] : Text1[1]);
+        break;
+    case Rule::NoSuchStudent:
         ui::Dialogs::instance().beep();
         warn(QStringLiteral("No student_no data,please input again"));
         ui::queueFocus(Text1[1]);
+        break;
+    case Rule::CourseTwice:
+        warn(QCoreApplication::translate("Form4", "The course %1 is selected twice, please pick it only once")
+                 .arg(refusal->subNo));
+        break;
+    case Rule::CourseNotInCatalogue:
+        warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
+                                                  "please pick another course")
+                 .arg(refusal->subNo));
+        break;
+    case Rule::TooFewCredits:
+    case Rule::TooManyCredits:
+        break;   // a question, not a message: creditsAccepted asks it
     }
-    return studentNo;
+    return false;
 }
 
-// The student a typed number stands for: the one with that number as typed (whom the
-// Enter look-up showed), else the one with it in upper case. The registration is saved
-// under that student's own number, so it never names another student or none.
-std::optional<QString> Form4::storedStudentNo(const QString &typed)
+// The grid rows that hold a course, from the top.
+QList<int> Form4::courseRows() const
 {
-    store::Recordset &students = selection::opened(Module1::rsStudent);
-    for (const QString &number : {typed, typed.toUpper()}) {
-        students.FindFirst(QStringLiteral("student_no"), number);
-        if (!students.NoMatch())
-            return students.Fields(QStringLiteral("student_no")).toString();
-    }
-    return std::nullopt;
+    QList<int> rows;
+    for (int row = 1; row <= m_grid->lastRow(); ++row)
+        if (m_grid->hasCourseText(row))
+            rows << row;
+    return rows;
 }
 
-// Each course is picked once, and every course to be written is still in the
-// catalogue (the pick list is read once per opening). The catalogue is asked once
-// for all of them: a registration's save makes no request per course to check it.
-bool Form4::checkCourses()
+// Grid row i pairs with the i-th row of rs2, as DisplayData_rs2 showed it: a Modify
+// rewrites only the rows marked changed, and adds the rows below the stored ones.
+QList<selection::SelectedCourse> Form4::selectedCourses() const
 {
     const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
-    QStringList picked;
-    QStringList written;
-    for (int row = 1; row <= m_grid->lastRow(); ++row) {
-        const QString subNo = m_grid->hasCourseText(row) ? MSFlexGrid1->TextMatrix(row, 0) : QString();
-        if (subNo.isEmpty())
-            continue;
-        picked << subNo;
-        if (AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1)
-            written << subNo;
-    }
-    const QSet<QString> inCatalogue = storedCourses(written);
-    // The first row at fault, from the top, is the one told.
-    QSet<QString> seen;
-    for (const QString &subNo : std::as_const(picked)) {
-        if (seen.contains(subNo)) {
-            warn(QCoreApplication::translate("Form4", "The course %1 is selected twice, please pick it only once")
-                     .arg(subNo));
-            return false;
+    QList<selection::SelectedCourse> courses;
+    for (const int row : courseRows()) {
+        selection::SelectedCourse course(MSFlexGrid1->TextMatrix(row, 0));
+        if (row <= storedRows) {
+            course.stored = m_grid->shownRow(row);
+            course.changed = m_grid->RowChanged(row) == 1;
         }
-        seen.insert(subNo);
-        if (written.contains(subNo) && !inCatalogue.contains(subNo)) {
-            warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
-                                                      "please pick another course")
-                     .arg(subNo));
-            return false;
-        }
+        courses << course;
     }
-    return true;
+    return courses;
 }
 
 // A credit total outside the limits of the settings is saved only when the user says
 // so; No returns to the edit with everything as it was.
-bool Form4::creditsAccepted()
+bool Form4::creditsAccepted(const selection::Registration &registration)
 {
-    const QString question = m_creditTotal->limits().warning(selection::creditTotal(*MSFlexGrid1));
-    return question.isEmpty()
-           || ui::Dialogs::instance().askYesNo(question, QCoreApplication::translate("Form4", "Credit total"));
+    const std::optional<selection::Refusal> refusal =
+        registration.checkCredits(m_creditTotal->limits(), selection::creditTotal(*MSFlexGrid1));
+    return !refusal
+           || ui::Dialogs::instance().askYesNo(selection::creditQuestion(*refusal),
+                                               QCoreApplication::translate("Form4", "Credit total"));
 }
 
-void Form4::saveAdd(const QString &studentNo)
+// A course the store refuses is named as its grid row names it.
+void Form4::saveRegistration(selection::Registration &registration)
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
-    store::Transaction transaction(Module1::database());
-    rs1.AddNew();
-    WriteRecord_rs1(studentNo);
-    rs1.Update();
-    m_grid->addRows(rs2, 0, [this](int row) { WriteRecord_rs2(row); });
-    transaction.commit();
-}
-
-// Grid row i pairs with the i-th row of rs2, as DisplayData_rs2 showed it: only the
-// rows marked changed are rewritten; rows below the stored ones are added.
-void Form4::saveModify(const QString &studentNo)
-{
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
-    store::Transaction transaction(Module1::database());
-    rs1.Edit();
-    WriteRecord_rs1(studentNo);
-    rs1.Update();
-    const int stored = rs2.RecordCount();
-    const auto writeRow = [this](int row) { WriteRecord_rs2(row); };
-    m_grid->writeChangedRows(rs2, stored, writeRow);
-    m_grid->addRows(rs2, stored + 1, writeRow);
-    transaction.commit();
+    try {
+        registration.save();
+    } catch (const selection::CourseRefused &refused) {
+        ui::writing(m_grid->rowName(courseRows().at(refused.course())), ui::Write::Save,
+                    [&] { throw store::StoreError(refused); });
+    }
 }
 
 void Form4::finishSave()
@@ -222,18 +192,28 @@ void Form4::deleteWhole()
     const QString shown = shownRegisterNo();
     writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
-            store::Transaction transaction(Module1::database());
-            rs1.Delete();
-            transaction.commit();
+            selection::removeRegistration(Module1::database(), rs1.Stamp());
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
         }
     }, [this] { showStored(); });
+    showFollowing();
+}
+
+// After a delete: the registration that followed the deleted one, else the last one.
+// The set still holds the deleted one, so it is read again.
+void Form4::showFollowing()
+{
+    store::Recordset &rs1 = selection::opened(Module1::rs1);
     rs1.MoveNext();
+    const QString following = rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
+    rs1.Requery();
+    if (!following.isEmpty())
+        rs1.FindFirst(QStringLiteral("register_no"), following);
+    else if (!rs1.IsEmpty())
+        rs1.MoveLast();
     if (!rs1.IsEmpty()) {
-        if (rs1.EOF_())
-            rs1.MoveLast();
         showCurrent();
         return;
     }
@@ -247,8 +227,8 @@ void Form4::deleteWhole()
 void Form4::deleteSelected()
 {
     store::Database &db = Module1::database();
+    selection::RegistrationStore rows(db);
     m_grid->deleteDraggedRows(
-        db, [&db](const store::RowStamp &row) { store::deleteAsRead(db, QStringLiteral("select_son"), row); },
-        [this] { DisplayData_rs2(); });
+        db, [&rows](const store::RowStamp &row) { rows.removeCourse(row); }, [this] { DisplayData_rs2(); });
     DisplayData_rs2();
 }

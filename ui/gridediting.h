@@ -109,6 +109,11 @@ public:
     void deleteDraggedRows(store::Database &db, const std::function<void(const store::RowStamp &row)> &deleteRow,
                            const std::function<void()> &showStored);
 
+    // The stored row that fill() showed in grid row `row`, as it was read.
+    store::RowStamp shownRow(int row) const { return m_stamps.value(row); }
+    // How a refusal of the write of grid row `row` names it.
+    RecordName rowName(int row) const;
+
     // Lays the box over cell (row, col), which the caller has made current: the
     // cell's size and place, the cell's text into the box (its textChanged fires when
     // the text differs), then shows the box and gives it the focus (queued).
@@ -120,7 +125,6 @@ public:
 private:
     void ensureCapacity();
     bool isBlank(int row) const;
-    RecordName rowName(int row) const;
 
     FlexGrid *m_grid;
     QLineEdit *m_box;
