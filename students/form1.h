@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorwindow.h"
+#include "loadedset.h"
 
 #include <QVector>
 
@@ -24,6 +25,9 @@ class Form1 : public ui::EditorWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget *mainWindow, QWidget *parent = nullptr);
+
+    // The students' record set, on the student shown; null until a load opened it.
+    const std::shared_ptr<store::Recordset> &records() const { return rs1.shared(); }
 
 protected:
     void loadRecords() override;
@@ -71,4 +75,6 @@ private:
     QPushButton *Command7 = nullptr;
     QPushButton *Command8 = nullptr;
     ui::EditBoxes *m_editBoxes = nullptr;
+
+    ui::LoadedSet rs1{QStringLiteral("The student records are not open")};
 };

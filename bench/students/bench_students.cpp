@@ -98,7 +98,7 @@ void BM_Next(benchmark::State &state)
         trips.start();
         editor.click(QStringLiteral("Command2_2"));
         trips.stop();
-        if (Module1::rs1->EOF_() || editor.shown().isEmpty()) {
+        if (editor.form->records()->EOF_() || editor.shown().isEmpty()) {
             state.PauseTiming();
             editor.click(QStringLiteral("Command2_0"));
             state.ResumeTiming();

@@ -250,11 +250,14 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
         editors += window->isVisible() && qobject_cast<ui::EditorWindow *>(window) != nullptr;
     QCOMPARE(editors, 1);
 
+    // Loaded on its rows: what needs a row is offered.
+    QVERIFY(qobject_cast<ui::EditorWindow *>(editor)->button(ui::Command::Modify)->isEnabled());
+
     QPointer<QWidget> closing = editor;
     QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!closing);
-    QVERIFY(Module1::rs1);
+    QVERIFY(Module1::db && Module1::db->isOpen());
     for (int i = 0; i < actions.size(); ++i)
         QCOMPARE(actions[i]->isEnabled(), before[i]);
 }
