@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorwindow.h"
+#include "loadedset.h"
 
 #include <QString>
 
@@ -23,6 +24,8 @@ public:
     const ui::GridEditing &gridEditing() const { return *m_editing; }
     // The number of courses the grid shows (rows 1 .. RecordCount()).
     int RecordCount() const { return m_recordCount; }
+    // The courses' record set; null until a load opened it.
+    const std::shared_ptr<store::Recordset> &records() const { return rs1.shared(); }
 
     // Grid set-up and display.
     void Setgrid();
@@ -69,4 +72,6 @@ private:
     ui::GridEditing *m_editing = nullptr;
     int m_recordCount = 0;
     int OldTopRow = 0;
+
+    ui::LoadedSet rs1{QStringLiteral("The course records are not open")};
 };

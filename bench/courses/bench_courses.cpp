@@ -56,7 +56,7 @@ void BM_DisplayRecord(benchmark::State &state)
     Form3 form(&mainWindow);
     form.Load();
     for (auto _ : state) {
-        Module1::rs1->MoveFirst();
+        form.records()->MoveFirst();
         form.DisplayRecord();
     }
     state.counters["rows"] = form.RecordCount();
@@ -122,13 +122,13 @@ void BM_Find(benchmark::State &state)
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
-        Module1::rs1->MoveFirst();
+        form.records()->MoveFirst();
         state.ResumeTiming();
         trips.start();
         form.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         trips.stop();
     }
-    if (Module1::rs1->Fields(QStringLiteral("sub_no")).toString() != g_dialogs->answer)
+    if (form.records()->Fields(QStringLiteral("sub_no")).toString() != g_dialogs->answer)
         state.SkipWithError("the course was not found");
 }
 

@@ -3,6 +3,7 @@
 #include "demodata.h"
 #include "firststart.h"
 #include "form2.h"
+#include "form3.h"
 #include "module1.h"
 #include "scripteddialogs.h"
 #include "startdialog.h"
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -77,15 +79,17 @@ QAction *action(QWidget &form, const char *name)
 }
 
 // Opens the course editor from the menu and ends it again, the way a clerk does;
-// it leaves its record set in Module1::rs1.
-void openAndEndCourseEditor(Form2 &form)
+// `whileOpen` sees the editor before its End.
+void openAndEndCourseEditor(Form2 &form, const std::function<void(Form3 &)> &whileOpen = {})
 {
     action(form, "Subject_1")->trigger();
-    QPointer<QWidget> editor;
+    QPointer<Form3> editor;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->objectName() == "Form3")
-            editor = window;
+            editor = qobject_cast<Form3 *>(window);
     QVERIFY(editor);
+    if (whileOpen)
+        whileOpen(*editor);
     QTest::mouseClick(editor->findChild<QPushButton *>("Command7"), Qt::LeftButton);
     QTRY_VERIFY(!editor);
 }
@@ -526,10 +530,11 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QCOMPARE(form.windowTitle(), titleFor(first.path()));
 
     form.show();
-    openAndEndCourseEditor(form);
-    std::weak_ptr<store::Recordset> left = Module1::rs1;
+    std::weak_ptr<store::Recordset> left;
+    openAndEndCourseEditor(form, [&left](Form3 &editor) { left = editor.records(); });
     std::weak_ptr<store::Database> firstDb = Module1::db;
-    QVERIFY(!left.expired());
+    // The editor's rows go with it.
+    QVERIFY(left.expired());
 
     shell->openAnswers << second;
     action(form, "openDatabase")->trigger();
@@ -543,10 +548,15 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QCOMPARE(app::recentDatabases::list(), (QStringList{second, first.path()}));
 
     // The editors now work on the other database.
-    openAndEndCourseEditor(form);
-    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
-    Module1::rs1->MoveFirst();
-    QCOMPARE(Module1::rs1->Fields("sub_no").toString(), QString("0002"));
+    int courses = 0;
+    QString course;
+    openAndEndCourseEditor(form, [&](Form3 &editor) {
+        courses = editor.records()->RecordCount();
+        editor.records()->MoveFirst();
+        course = editor.records()->Fields("sub_no").toString();
+    });
+    QCOMPARE(courses, 1);
+    QCOMPARE(course, QString("0002"));
 
     // Back through the recent list: numbered items, newest first.
     const QList<QAction *> items = recentItems(form);
@@ -591,8 +601,9 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
     QVERIFY(dialogs->messages().isEmpty());
 
     form.show();
-    openAndEndCourseEditor(form);
-    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
+    int courses = 0;
+    openAndEndCourseEditor(form, [&courses](Form3 &editor) { courses = editor.records()->RecordCount(); });
+    QCOMPARE(courses, 1);
     QVERIFY(!notice().isEmpty());
 
     shell->openAnswers << current.path();

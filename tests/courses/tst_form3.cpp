@@ -628,12 +628,11 @@ void TestForm3::failedLoadLeavesNoOtherRecordset()
     db.addStudent("A0800001", "Student");
     EditorFixture e;
     e.useDatabase(db);
-    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());   // the last editor's rows
     db.exec("DROP TABLE course");
-    e.open<Form3>();
+    auto *form = e.open<Form3>();
     QCOMPARE(e.dialogs->messages().size(), 1);
     QVERIFY2(e.dialogs->messages().at(0).contains("course"), qPrintable(e.dialogs->messages().at(0)));
-    QVERIFY(!Module1::rs1);
+    QVERIFY(!form->records());
 
     // A command now fails through the trap and writes into no other table.
     QVERIFY(e.press(Command::Add));
