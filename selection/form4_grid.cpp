@@ -5,7 +5,6 @@
 #include "flexgrid.h"
 #include "gridediting.h"
 #include "module1.h"
-#include "recordsets.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +26,9 @@ void Form4::Clear_Grid()
 
 void Form4::DisplayData_rs2()
 {
-    const QString shown = selection::opened(Module1::rs1).Fields(QStringLiteral("register_no")).toString();
-    Module1::rs2 = Module1::database().OpenRecordset(store::statements::selectionsOf(shown));
-    if (m_grid->fill(*Module1::rs2) > 0)
+    const QString shown = rs1->Fields(QStringLiteral("register_no")).toString();
+    rs2 = Module1::database().OpenRecordset(store::statements::selectionsOf(shown));
+    if (m_grid->fill(*rs2) > 0)
         MSFlexGrid1->setTopRow(1);
 }
 
@@ -60,7 +59,7 @@ void Form4::text2Change(const QString &text)
 
 void Form4::WriteRecord_rs2(int row)
 {
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
+    store::Recordset &rs2 = *this->rs2;
     rs2.SetField(QStringLiteral("register_no"), registerNo());
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(0);

@@ -8,7 +8,6 @@
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
-#include "recordsets.h"
 #include "storedtext.h"
 #include "studentsearch.h"
 
@@ -41,7 +40,7 @@ void Form4::ClearHead()
 void Form4::DisplayData_rs1()
 {
     static const char *const columns[5] = {"register_no", "student_no", "cname", "class", "register_date"};
-    const store::Recordset &rs1 = selection::opened(Module1::rs1);
+    const store::Recordset &rs1 = *this->rs1;
     for (int i = 0; i < 5; ++i)
         ui::showStored(Text1[i], rs1.Fields(QString::fromLatin1(columns[i])).toString());
 }
@@ -51,7 +50,7 @@ void Form4::DisplayData_rs1()
 // the student the save found for the student box.
 void Form4::WriteRecord_rs1(const QString &studentNo)
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs1 = *this->rs1;
     const auto write = [&](int index, const QString &column, const QString &value) {
         if (AddRecord() || ui::changedSinceShown(Text1[index]))
             rs1.SetField(column, value);
@@ -63,12 +62,12 @@ void Form4::WriteRecord_rs1(const QString &studentNo)
 
 void Form4::LookupRecord()
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs1 = *this->rs1;
     rs1.Requery();
     // The criterion passes through pickedLine, which drops a pick still pending.
-    Module1::pickedLine = registerNo();
-    rs1.FindFirst(QStringLiteral("register_no"), Module1::pickedLine);
-    Module1::pickedLine.clear();
+    pickedLine = registerNo();
+    rs1.FindFirst(QStringLiteral("register_no"), pickedLine);
+    pickedLine.clear();
 }
 
 void Form4::headerEntered(int index, bool editing)
@@ -99,7 +98,7 @@ void Form4::headerEnter(int index)
 // box as typed, for the user to go on typing.
 bool Form4::lookupStudent()
 {
-    store::Recordset &students = selection::opened(Module1::rsStudent);
+    store::Recordset &students = *rsStudent;
     const QString typed = Text1[1]->text();
     const ui::FindOutcome outcome = ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch());
     if (outcome == ui::FindOutcome::Cancelled)

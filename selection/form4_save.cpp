@@ -7,7 +7,6 @@
 #include "focus.h"
 #include "gridediting.h"
 #include "module1.h"
-#include "recordsets.h"
 #include "refusals.h"
 
 #include <QCoreApplication>
@@ -29,9 +28,8 @@ QSet<QString> storedCourses(const QStringList &subNos)
     return stored;
 }
 
-QString shownRegisterNo()
+QString shownRegisterNo(const store::Recordset &rs1)
 {
-    const store::Recordset &rs1 = selection::opened(Module1::rs1);
     return !rs1.IsEmpty() ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
 }
 
@@ -51,7 +49,7 @@ void Form4::saveClick()
         const std::optional<QString> studentNo = checkHeader();
         if (!studentNo || !mode().editing() || !checkCourses() || !creditsAccepted())
             return;
-        const QString shown = shownRegisterNo();
+        const QString shown = shownRegisterNo(*rs1);
         try {
             if (AddRecord())
                 saveAdd(*studentNo);
@@ -90,7 +88,7 @@ std::optional<QString> Form4::checkHeader()
 // under that student's own number, so it never names another student or none.
 std::optional<QString> Form4::storedStudentNo(const QString &typed)
 {
-    store::Recordset &students = selection::opened(Module1::rsStudent);
+    store::Recordset &students = *rsStudent;
     for (const QString &number : {typed, typed.toUpper()}) {
         students.FindFirst(QStringLiteral("student_no"), number);
         if (!students.NoMatch())
@@ -104,7 +102,7 @@ std::optional<QString> Form4::storedStudentNo(const QString &typed)
 // for all of them: a registration's save makes no request per course to check it.
 bool Form4::checkCourses()
 {
-    const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
+    const int storedRows = AddRecord() ? 0 : rs2->RecordCount();
     QStringList picked;
     QStringList written;
     for (int row = 1; row <= m_grid->lastRow(); ++row) {
@@ -146,8 +144,8 @@ bool Form4::creditsAccepted()
 
 void Form4::saveAdd(const QString &studentNo)
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
+    store::Recordset &rs1 = *this->rs1;
+    store::Recordset &rs2 = *this->rs2;
     store::Transaction transaction(Module1::database());
     rs1.AddNew();
     WriteRecord_rs1(studentNo);
@@ -160,8 +158,8 @@ void Form4::saveAdd(const QString &studentNo)
 // rows marked changed are rewritten; rows below the stored ones are added.
 void Form4::saveModify(const QString &studentNo)
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    store::Recordset &rs2 = selection::opened(Module1::rs2);
+    store::Recordset &rs1 = *this->rs1;
+    store::Recordset &rs2 = *this->rs2;
     store::Transaction transaction(Module1::database());
     rs1.Edit();
     WriteRecord_rs1(studentNo);
@@ -191,12 +189,12 @@ void Form4::finishSave()
 void Form4::reloadAfterRollback(const QString &shownRegisterNo)
 {
     try {
-        store::Recordset &rs1 = selection::opened(Module1::rs1);
+        store::Recordset &rs1 = *this->rs1;
         rs1.Requery();
         if (!shownRegisterNo.isEmpty())
             rs1.FindFirst(QStringLiteral("register_no"), shownRegisterNo);
-        if (Module1::rs2)
-            Module1::rs2->Requery();
+        if (rs2)
+            rs2->Requery();
     } catch (...) {
     }
 }
@@ -218,8 +216,8 @@ void Form4::deleteClick()
 // The registration's selected courses go with it (the store cascades the delete).
 void Form4::deleteWhole()
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    const QString shown = shownRegisterNo();
+    store::Recordset &rs1 = *this->rs1;
+    const QString shown = shownRegisterNo(rs1);
     writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
             store::Transaction transaction(Module1::database());

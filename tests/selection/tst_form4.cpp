@@ -393,8 +393,8 @@ void Form4Test::refusedLoadReachesNoOtherTable_data()
     QTest::newRow("no course") << true;
 }
 
-// A load that stops early must not leave the student editor's record set in rs1:
-// Add then Save fails with a message and writes nothing anywhere.
+// A load that stops early leaves no record set for a command to act on: Add then
+// Save fails with a message and writes nothing anywhere.
 void Form4Test::refusedLoadReachesNoOtherTable()
 {
     QFETCH(bool, students);
@@ -403,9 +403,6 @@ void Form4Test::refusedLoadReachesNoOtherTable()
         s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
     else
         s.db.addCourse("M101", "Algebra", "3");
-    Module1::db = store::Database::OpenDatabase(s.db.path());
-    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());
-    Module1::rs2 = Module1::db->OpenRecordset(store::statements::courses());
     s.open();
     s.dialogs->clear();
 
@@ -798,13 +795,13 @@ void Form4Test::pickWithHiddenBoxWaitsForNextCell()
     QVERIFY(s.list()->isVisible());
     s.pick("M102");
     QCOMPARE(s.dialogs->messages().size(), 1);
-    QCOMPARE(Module1::pickedLine, QStringLiteral("M102, Geometry'2"));
+    QCOMPARE(s.form->pendingPick(), QStringLiteral("M102, Geometry'2"));
     QVERIFY(s.gridCourses().isEmpty());
 
     s.clickCell(2, 0);
     QCOMPARE(s.grid()->TextMatrix(2, 0), QStringLiteral("M102"));
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
-    QVERIFY(Module1::pickedLine.isEmpty());
+    QVERIFY(s.form->pendingPick().isEmpty());
     QVERIFY(!s.list()->isVisible());
     QCOMPARE(s.enabled(), states::editing);
 }
