@@ -6,8 +6,9 @@
 #include "findprompt.h"
 #include "flexgrid.h"
 #include "gridediting.h"
-#include "module1.h"
+#include "recordset.h"
 #include "refusals.h"
+#include "session.h"
 #include "units.h"
 
 #include <QEvent>
@@ -31,8 +32,8 @@ using Icon = ui::Dialogs::Icon;
 
 } // namespace
 
-Form3::Form3(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
+Form3::Form3(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setFont(ui::chineseFont(12));
@@ -99,7 +100,7 @@ void Form3::loadRecords()
     // Released first, so a load that stops here leaves no earlier rows in reach.
     m_recordCount = 0;
     rs1.reset();
-    rs1 = Module1::database().OpenRecordset(store::statements::courses());
+    rs1 = session().database().OpenRecordset(store::statements::courses());
     Setgrid();
     Setgrid_Head();
     if (rs1->RecordCount() > 0) {
@@ -257,7 +258,7 @@ void Form3::Delete()
     if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
                                           QStringLiteral("Delete record")))
         return;
-    store::Database &db = Module1::database();
+    store::Database &db = session().database();
     const auto showStored = [this] {
         rs1->Requery();
         DisplayRecord();
@@ -276,7 +277,7 @@ void Form3::Save()
         store::Recordset &rs = *rs1;
         const auto writeRow = [this](int row) { WriteRecord(row); };
         writeRecord({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
-            store::Transaction transaction(Module1::database());
+            store::Transaction transaction(session().database());
             if (AddRecord())
                 m_editing->addRows(rs, m_recordCount + 1, writeRow);
             else

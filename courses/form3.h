@@ -19,7 +19,7 @@ class GridEditing;
 class Form3 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form3(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form3(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
 
     const ui::GridEditing &gridEditing() const { return *m_editing; }
     // The number of courses the grid shows (rows 1 .. RecordCount()).
@@ -48,6 +48,7 @@ protected:
     void loadRecords() override;
     bool hasRows() const override { return m_recordCount > 0; }
     void rereadRows() override;
+    void releaseRecords() override { rs1.reset(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

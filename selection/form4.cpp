@@ -8,8 +8,9 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "recordmoves.h"
+#include "recordset.h"
+#include "session.h"
 #include "storedtext.h"
 #include "units.h"
 
@@ -64,8 +65,8 @@ constexpr int kCaptionGap = 45;
 
 } // namespace
 
-Form4::Form4(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
+Form4::Form4(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -242,7 +243,7 @@ void Form4::loadRecords()
     if (!openStudentsAndCourses())
         return;
     DisplayList1();
-    rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
+    rs1 = session().database().OpenRecordset(store::statements::registrationHeaders());
     ClearHead();
     Setgrid();
     Setgrid_Head();
@@ -251,7 +252,7 @@ void Form4::loadRecords()
         DisplayData_rs2();
     } else {
         ui::Dialogs::instance().message(QStringLiteral("No select_course detail"), ui::Dialogs::Icon::Exclamation);
-        rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
+        rs2 = session().database().OpenRecordset(store::statements::allSelections());
         Clear_Grid();
     }
 }
@@ -272,7 +273,7 @@ QString Form4::notLoaded()
 // The student look-up and the course list; false, after the refusal, when either is empty.
 bool Form4::openStudentsAndCourses()
 {
-    store::Database &db = Module1::database();
+    store::Database &db = session().database();
     rsStudent = db.OpenRecordset(store::statements::students());
     // Whether there are rows reads one; a count would read them all.
     if (rsStudent->IsEmpty()) {

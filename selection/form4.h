@@ -34,7 +34,7 @@ class GridEditing;
 class Form4 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form4(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form4(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
     ~Form4() override;
 
     const ui::GridEditing &gridEditing() const { return *m_grid; }
@@ -46,6 +46,7 @@ protected:
     void loadRecords() override;
     bool hasRows() const override;
     void rereadRows() override;
+    void releaseRecords() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -57,7 +58,6 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     bool openStudentsAndCourses();
-    void releaseRecords();
     // What a command needing a record set says when the load did not open it.
     static QString notLoaded();
 

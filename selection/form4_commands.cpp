@@ -5,8 +5,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "recordmoves.h"
+#include "recordset.h"
 
 #include <QLineEdit>
 #include <QListWidget>

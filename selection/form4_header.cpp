@@ -7,7 +7,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
+#include "recordset.h"
+#include "session.h"
 #include "storedtext.h"
 #include "studentsearch.h"
 
@@ -100,7 +101,8 @@ bool Form4::lookupStudent()
 {
     store::Recordset &students = *rsStudent;
     const QString typed = Text1[1]->text();
-    const ui::FindOutcome outcome = ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch());
+    const ui::FindOutcome outcome =
+        ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch(session()));
     if (outcome == ui::FindOutcome::Cancelled)
         return false;
     if (outcome == ui::FindOutcome::NotFound) {

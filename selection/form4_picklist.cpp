@@ -6,7 +6,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
+#include "recordset.h"
+#include "storeerror.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -6,8 +6,9 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
+#include "recordset.h"
 #include "refusals.h"
+#include "session.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -17,12 +18,12 @@
 namespace {
 
 // Those of these course numbers that are in the catalogue, asked in one request.
-QSet<QString> storedCourses(const QStringList &subNos)
+QSet<QString> storedCourses(store::Database &db, const QStringList &subNos)
 {
     QSet<QString> stored;
     if (subNos.isEmpty())
         return stored;
-    const auto courses = Module1::database().OpenRecordset(store::statements::coursesNumbered(subNos));
+    const auto courses = db.OpenRecordset(store::statements::coursesNumbered(subNos));
     for (; !courses->EOF_(); courses->MoveNext())
         stored.insert(courses->Fields(QStringLiteral("sub_no")).toString());
     return stored;
@@ -113,7 +114,7 @@ bool Form4::checkCourses()
         if (AddRecord() || row > storedRows || m_grid->RowChanged(row) == 1)
             written << subNo;
     }
-    const QSet<QString> inCatalogue = storedCourses(written);
+    const QSet<QString> inCatalogue = storedCourses(session().database(), written);
     // The first row at fault, from the top, is the one told.
     QSet<QString> seen;
     for (const QString &subNo : std::as_const(picked)) {
@@ -146,7 +147,7 @@ void Form4::saveAdd(const QString &studentNo)
 {
     store::Recordset &rs1 = *this->rs1;
     store::Recordset &rs2 = *this->rs2;
-    store::Transaction transaction(Module1::database());
+    store::Transaction transaction(session().database());
     rs1.AddNew();
     WriteRecord_rs1(studentNo);
     rs1.Update();
@@ -160,7 +161,7 @@ void Form4::saveModify(const QString &studentNo)
 {
     store::Recordset &rs1 = *this->rs1;
     store::Recordset &rs2 = *this->rs2;
-    store::Transaction transaction(Module1::database());
+    store::Transaction transaction(session().database());
     rs1.Edit();
     WriteRecord_rs1(studentNo);
     rs1.Update();
@@ -220,7 +221,7 @@ void Form4::deleteWhole()
     const QString shown = shownRegisterNo(rs1);
     writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
-            store::Transaction transaction(Module1::database());
+            store::Transaction transaction(session().database());
             rs1.Delete();
             transaction.commit();
         } catch (...) {
@@ -244,7 +245,7 @@ void Form4::deleteWhole()
 // have typed into the register box while browsing).
 void Form4::deleteSelected()
 {
-    store::Database &db = Module1::database();
+    store::Database &db = session().database();
     m_grid->deleteDraggedRows(
         db, [&db](const store::RowStamp &row) { store::deleteAsRead(db, QStringLiteral("select_son"), row); },
         [this] { DisplayData_rs2(); });

@@ -6,9 +6,10 @@
 #include "errortrap.h"
 #include "findprompt.h"
 #include "focus.h"
-#include "module1.h"
 #include "recordmoves.h"
+#include "recordset.h"
 #include "refusals.h"
+#include "session.h"
 #include "storedtext.h"
 #include "studentfields.h"
 #include "studentsearch.h"
@@ -60,8 +61,8 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
 
 } // namespace
 
-Form1::Form1(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
+Form1::Form1(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -169,7 +170,7 @@ void Form1::loadRecords()
 {
     // No command may reach the rows of an earlier load if the open below fails.
     rs1.reset();
-    rs1 = Module1::database().OpenRecordset(store::statements::students());
+    rs1 = session().database().OpenRecordset(store::statements::students());
     // Whether there are rows reads one; a count would read them all.
     if (!rs1->IsEmpty()) {
         DisplayRecord();
@@ -250,7 +251,7 @@ void Form1::Command1_Click()
                        {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
                         QStringLiteral("A0800001"), QStringLiteral("student_no"),
                         QStringLiteral("Sorry,Cann't find data of the student")},
-                       ui::studentSearch()))
+                       ui::studentSearch(session())))
         DisplayRecord();
 }
 
@@ -281,7 +282,7 @@ void Form1::Command5_Click()
         return;
     store::Recordset &rs = *rs1;
     writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
-        store::Transaction transaction(Module1::database());
+        store::Transaction transaction(session().database());
         rs.Delete();
         transaction.commit();
     }, [this] { showStoredRecord(); });
@@ -335,7 +336,7 @@ void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = *rs1;
     writeRecord({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
-        store::Transaction transaction(Module1::database());
+        store::Transaction transaction(session().database());
         try {
             if (adding)
                 rs.AddNew();

@@ -24,7 +24,7 @@ class EditBoxes;
 class Form1 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form1(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
 
     // The students' record set, on the student shown; null until a load opened it.
     const std::shared_ptr<store::Recordset> &records() const { return rs1.shared(); }
@@ -33,6 +33,7 @@ protected:
     void loadRecords() override;
     bool hasRows() const override;
     void rereadRows() override;
+    void releaseRecords() override { rs1.reset(); }
 
 private:
     void buildBoxes();

@@ -4,7 +4,7 @@
 #include "firststart.h"
 #include "form2.h"
 #include "form3.h"
-#include "module1.h"
+#include "recordset.h"
 #include "scripteddialogs.h"
 #include "startdialog.h"
 #include "testdb.h"
@@ -60,9 +60,9 @@ QStringList dataFolderContents()
     return entries;
 }
 
-QString openPath()
+QString openPath(Form2 &form)
 {
-    return Module1::db && Module1::db->isOpen() ? Module1::db->path() : QString();
+    return form.session().isOpen() ? form.session().database().path() : QString();
 }
 
 QString titleFor(const QString &path)
@@ -172,8 +172,6 @@ void TestDatabases::cleanup()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (!qobject_cast<Form2 *>(window))
             delete window;
-    Module1::releaseRecordsets();
-    Module1::db.reset();
 }
 
 void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey_data()
@@ -300,8 +298,8 @@ void TestDatabases::firstStartWithoutAFile()
     QVERIFY(dialogs->messages().isEmpty());
 
     const QString path = opened == "data folder" ? dataPath() : opened == "good file" ? good.path() : QString();
-    QCOMPARE(openPath(), path);
-    QCOMPARE(Module1::databasePath, started ? path : dataPath());
+    QCOMPARE(openPath(form), path);
+    QCOMPARE(form.session().location(), started ? path : dataPath());
     if (!started) {
         QCOMPARE(form.windowTitle(), QString(Form2::caption));
         QVERIFY(app::recentDatabases::list().isEmpty());
@@ -361,7 +359,7 @@ void TestDatabases::badChoicesAreExplainedAndOfferedAgain()
     QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
     QCOMPARE(shell->startCalls.size(), 2);
     QCOMPARE(shell->startCalls.last().ids, kStartChoices);
-    QVERIFY(!Module1::db);
+    QVERIFY(!form.session().shared());
     QVERIFY(!QFileInfo::exists(start));
     QVERIFY(!QFileInfo::exists(app::dataFolder()));
     QCOMPARE(fileBytes(chosen), before);
@@ -433,7 +431,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
 
     QCOMPARE(started, !opened.isEmpty());
     const QString path = opened == "good file" ? good.path() : opened == "fresh" ? fresh : QString();
-    QCOMPARE(openPath(), path);
+    QCOMPARE(openPath(form), path);
     if (started) {
         QCOMPARE(rowCount(path, "student_data"), students);
         QCOMPARE(form.windowTitle(), titleFor(path));
@@ -457,8 +455,8 @@ void TestDatabases::settingsRememberedAcrossStarts()
         Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
         action(form, "End")->trigger();
+        QVERIFY(!form.session().shared());
     }
-    QVERIFY(!Module1::db);
     // Written to the user's settings file, where the next process reads it.
     QVERIFY(fileBytes(QSettings().fileName()).contains(dataPath().toUtf8()));
 
@@ -466,17 +464,17 @@ void TestDatabases::settingsRememberedAcrossStarts()
     {
         Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
-        QCOMPARE(openPath(), dataPath());
+        QCOMPARE(openPath(form), dataPath());
         shell->openAnswers << other.path();
         action(form, "openDatabase")->trigger();
-        QCOMPARE(openPath(), other.path());
+        QCOMPARE(openPath(form), other.path());
         action(form, "End")->trigger();
     }
 
     // Third start: the one opened last, and both in the recent list.
     Form2 form(app::startDatabasePath("", executableFolder.path()));
     QVERIFY(app::openAtStart(form));
-    QCOMPARE(openPath(), other.path());
+    QCOMPARE(openPath(form), other.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{other.path(), dataPath()}));
     QCOMPARE(shell->startCalls.size(), 1);
     QVERIFY(dialogs->messages().isEmpty());
@@ -502,7 +500,7 @@ void TestDatabases::databaseOpenedByAnEditorIsShown()
     openAndEndCourseEditor(form);
 
     QCOMPARE(dialogs->messages().size(), 1);
-    QCOMPARE(openPath(), locked.path());
+    QCOMPARE(openPath(form), locked.path());
     QCOMPARE(form.windowTitle(), titleFor(locked.path()));
     QCOMPARE(form.windowFilePath(), locked.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{locked.path(), dataPath()}));
@@ -532,7 +530,7 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     form.show();
     std::weak_ptr<store::Recordset> left;
     openAndEndCourseEditor(form, [&left](Form3 &editor) { left = editor.records(); });
-    std::weak_ptr<store::Database> firstDb = Module1::db;
+    std::weak_ptr<store::Database> firstDb = form.session().shared();
     // The editor's rows go with it.
     QVERIFY(left.expired());
 
@@ -541,8 +539,8 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QCOMPARE(shell->fileFolders, QStringList{QFileInfo(first.path()).absolutePath()});
     QVERIFY(left.expired());
     QVERIFY(firstDb.expired());
-    QCOMPARE(openPath(), second);
-    QCOMPARE(Module1::databasePath, second);
+    QCOMPARE(openPath(form), second);
+    QCOMPARE(form.session().location(), second);
     QCOMPARE(form.windowTitle(), QString("Second.MDB - ") + Form2::caption);
     QCOMPARE(form.windowFilePath(), second);
     QCOMPARE(app::recentDatabases::list(), (QStringList{second, first.path()}));
@@ -563,15 +561,15 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QCOMPARE(items.at(0)->text(), "&1 " + QDir::toNativeSeparators(second));
     QCOMPARE(items.at(1)->text(), "&2 " + QDir::toNativeSeparators(first.path()));
     items.at(1)->trigger();
-    QCOMPARE(openPath(), first.path());
+    QCOMPARE(openPath(form), first.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{first.path(), second}));
 
     // Close leaves no database and nothing to reopen it.
-    std::weak_ptr<store::Database> closed = Module1::db;
+    std::weak_ptr<store::Database> closed = form.session().shared();
     action(form, "closeDatabase")->trigger();
     QVERIFY(closed.expired());
-    QVERIFY(!Module1::db && !Module1::rs1);
-    QVERIFY(Module1::databasePath.isEmpty());
+    QVERIFY(!form.session().shared());
+    QVERIFY(form.session().location().isEmpty());
     QCOMPARE(form.windowTitle(), QString(Form2::caption));
     QVERIFY(dialogs->messages().isEmpty());
 
@@ -608,7 +606,7 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
 
     shell->openAnswers << current.path();
     action(form, "openDatabase")->trigger();
-    QCOMPARE(openPath(), current.path());
+    QCOMPARE(openPath(form), current.path());
     QCOMPARE(notice(), QString());
 }
 
@@ -637,7 +635,7 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
     }
     Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
-    const std::shared_ptr<store::Database> before = Module1::db;
+    const std::shared_ptr<store::Database> before = form.session().shared();
     if (bad == "gone") {
         QVERIFY(QFile::remove(chosen));
         recentItems(form).at(1)->trigger();
@@ -649,9 +647,9 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
 
     QCOMPARE(dialogs->messages().size(), 1);
     QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
-    QCOMPARE(Module1::db, before);
-    QVERIFY(Module1::db->isOpen());
-    QCOMPARE(Module1::databasePath, open.path());
+    QCOMPARE(form.session().shared(), before);
+    QVERIFY(form.session().isOpen());
+    QCOMPARE(form.session().location(), open.path());
     QCOMPARE(form.windowTitle(), titleFor(open.path()));
     // A file that is gone leaves the recent list; the others never entered it.
     QCOMPARE(app::recentDatabases::list(), QStringList{open.path()});
@@ -681,7 +679,7 @@ void TestDatabases::newDatabaseFromTheMenu()
     ScopedShellDialogs shell;
     Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
-    const std::shared_ptr<store::Database> before = Module1::db;
+    const std::shared_ptr<store::Database> before = form.session().shared();
     shell->newAnswers << target;
 
     action(form, "newDatabase")->trigger();
@@ -693,8 +691,8 @@ void TestDatabases::newDatabaseFromTheMenu()
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
     }
-    QCOMPARE(openPath(), created ? target : open.path());
-    QCOMPARE(Module1::db == before, !created);
+    QCOMPARE(openPath(form), created ? target : open.path());
+    QCOMPARE(form.session().shared() == before, !created);
     if (created) {
         QCOMPARE(rowCount(target, "student_data"), 0);
         QCOMPARE(app::recentDatabases::list().first(), target);

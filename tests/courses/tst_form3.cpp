@@ -2,7 +2,6 @@
 #include "flexgrid.h"
 #include "form3.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "query.h"
 #include "scripteddialogs.h"
 #include "testdb.h"

@@ -4,9 +4,9 @@
 #include "form4.h"
 #include "gridediting.h"
 #include "history.h"
-#include "module1.h"
 #include "query.h"
 #include "scripteddialogs.h"
+#include "session.h"
 #include "testdb.h"
 #include "units.h"
 
@@ -266,7 +266,8 @@ void Form4Test::initTestCase()
 // Each caption shows whole and ends before the next one begins.
 void Form4Test::headerCaptionsStayApart()
 {
-    Form4 form(nullptr);
+    store::Session none;
+    Form4 form(none, nullptr);
     for (int i = 0; i < 5; ++i) {
         const QLabel *label = form.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
@@ -1094,9 +1095,9 @@ void Form4Test::saveChecksCoursesInOneRequest()
     s.open();
     const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
         s.addWithCourses(registerNo, "A0800002", picks);
-        const qint64 before = Module1::database().connection().roundTrips();
+        const qint64 before = s.session.database().connection().roundTrips();
         s.press(Command::Save);
-        return Module1::database().connection().roundTrips() - before;
+        return s.session.database().connection().roundTrips() - before;
     };
     const QStringList fourCourses{"M101", "M102", "M103", "E201"};
     // The first saves prepare the statements that the next ones reuse.
@@ -1563,7 +1564,8 @@ void Form4Test::creditLimitsAskOnSave()
 void Form4Test::creditTotalOverlapsNoControl()
 {
     CreditSettings limits("100", "120");
-    Form4 form(nullptr);
+    store::Session none;
+    Form4 form(none, nullptr);
     auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
     total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
     total->setText(total->text().replace("0 (", "999 ("));

@@ -1,7 +1,7 @@
 #include "editorfixture.h"
 #include "form1.h"
-#include "module1.h"
 #include "query.h"
+#include "recordset.h"
 #include "scripteddialogs.h"
 #include "studentfields.h"
 #include "testdb.h"
@@ -420,9 +420,7 @@ void TestForm1::loadFailureReleasesOtherSets()
 {
     TestDb db;
     db.addCourse("0001", "國文", "3");
-    Module1::db = store::Database::OpenDatabase(db.path());
-    Module1::db->Close();
-    Editor ed;
+    Editor ed;   // no database open
     QVERIFY(!ed.form->records());
     QVERIFY(ed.press(Command::Add));
     ed.type(0, "0002");
@@ -1054,7 +1052,7 @@ void TestForm1::endEnablesMainWindow()
     QVERIFY(ed.press(Command::End));
     QTRY_VERIFY(ed.form.isNull());
     QVERIFY(ed.mainWindow.isEnabled());
-    QVERIFY(Module1::db && Module1::db->isOpen());
+    QVERIFY(ed.session.isOpen());
 }
 
 QTEST_MAIN(TestForm1)
