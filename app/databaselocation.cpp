@@ -2,7 +2,6 @@
 
 #include "location.h"
 #include "storeerror.h"
-#include "module1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,10 +44,10 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString fileDialogFolder()
+QString fileDialogFolder(const QString &openLocation)
 {
-    if (!Module1::databasePath.isEmpty() && !store::Location::isServer(Module1::databasePath))
-        return QFileInfo(Module1::databasePath).absolutePath();
+    if (!openLocation.isEmpty() && !store::Location::isServer(openLocation))
+        return QFileInfo(openLocation).absolutePath();
     return dataFolder();
 }
 

@@ -14,8 +14,9 @@ void setApplicationNames();
 // The user's data folder (QStandardPaths::AppDataLocation); not created here.
 QString dataFolder();
 
-// Where the file dialogs start: the open database file's folder, else the data folder.
-QString fileDialogFolder();
+// Where the file dialogs start: the folder of the database file at `openLocation`
+// (the session's), else the data folder.
+QString fileDialogFolder(const QString &openLocation);
 
 // The database to open at start, first found of: the command line's --database (a
 // file or a server's URI); School.MDB beside the executable when it exists there

@@ -2,16 +2,16 @@
 
 #include "databaselocation.h"
 #include "databaseswitch.h"
-#include "form2.h"
 #include "location.h"
 #include "menuitems.h"
 #include "safekeepingmenu.h"
-#include "module1.h"
+#include "session.h"
 #include "shelldialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace app {
@@ -20,7 +20,7 @@ namespace {
 
 // The recent databases as numbered items, built each time the submenu opens so it
 // shows what the last start or switch remembered.
-void fillRecent(QMenu *recent, Form2 &form)
+void fillRecent(QMenu *recent, store::Session &session)
 {
     recent->clear();
     const QStringList paths = recentDatabases::list();
@@ -32,7 +32,7 @@ void fillRecent(QMenu *recent, Form2 &form)
         shown.replace(u'&', QStringLiteral("&&"));
         QAction *item = recent->addAction(prefix + shown);
         item->setObjectName(QStringLiteral("recentDatabase_%1").arg(i));
-        QObject::connect(item, &QAction::triggered, &form, [&form, path] { openDatabase(form, path); });
+        QObject::connect(item, &QAction::triggered, recent, [&session, path] { openDatabase(session, path); });
     }
     if (paths.isEmpty()) {
         recent->addAction(QStringLiteral("No recent databases"))->setEnabled(false);
@@ -45,43 +45,43 @@ void fillRecent(QMenu *recent, Form2 &form)
 
 } // namespace
 
-void addDatabaseMenu(Form2 &form)
+void addDatabaseMenu(QMainWindow &window, store::Session &session)
 {
-    QMenu *menu = addMenu(form, "databaseMenu", QStringLiteral("&Database"));
+    QMenu *menu = addMenu(window, "databaseMenu", QStringLiteral("&Database"));
 
     QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
-    QObject::connect(open, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().openFileName(fileDialogFolder());
+    QObject::connect(open, &QAction::triggered, &window, [&session] {
+        const QString path = ShellDialogs::instance().openFileName(fileDialogFolder(session.location()));
         if (!path.isEmpty())
-            openDatabase(form, path);
+            openDatabase(session, path);
     });
 
     QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
-    QObject::connect(create, &QAction::triggered, &form, [&form] {
-        const QString path = ShellDialogs::instance().newFileName(fileDialogFolder());
+    QObject::connect(create, &QAction::triggered, &window, [&session] {
+        const QString path = ShellDialogs::instance().newFileName(fileDialogFolder(session.location()));
         if (!path.isEmpty())
-            createAndOpenDatabase(form, path, NewContents::Empty);
+            createAndOpenDatabase(session, path, NewContents::Empty);
     });
 
     QMenu *recent = menu->addMenu(QStringLiteral("&Recent databases"));
     recent->setObjectName(QStringLiteral("recentDatabases"));
     recent->setAccessibleName(QStringLiteral("Recent databases"));
-    QObject::connect(recent, &QMenu::aboutToShow, &form, [recent, &form] { fillRecent(recent, form); });
+    QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &session] { fillRecent(recent, session); });
 
     menu->addSeparator();
     QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
-    QObject::connect(close, &QAction::triggered, &form, [&form] { closeDatabase(form); });
+    QObject::connect(close, &QAction::triggered, &window, [&session] { closeDatabase(session); });
 
     menu->addSeparator();
     QAction *server = addItem(menu, "connectToServer", QStringLiteral("Connect to &server…"));
-    QObject::connect(server, &QAction::triggered, &form, [&form] {
+    QObject::connect(server, &QAction::triggered, &window, [&session] {
         const QString uri = ShellDialogs::instance().serverLocation();
         if (!uri.isEmpty())
-            openDatabase(form, uri);
+            openDatabase(session, uri);
     });
 
     menu->addSeparator();
-    addBackupItems(menu, form);
+    addBackupItems(menu, window, session);
 }
 
 } // namespace app

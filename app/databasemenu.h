@@ -1,11 +1,15 @@
 #pragma once
 
-class Form2;
+class QMainWindow;
+
+namespace store {
+class Session;
+}
 
 namespace app {
 
 // Adds the Database menu after the main window's menus: Open…, New…, the
-// recent databases, Close and Connect to server….
-void addDatabaseMenu(Form2 &form);
+// recent databases, Close and Connect to server…, working on the session.
+void addDatabaseMenu(QMainWindow &window, store::Session &session);
 
 } // namespace app

@@ -4,15 +4,15 @@
 #include "errortrap.h"
 #include "form2.h"
 #include "location.h"
-#include "module1.h"
 #include "serverlogin.h"
-#include "safekeepingmenu.h"
+#include "session.h"
 #include "statusline.h"
 #include "waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 
 namespace app {
 
@@ -20,47 +20,39 @@ namespace {
 
 // The designed caption, after the open database's file name (or user@host/dbname
 // for a server) as Qt applications show the document they work on.
-void showDatabaseInTitle(Form2 &form)
+void showDatabaseInTitle(QMainWindow &window, const store::Session &session)
 {
-    const bool open = Module1::db && Module1::db->isOpen();
-    const QString path = open ? Module1::db->path() : QString();
+    const bool open = session.isOpen();
+    const QString path = open ? session.database().path() : QString();
     const store::Location where = store::Location::parse(path);
-    form.setWindowFilePath(where.isServer() ? QString() : path);
-    form.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + Form2::caption
-                             : QString(Form2::caption));
+    window.setWindowFilePath(where.isServer() ? QString() : path);
+    window.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + Form2::caption
+                               : QString(Form2::caption));
 }
 
 // A database made before the row versions works without the check that a record is
 // still as the window read it: a line below the window says so, and how to add them,
 // as long as it is open. Kept apart from the status tips, which would cover it.
-void showUpgradeNotice(Form2 &form)
+void showUpgradeNotice(QMainWindow &window, const store::Session &session)
 {
-    const bool older = Module1::db && Module1::db->isOpen() && !Module1::db->hasRowVersions();
-    QLabel *notice = statusLine::notice(form, QStringLiteral("upgradeNotice"), 1);
+    const bool older = session.isOpen() && !session.database().hasRowVersions();
+    QLabel *notice = statusLine::notice(window, QStringLiteral("upgradeNotice"), 1);
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The window keeps its designed width: a long path wraps.
     notice->setWordWrap(true);
     statusLine::setNotice(notice, older ? QApplication::translate("app", "This database has no row versions: a record "
                                                                          "another clerk changes while you edit it can be "
                                                                          "overwritten. \"school-db upgrade %1\" adds them.")
-                                              .arg(Module1::db->path())
+                                              .arg(session.database().path())
                                         : QString());
-}
-
-void closeShared()
-{
-    Module1::releaseRecordsets();
-    if (Module1::db)
-        Module1::db->Close();
-    Module1::db.reset();
 }
 
 } // namespace
 
-bool openDatabase(Form2 &form, const QString &path)
+bool openDatabase(store::Session &session, const QString &path)
 {
     bool done = false;
-    ui::trap([&form, &path, &done] {
+    ui::trap([&session, &path, &done] {
         if (!store::Location::isServer(path)) {
             const QString problem = fileProblem(path);
             if (!problem.isEmpty())
@@ -69,47 +61,42 @@ bool openDatabase(Form2 &form, const QString &path)
             if (!QFileInfo::exists(path))
                 recentDatabases::remove(path);
         }
-        std::shared_ptr<store::Database> opened = ui::openAskingPassword(path);
         // Cancelling the password prompt leaves the open database as it was.
-        if (!opened)
-            return;
-        closeShared();
-        Module1::db = std::move(opened);
-        Module1::databasePath = Module1::db->path();
-        adoptOpenedDatabase(form);
-        done = true;
+        done = ui::openAskingPassword(session, path);
     });
     return done;
 }
 
-bool createAndOpenDatabase(Form2 &form, const QString &path, NewContents contents)
+bool createAndOpenDatabase(store::Session &session, const QString &path, NewContents contents)
 {
     const bool created = ui::trap([&path, contents] {
         WaitCursor wait;
         createDatabase(path, contents);
     });
-    return created && openDatabase(form, path);
+    return created && openDatabase(session, path);
 }
 
-void closeDatabase(Form2 &form)
+void closeDatabase(store::Session &session)
 {
-    closeShared();
-    // A server closed by the user asks for its password again when opened again.
-    if (store::Location::isServer(Module1::databasePath))
-        store::sessionPasswords::forget(Module1::databasePath);
+    const QString location = session.location();
     // An empty location: nothing reopens the database the user closed.
-    Module1::databasePath.clear();
-    showDatabaseInTitle(form);
-    showUpgradeNotice(form);
+    session.close();
+    // A server closed by the user asks for its password again when opened again.
+    if (store::Location::isServer(location))
+        store::sessionPasswords::forget(location);
 }
 
-void adoptOpenedDatabase(Form2 &form)
+void showSession(QMainWindow &window, store::Session &session)
 {
-    if (Module1::db && Module1::db->isOpen())
-        recentDatabases::add(Module1::db->path());
-    showDatabaseInTitle(form);
-    showUpgradeNotice(form);
-    safekeepOpenedDatabase(form);
+    QObject::connect(&session, &store::Session::opened, &window, [&window, &session] {
+        recentDatabases::add(session.database().path());
+        showDatabaseInTitle(window, session);
+        showUpgradeNotice(window, session);
+    });
+    QObject::connect(&session, &store::Session::closed, &window, [&window, &session] {
+        showDatabaseInTitle(window, session);
+        showUpgradeNotice(window, session);
+    });
 }
 
 } // namespace app

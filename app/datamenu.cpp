@@ -8,16 +8,16 @@
 #include "exchangeerror.h"
 #include "exchangestore.h"
 #include "exporter.h"
-#include "form2.h"
 #include "importpreview.h"
 #include "menuitems.h"
-#include "module1.h"
 #include "safekeepingmenu.h"
+#include "session.h"
 #include "tables.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace app {
@@ -55,11 +55,12 @@ QString importedText(exchange::ImportKind kind, const QString &file, const excha
     return text + QLatin1Char('.');
 }
 
-void importFile(exchange::ImportKind kind, const QString &path, const exchange::ImportOptions &options)
+void importFile(store::Session &session, exchange::ImportKind kind, const QString &path,
+                const exchange::ImportOptions &options)
 {
     const QString file = QFileInfo(path).fileName();
     ui::trap([&] {
-        exchange::ExchangeStore store(Module1::database());
+        exchange::ExchangeStore store(session.database());
         exchange::ImportSummary summary;
         try {
             ProgressListener listener(QStringLiteral("Importing %1…").arg(file));
@@ -78,24 +79,25 @@ void importFile(exchange::ImportKind kind, const QString &path, const exchange::
     });
 }
 
-void importData(exchange::ImportKind kind, const QString &title)
+void importData(store::Session &session, exchange::ImportKind kind, const QString &title)
 {
-    const QString path = DataDialogs::instance().importFileName(title, fileDialogFolder());
+    const QString path = DataDialogs::instance().importFileName(title, fileDialogFolder(session.location()));
     if (path.isEmpty())
         return;
-    ImportPreview preview(kind, path, QApplication::activeWindow());
+    ImportPreview preview(kind, path, session, QApplication::activeWindow());
     if (DataDialogs::instance().reviewImport(preview))
-        importFile(kind, path, preview.options());
+        importFile(session, kind, path, preview.options());
 }
 
-std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::ExchangeStore &store, const QString &target)
+std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::ExchangeStore &store,
+                                                                 const QString &location, const QString &target)
 {
     std::vector<std::unique_ptr<exchange::RowSource>> sources;
     if (target == QLatin1String("all")) {
         for (const exchange::TableRules *table : exchange::allTables())
             sources.push_back(exchange::tableSource(store, *table));
     } else if (target == QLatin1String("classlist")) {
-        sources.push_back(exchange::classListSource(Module1::databasePath));
+        sources.push_back(exchange::classListSource(location));
     } else if (target == QLatin1String("registrations")) {
         sources.push_back(exchange::registrationsSource(store));
     } else if (const exchange::TableRules *table = exchange::tableNamed(target)) {
@@ -104,15 +106,15 @@ std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::Exchan
     return sources;
 }
 
-void exportData()
+void exportData(store::Session &session)
 {
-    const ExportChoice choice = DataDialogs::instance().chooseExport(fileDialogFolder());
+    const ExportChoice choice = DataDialogs::instance().chooseExport(fileDialogFolder(session.location()));
     if (choice.path.isEmpty())
         return;
     const QString file = QFileInfo(choice.path).fileName();
     ui::trap([&] {
-        exchange::ExchangeStore store(Module1::database());
-        const auto sources = exportSources(store, choice.target);
+        exchange::ExchangeStore store(session.database());
+        const auto sources = exportSources(store, session.location(), choice.target);
         const QString label = QStringLiteral("Exporting to %1…").arg(file);
         qint64 rows = 0;
         const auto progress = [&](qint64 written, qint64 expected) {
@@ -143,9 +145,9 @@ void exportData()
 
 } // namespace
 
-void addDataMenu(Form2 &form)
+void addDataMenu(QMainWindow &window, store::Session &session)
 {
-    QMenu *menu = addMenu(form, "dataMenu", QStringLiteral("D&ata"));
+    QMenu *menu = addMenu(window, "dataMenu", QStringLiteral("D&ata"));
     const struct {
         const char *name;
         const char *caption;
@@ -159,13 +161,14 @@ void addDataMenu(Form2 &form)
         QAction *action = addItem(menu, item.name, QString::fromUtf8(item.caption));
         const QString title = QString::fromUtf8(item.caption).remove(u'&');
         const exchange::ImportKind kind = item.kind;
-        QObject::connect(action, &QAction::triggered, &form, [kind, title] { importData(kind, title); });
+        QObject::connect(action, &QAction::triggered, &window,
+                         [&session, kind, title] { importData(session, kind, title); });
     }
     menu->addSeparator();
     QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
-    QObject::connect(exportAction, &QAction::triggered, &form, [] { exportData(); });
+    QObject::connect(exportAction, &QAction::triggered, &window, [&session] { exportData(session); });
     menu->addSeparator();
-    addHistoryItem(menu, form);
+    addHistoryItem(menu, window, session);
 }
 
 } // namespace app

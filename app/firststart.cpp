@@ -4,7 +4,7 @@
 #include "databaseswitch.h"
 #include "form2.h"
 #include "location.h"
-#include "module1.h"
+#include "session.h"
 #include "shelldialogs.h"
 
 #include <QDir>
@@ -25,13 +25,13 @@ struct StartAction {
 // The choices, for a missing file (`exists` false: new databases are made at its
 // place) or for a database that could not be opened (new ones go where the user
 // says, so the file stays as it is).
-QList<StartAction> startActions(Form2 &form, const QString &path, bool exists)
+QList<StartAction> startActions(store::Session &session, const QString &path, bool exists)
 {
     const QString folder = store::Location::isServer(path) ? dataFolder() : QFileInfo(path).absolutePath();
-    const auto create = [&form, path, exists, folder](NewContents contents) {
-        return [&form, path, exists, folder, contents] {
+    const auto create = [&session, path, exists, folder](NewContents contents) {
+        return [&session, path, exists, folder, contents] {
             const QString target = exists ? ShellDialogs::instance().newFileName(folder) : path;
-            return !target.isEmpty() && createAndOpenDatabase(form, target, contents);
+            return !target.isEmpty() && createAndOpenDatabase(session, target, contents);
         };
     };
     const QString ellipsis = exists ? QStringLiteral("…") : QString();
@@ -46,15 +46,15 @@ QList<StartAction> startActions(Form2 &form, const QString &path, bool exists)
          create(NewContents::Demo)},
         {{QStringLiteral("openOther"), QStringLiteral("&Open another database file…"),
           QStringLiteral("A database file you already have.")},
-         [&form, folder] {
+         [&session, folder] {
              const QString chosen = ShellDialogs::instance().openFileName(folder);
-             return !chosen.isEmpty() && openDatabase(form, chosen);
+             return !chosen.isEmpty() && openDatabase(session, chosen);
          }},
         {{QStringLiteral("connectServer"), QStringLiteral("&Connect to a server…"),
           QStringLiteral("A database shared on a PostgreSQL server, by its connection URI.")},
-         [&form] {
+         [&session] {
              const QString uri = ShellDialogs::instance().serverLocation();
-             return !uri.isEmpty() && openDatabase(form, uri);
+             return !uri.isEmpty() && openDatabase(session, uri);
          }},
         {{QStringLiteral("quit"), QStringLiteral("&Quit"), QStringLiteral("Close the program.")}, {}},
     };
@@ -77,17 +77,15 @@ QString startText(const QString &path, bool exists)
 
 bool openAtStart(Form2 &form)
 {
-    const QString path = Module1::databasePath;
+    const QString path = form.session().location();
     // A server is asked, never looked for as a file.
     const bool exists = store::Location::isServer(path) || QFileInfo::exists(path);
     if (exists) {
         form.Load();
-        if (Module1::db) {
-            adoptOpenedDatabase(form);
+        if (form.session().isOpen())
             return true;
-        }
     }
-    const QList<StartAction> actions = startActions(form, path, exists);
+    const QList<StartAction> actions = startActions(form.session(), path, exists);
     QList<StartOption> options;
     for (const StartAction &action : actions)
         options << action.option;

@@ -4,7 +4,7 @@ class Form2;
 
 namespace app {
 
-// Opens the database at start. A file at Module1::databasePath, or a server's URI,
+// Opens the database at start. A file at the session's location, or a server's URI,
 // goes through the main window's Load (its message when it cannot be opened); when
 // there is no file there, or it could not be opened, the start choices are offered
 // until a database is open. False when the user chose to quit.

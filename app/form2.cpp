@@ -10,7 +10,7 @@
 #include "form4.h"
 #include "helpmenu.h"
 #include "menubarlock.h"
-#include "module1.h"
+#include "safekeepingmenu.h"
 #include "serverlogin.h"
 #include "units.h"
 
@@ -50,17 +50,19 @@ void fitToWidth(QLabel *label, int widthPx)
 
 Form2::Form2(QString databasePath, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowMinMaxButtonsHint)
+                              Qt::WindowMinMaxButtonsHint),
+      m_session(std::move(databasePath))
 {
     Q_INIT_RESOURCE(app);
     setObjectName("Form2");
     setWindowTitle(caption);
-    Module1::databasePath = std::move(databasePath);
     buildWindow();
     buildMenu();
-    app::addDatabaseMenu(*this);
-    app::addDataMenu(*this);
-    app::addHelpMenu(*this);
+    app::showSession(*this, m_session);
+    app::keepSafe(*this, m_session);
+    app::addDatabaseMenu(*this, m_session);
+    app::addDataMenu(*this, m_session);
+    app::addHelpMenu(*this, m_session);
     new ui::MenuBarLock(this);
 }
 
@@ -145,22 +147,19 @@ void Form2::buildMenu()
 
 void Form2::Load()
 {
-    ui::trap([] { Module1::db = ui::openAskingPassword(Module1::databasePath); });
+    ui::trap([this] { ui::openAskingPassword(m_session, m_session.location()); });
 }
 
 // Shows an editor as an ordinary window, which loads it, and disables the main
-// window until the editor's End enables it again.
+// window until the editor's End enables it again. A load that found no database open
+// opens it itself (a lock at start has gone, say): the title and the recent databases
+// follow the session, as for any database opened.
 template <typename Editor> void Form2::showEditor()
 {
     ui::trap([this] {
-        const bool hadDatabase = Module1::db && Module1::db->isOpen();
-        auto *editor = new Editor(this);
+        auto *editor = new Editor(m_session, this);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->Load();
-        // A load that found no database open opens it itself (a lock at start has gone,
-        // say): the title and the recent databases follow, as for any database opened.
-        if (!hadDatabase && Module1::db && Module1::db->isOpen())
-            app::adoptOpenedDatabase(*this);
         editor->showMaximized();
         setEnabled(false);
     });
@@ -183,17 +182,12 @@ void Form2::Selection1_Click()
 
 void Form2::report1_Click()
 {
-    report::showDataReport1(Module1::databasePath, this);
+    report::showDataReport1(m_session.location(), this);
 }
 
 void Form2::End_Click()
 {
-    ui::trap([] {
-        if (Module1::db && Module1::db->isOpen())
-            Module1::db->Close();
-    });
-    Module1::releaseRecordsets();
-    Module1::db.reset();
+    ui::trap([this] { m_session.close(); });
     m_ending = true;
     emit ended();
     QCoreApplication::exit(0);

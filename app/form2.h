@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -13,13 +15,17 @@ class Form2 : public QMainWindow {
 public:
     static constexpr char caption[] = "Student data and select course System";
 
-    // `databasePath` is the database opened at load; it becomes Module1::databasePath,
-    // which follows the database chosen later.
+    // `databasePath` is the database opened at load: the session's location, which
+    // follows the database chosen later.
     explicit Form2(QString databasePath, QWidget *parent = nullptr);
 
-    // The Load handler: opens the database into Module1::db, asking for a server's
-    // password when it wants one (none open when the user cancels).
+    // The Load handler: opens the session's database, asking for a server's password
+    // when it wants one (none open when the user cancels).
     void Load();
+
+    // The database this window and the editors it opens work on.
+    store::Session &session() { return m_session; }
+    const store::Session &session() const { return m_session; }
 
 signals:
     // End was chosen: the database is closed and the application is ending.
@@ -40,5 +46,6 @@ private:
     void report1_Click();
     void End_Click();
 
+    store::Session m_session;
     bool m_ending = false;
 };

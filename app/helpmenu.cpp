@@ -2,12 +2,12 @@
 
 #include "dialogs.h"
 #include "engineinfo.h"
-#include "form2.h"
 #include "menuitems.h"
-#include "module1.h"
+#include "session.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace app {
@@ -88,11 +88,11 @@ QString keyboardKeysText()
     return html;
 }
 
-QString aboutText()
+QString aboutText(const store::Session &session)
 {
-    const bool open = Module1::db && Module1::db->isOpen();
-    const QString engine = open ? store::engineName(*Module1::db) : store::engineName();
-    const QString version = open ? store::engineVersion(*Module1::db) : store::engineVersion();
+    const bool open = session.isOpen();
+    const QString engine = open ? store::engineName(session.database()) : store::engineName();
+    const QString version = open ? store::engineVersion(session.database()) : store::engineVersion();
     return QStringLiteral("School Office %1\n"
                           "Student records, courses, course registrations and the course selection report.\n"
                           "\n"
@@ -100,20 +100,20 @@ QString aboutText()
                           "Engine: %3\n"
                           "Qt: %4")
         .arg(QStringLiteral(SCHOOL_OFFICE_VERSION),
-             open ? QDir::toNativeSeparators(Module1::db->path()) : QStringLiteral("none open"),
+             open ? QDir::toNativeSeparators(session.database().path()) : QStringLiteral("none open"),
              (engine + u' ' + version).trimmed(), QString::fromLatin1(qVersion()));
 }
 
-void addHelpMenu(Form2 &form)
+void addHelpMenu(QMainWindow &window, const store::Session &session)
 {
-    QMenu *menu = addMenu(form, "helpMenu", QStringLiteral("&Help"));
+    QMenu *menu = addMenu(window, "helpMenu", QStringLiteral("&Help"));
     QAction *keys = addItem(menu, "keyboardKeys", QStringLiteral("&Keyboard keys"), QKeySequence::HelpContents);
-    QObject::connect(keys, &QAction::triggered, &form,
+    QObject::connect(keys, &QAction::triggered, &window,
                      [] { showHelp(keyboardKeysText(), QStringLiteral("Keyboard keys")); });
     menu->addSeparator();
     QAction *about = addItem(menu, "aboutSchoolOffice", QStringLiteral("&About School Office"));
-    QObject::connect(about, &QAction::triggered, &form,
-                     [] { showHelp(aboutText(), QStringLiteral("About School Office")); });
+    QObject::connect(about, &QAction::triggered, &window,
+                     [&session] { showHelp(aboutText(session), QStringLiteral("About School Office")); });
 }
 
 } // namespace app

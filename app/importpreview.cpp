@@ -2,7 +2,7 @@
 
 #include "exchangeerror.h"
 #include "exchangestore.h"
-#include "module1.h"
+#include "session.h"
 #include "storeerror.h"
 
 #include <QCheckBox>
@@ -108,8 +108,8 @@ private:
     bool m_shownFirst = false;
 };
 
-ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_path(std::move(path))
+ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Session &session, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_path(std::move(path)), m_session(session)
 {
     setObjectName(QStringLiteral("importPreview"));
     setWindowTitle(kindTitle(kind) + QStringLiteral(" — ") + QFileInfo(m_path).fileName());
@@ -220,7 +220,7 @@ void ImportPreview::check()
     exchange::ImportOptions dryRun = options();
     dryRun.dryRun = true;
     try {
-        exchange::ExchangeStore store(Module1::database());
+        exchange::ExchangeStore store(m_session.database());
         m_summary = exchange::importFile(store, m_kind, m_path, dryRun, listener);
         m_done = !m_summary.cancelled;
         QString counts = QStringLiteral("%1 rows: %2 to add, %3 to update, %4 refused.")

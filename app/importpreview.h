@@ -13,6 +13,10 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
+namespace store {
+class Session;
+}
+
 namespace app {
 
 // The window between choosing a file and importing it: the file's first rows in
@@ -20,7 +24,7 @@ namespace app {
 // reason, and every refused row further down as well), the counts, the encoding
 // and update choices, and Import / Cancel. The check is a dry run over the whole
 // file; its first rows show while it goes on. Import is offered only when no row
-// is refused.
+// is refused. The dry run reads the session's open database.
 class ImportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +32,7 @@ public:
     static constexpr int kFirstRows = 200;
     static constexpr int kMaxRefused = 1000;
 
-    ImportPreview(exchange::ImportKind kind, QString path, QWidget *parent = nullptr);
+    ImportPreview(exchange::ImportKind kind, QString path, store::Session &session, QWidget *parent = nullptr);
     ~ImportPreview() override;
 
     // Checks the whole file (again) with the current choices; runs the event loop
@@ -51,6 +55,7 @@ private:
 
     exchange::ImportKind m_kind;
     QString m_path;
+    store::Session &m_session;
     QLabel *m_file;
     QTableView *m_view;
     QStandardItemModel *m_model;

@@ -5,12 +5,11 @@
 #include "databaseswitch.h"
 #include "dialogs.h"
 #include "errortrap.h"
-#include "form2.h"
 #include "history.h"
 #include "historywindow.h"
 #include "location.h"
 #include "menuitems.h"
-#include "module1.h"
+#include "session.h"
 #include "shelldialogs.h"
 #include "statusline.h"
 #include "waitcursor.h"
@@ -19,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressDialog>
 
@@ -43,14 +43,14 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-void showHistory(Form2 &form)
+void showHistory(QWidget &parent, store::Session &session)
 {
-    store::Database &db = Module1::database();
+    store::Database &db = session.database();
     if (!store::hasHistory(db)) {
         say(kHistoryOff, QStringLiteral("History"));
         return;
     }
-    auto *window = new HistoryWindow(db, &form);
+    auto *window = new HistoryWindow(db, &parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
@@ -102,9 +102,9 @@ private:
     QProgressDialog m_dialog;
 };
 
-void backUp()
+void backUp(store::Session &session)
 {
-    const QString source = Module1::database().path();
+    const QString source = session.database().path();
     const QString target = ShellDialogs::instance().newFileName(backupFolder(source));
     if (target.isEmpty())
         return;
@@ -120,9 +120,9 @@ void backUp()
 }
 
 // The open database is closed for the swap and opened again after it, restored or not.
-void restore(Form2 &form)
+void restore(store::Session &session)
 {
-    const QString target = Module1::database().path();
+    const QString target = session.database().path();
     const QString backup = ShellDialogs::instance().openFileName(backupFolder(target));
     if (backup.isEmpty())
         return;
@@ -139,13 +139,13 @@ void restore(Form2 &form)
     if (!ui::Dialogs::instance().askYesNo(question.arg(shownDatabase(target), shown(backup), shown(kept)),
                                           QStringLiteral("Restore")))
         return;
-    closeDatabase(form);
+    closeDatabase(session);
     store::RestoreResult result;
     const bool restored = ui::trap([&] {
         BusyWithCancel busy(QStringLiteral("Restore"), QStringLiteral("Restoring %1…").arg(shownDatabase(target)));
         result = store::restoreDatabase(backup, target, busy.keepGoing());
     });
-    if (!openDatabase(form, target) || !restored)
+    if (!openDatabase(session, target) || !restored)
         return;
     const QString keptNote = result.keptAs.isEmpty()
         ? QString()
@@ -165,33 +165,35 @@ bool keepsHistory(store::Database &db)
 
 } // namespace
 
-void addHistoryItem(QMenu *menu, Form2 &form)
+void addHistoryItem(QMenu *menu, QWidget &parent, store::Session &session)
 {
     QAction *history = addItem(menu, "showHistory", QStringLiteral("&History…"));
-    QObject::connect(history, &QAction::triggered, &form, ui::trapped([&form] { showHistory(form); }));
+    QObject::connect(history, &QAction::triggered, &parent,
+                     ui::trapped([&parent, &session] { showHistory(parent, session); }));
 }
 
-void addBackupItems(QMenu *menu, Form2 &form)
+void addBackupItems(QMenu *menu, QWidget &parent, store::Session &session)
 {
     QAction *backup = addItem(menu, "backUpDatabase", QStringLiteral("&Back up…"));
-    QObject::connect(backup, &QAction::triggered, &form, ui::trapped([] { backUp(); }));
+    QObject::connect(backup, &QAction::triggered, &parent, ui::trapped([&session] { backUp(session); }));
     QAction *restoreItem = addItem(menu, "restoreDatabase", QStringLiteral("Res&tore…"));
-    QObject::connect(restoreItem, &QAction::triggered, &form, ui::trapped([&form] { restore(form); }));
+    QObject::connect(restoreItem, &QAction::triggered, &parent, ui::trapped([&session] { restore(session); }));
 }
 
-void safekeepOpenedDatabase(Form2 &form)
+void keepSafe(QMainWindow &window, store::Session &session)
 {
-    const bool open = Module1::db && Module1::db->isOpen();
-    const bool server = open && onServer(*Module1::db);
-    statusLine::setNotice(statusLine::notice(form, QStringLiteral("historyOff")),
-                          open && !keepsHistory(*Module1::db) ? kHistoryOff : QString());
-    if (!open || server)
-        return;
-    startAutomaticBackup(&form, Module1::db->path(), [&form](const AutoBackupResult &result) {
-        if (!result.failure.isEmpty())
-            statusLine::showMessage(form, QStringLiteral("The automatic backup failed: ") + result.failure);
-        else if (!result.written.isEmpty())
-            statusLine::showMessage(form, QStringLiteral("Backed up to ") + shown(result.written), 10000);
+    QObject::connect(&session, &store::Session::opened, &window, [&window, &session] {
+        store::Database &db = session.database();
+        statusLine::setNotice(statusLine::notice(window, QStringLiteral("historyOff")),
+                              !keepsHistory(db) ? kHistoryOff : QString());
+        if (onServer(db))
+            return;
+        startAutomaticBackup(&window, db.path(), [&window](const AutoBackupResult &result) {
+            if (!result.failure.isEmpty())
+                statusLine::showMessage(window, QStringLiteral("The automatic backup failed: ") + result.failure);
+            else if (!result.written.isEmpty())
+                statusLine::showMessage(window, QStringLiteral("Backed up to ") + shown(result.written), 10000);
+        });
     });
 }
 

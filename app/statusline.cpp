@@ -1,8 +1,7 @@
 #include "statusline.h"
 
-#include "form2.h"
-
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace app::statusLine {
@@ -17,11 +16,11 @@ void fitVisibility(QStatusBar *line)
     line->setVisible(speaking);
 }
 
-QStatusBar *line(Form2 &form)
+QStatusBar *line(QMainWindow &window)
 {
-    if (auto *existing = form.findChild<QStatusBar *>())
+    if (auto *existing = window.findChild<QStatusBar *>())
         return existing;
-    QStatusBar *made = form.statusBar();
+    QStatusBar *made = window.statusBar();
     made->hide();
     QObject::connect(made, &QStatusBar::messageChanged, made, [made] { fitVisibility(made); });
     return made;
@@ -29,9 +28,9 @@ QStatusBar *line(Form2 &form)
 
 } // namespace
 
-QLabel *notice(Form2 &form, const QString &name, int stretch)
+QLabel *notice(QMainWindow &window, const QString &name, int stretch)
 {
-    QStatusBar *bar = line(form);
+    QStatusBar *bar = line(window);
     if (auto *existing = bar->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly))
         return existing;
     auto *label = new QLabel(bar);
@@ -49,9 +48,9 @@ void setNotice(QLabel *notice, const QString &text)
         fitVisibility(bar);
 }
 
-void showMessage(Form2 &form, const QString &text, int timeoutMs)
+void showMessage(QMainWindow &window, const QString &text, int timeoutMs)
 {
-    line(form)->showMessage(text, timeoutMs);
+    line(window)->showMessage(text, timeoutMs);
 }
 
 } // namespace app::statusLine

@@ -6,8 +6,9 @@
 #include "findprompt.h"
 #include "flexgrid.h"
 #include "gridediting.h"
-#include "module1.h"
+#include "recordset.h"
 #include "refusals.h"
+#include "session.h"
 #include "units.h"
 
 #include <QEvent>
@@ -29,17 +30,10 @@ const ui::GridDesign kGrid{{1600, 5150, 2100},
 
 using Icon = ui::Dialogs::Icon;
 
-// The courses' record set. A load that failed leaves none, and a command then
-// reports that instead of writing anywhere.
-store::Recordset &rs1()
-{
-    return Module1::opened(Module1::rs1, QStringLiteral("The course records are not open"));
-}
-
 } // namespace
 
-Form3::Form3(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
+Form3::Form3(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setFont(ui::chineseFont(12));
@@ -103,26 +97,26 @@ void Form3::connectHandlers()
 
 void Form3::loadRecords()
 {
-    // Released first, so a load that stops here leaves no other editor's rows in reach.
+    // Released first, so a load that stops here leaves no earlier rows in reach.
     m_recordCount = 0;
-    Module1::rs1.reset();
-    Module1::rs1 = Module1::database().OpenRecordset(store::statements::courses());
+    rs1.reset();
+    rs1 = session().database().OpenRecordset(store::statements::courses());
     Setgrid();
     Setgrid_Head();
-    if (rs1().RecordCount() > 0) {
+    if (rs1->RecordCount() > 0) {
         DisplayRecord();
     } else {
         ui::Dialogs::instance().message(QStringLiteral("No any student_data now"), Icon::Exclamation);
         ClearDisplay();
-        rs1().AddNew();
+        rs1->AddNew();
     }
 }
 
 void Form3::rereadRows()
 {
-    if (!Module1::rs1)
+    if (!rs1)
         return;
-    rs1().Requery();
+    rs1->Requery();
     DisplayRecord();
     Initial_Button();
 }
@@ -144,7 +138,7 @@ void Form3::ClearDisplay()
 
 void Form3::DisplayRecord()
 {
-    m_recordCount = m_editing->fill(rs1());
+    m_recordCount = m_editing->fill(*rs1);
 }
 
 void Form3::NextPosition(int row, int col)
@@ -155,7 +149,7 @@ void Form3::NextPosition(int row, int col)
 
 void Form3::WriteRecord(int row)
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     MSFlexGrid1->setRow(row);
     for (int c = 0; c < kColumns; ++c) {
         MSFlexGrid1->setCol(c);
@@ -235,7 +229,7 @@ void Form3::text1Enter()
 
 void Form3::Find()
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     if (ui::findRecord(rs, {QStringLiteral("Please input subject_no(4 code)"), QStringLiteral("Search sub_no"),
                             QStringLiteral("0001"), QStringLiteral("sub_no"), QStringLiteral("no the subject number")}))
         MSFlexGrid1->setTopRow(rs.AbsolutePosition() + 1);
@@ -264,9 +258,9 @@ void Form3::Delete()
     if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
                                           QStringLiteral("Delete record")))
         return;
-    store::Database &db = Module1::database();
+    store::Database &db = session().database();
     const auto showStored = [this] {
-        rs1().Requery();
+        rs1->Requery();
         DisplayRecord();
         Initial_Button();
     };
@@ -280,10 +274,10 @@ void Form3::Save()
 {
     Text1->hide();
     if (mode().editing()) {
-        store::Recordset &rs = rs1();
+        store::Recordset &rs = *rs1;
         const auto writeRow = [this](int row) { WriteRecord(row); };
         writeRecord({kGrid.rowKind, {}, QString()}, ui::Write::Save, [&] {
-            store::Transaction transaction(Module1::database());
+            store::Transaction transaction(session().database());
             if (AddRecord())
                 m_editing->addRows(rs, m_recordCount + 1, writeRow);
             else
@@ -291,7 +285,7 @@ void Form3::Save()
             transaction.commit();
         }, [this] {
             Text1->hide();
-            rs1().Requery();
+            rs1->Requery();
             DisplayRecord();
         });
         rs.Requery();
@@ -307,7 +301,7 @@ void Form3::Cancel()
     cancelEdit([this, adding] {
         Text1->hide();
         if (m_recordCount > 0) {
-            rs1().MoveFirst();
+            rs1->MoveFirst();
             DisplayRecord();
         } else {
             m_editing->clearGrid();

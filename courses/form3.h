@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorwindow.h"
+#include "loadedset.h"
 
 #include <QString>
 
@@ -18,11 +19,13 @@ class GridEditing;
 class Form3 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form3(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form3(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
 
     const ui::GridEditing &gridEditing() const { return *m_editing; }
     // The number of courses the grid shows (rows 1 .. RecordCount()).
     int RecordCount() const { return m_recordCount; }
+    // The courses' record set; null until a load opened it.
+    const std::shared_ptr<store::Recordset> &records() const { return rs1.shared(); }
 
     // Grid set-up and display.
     void Setgrid();
@@ -45,6 +48,7 @@ protected:
     void loadRecords() override;
     bool hasRows() const override { return m_recordCount > 0; }
     void rereadRows() override;
+    void releaseRecords() override { rs1.reset(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,4 +73,6 @@ private:
     ui::GridEditing *m_editing = nullptr;
     int m_recordCount = 0;
     int OldTopRow = 0;
+
+    ui::LoadedSet rs1{QStringLiteral("The course records are not open")};
 };

@@ -8,9 +8,9 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "recordmoves.h"
-#include "recordsets.h"
+#include "recordset.h"
+#include "session.h"
 #include "storedtext.h"
 #include "units.h"
 
@@ -65,8 +65,8 @@ constexpr int kCaptionGap = 45;
 
 } // namespace
 
-Form4::Form4(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
+Form4::Form4(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -238,39 +238,52 @@ bool Form4::eventFilter(QObject *watched, QEvent *event)
 void Form4::loadRecords()
 {
     m_creditTotal->setLimits(selection::CreditLimits::fromSettings());
-    // Nothing of another editor may stay within reach if this load stops early.
-    Module1::releaseRecordsets();
+    // Nothing of an earlier load may stay within reach if this one stops early.
+    releaseRecords();
     if (!openStudentsAndCourses())
         return;
     DisplayList1();
-    Module1::rs1 = Module1::database().OpenRecordset(store::statements::registrationHeaders());
+    rs1 = session().database().OpenRecordset(store::statements::registrationHeaders());
     ClearHead();
     Setgrid();
     Setgrid_Head();
-    if (!Module1::rs1->IsEmpty()) {
+    if (!rs1->IsEmpty()) {
         DisplayData_rs1();
         DisplayData_rs2();
     } else {
         ui::Dialogs::instance().message(QStringLiteral("No select_course detail"), ui::Dialogs::Icon::Exclamation);
-        Module1::rs2 = Module1::database().OpenRecordset(store::statements::allSelections());
+        rs2 = session().database().OpenRecordset(store::statements::allSelections());
         Clear_Grid();
     }
+}
+
+void Form4::releaseRecords()
+{
+    rs1.reset();
+    rs2.reset();
+    rsCourse.reset();
+    rsStudent.reset();
+}
+
+QString Form4::notLoaded()
+{
+    return tr("The course selection data is not loaded: cancel, close this window with End and open it again.");
 }
 
 // The student look-up and the course list; false, after the refusal, when either is empty.
 bool Form4::openStudentsAndCourses()
 {
-    store::Database &db = Module1::database();
-    Module1::rsStudent = db.OpenRecordset(store::statements::students());
+    store::Database &db = session().database();
+    rsStudent = db.OpenRecordset(store::statements::students());
     // Whether there are rows reads one; a count would read them all.
-    if (Module1::rsStudent->IsEmpty()) {
+    if (rsStudent->IsEmpty()) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
                                         ui::Dialogs::Icon::Critical);
         return false;
     }
-    Module1::rsCourse = db.OpenRecordset(store::statements::courses());
-    if (Module1::rsCourse->IsEmpty()) {
+    rsCourse = db.OpenRecordset(store::statements::courses());
+    if (rsCourse->IsEmpty()) {
         ui::Dialogs::instance().beep();
         ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
                                         ui::Dialogs::Icon::Critical);
@@ -281,14 +294,14 @@ bool Form4::openStudentsAndCourses()
 
 bool Form4::hasRows() const
 {
-    return Module1::rs1 && !Module1::rs1->IsEmpty();
+    return rs1 && !rs1->IsEmpty();
 }
 
 void Form4::rereadRows()
 {
-    if (!Module1::rs1)
+    if (!rs1)
         return;
-    store::Recordset &rs1 = *Module1::rs1;
+    store::Recordset &rs1 = *this->rs1;
     const QString shown = rs1.BOF() || rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
     rs1.Requery();
     if (!shown.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorwindow.h"
+#include "loadedset.h"
 
 #include <QList>
 #include <QString>
@@ -32,23 +33,26 @@ class GridEditing;
 
 // The course selection editor: one registration header (number, student, date, with
 // the student's name and class) above a grid of the courses selected under it, which
-// are picked from the yellow course list. Works on the shared record sets of Module1:
-// rsStudent (student look-up), rsCourse (pick list), rs1 (headers), rs2 (details).
+// are picked from the yellow course list. Works on record sets of its own: rsStudent
+// (student look-up), rsCourse (pick list), rs1 (headers), rs2 (details).
 // A registration's rules and writes are selection::Registration's: the window hands it
 // the boxes and the grid, tells its refusals in the designed messages and moves the focus.
 class Form4 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form4(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form4(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
     ~Form4() override;
 
     const ui::GridEditing &gridEditing() const { return *m_grid; }
+    // The course line picked in the list and not yet taken into a course cell.
+    const QString &pendingPick() const { return pickedLine; }
 
 protected:
     // The window's Load handler: opens the record sets and shows the first registration.
     void loadRecords() override;
     bool hasRows() const override;
     void rereadRows() override;
+    void releaseRecords() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,6 +64,8 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     bool openStudentsAndCourses();
+    // What a command needing a record set says when the load did not open it.
+    static QString notLoaded();
 
     // Header record and student look-up (form4_header.cpp).
     void ClearHead();
@@ -128,4 +134,11 @@ private:
     ui::GridEditing *m_grid = nullptr;
     selection::CreditTotalLabel *m_creditTotal = nullptr;
     ui::EditBoxes *m_boxes = nullptr;
+
+    ui::LoadedSet rs1{notLoaded()};
+    ui::LoadedSet rs2{notLoaded()};
+    ui::LoadedSet rsCourse{notLoaded()};
+    ui::LoadedSet rsStudent{notLoaded()};
+    // The course line picked in the list, until it is taken into the grid's row.
+    QString pickedLine;
 };

@@ -5,9 +5,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "recordmoves.h"
-#include "recordsets.h"
+#include "recordset.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +19,7 @@ void Form4::showCurrent()
 
 void Form4::findClick()
 {
-    if (ui::findRecord(selection::opened(Module1::rs1),
+    if (ui::findRecord(*rs1,
                        {QStringLiteral("Please input register_no(12 code))"), QStringLiteral("Register_no Search"),
                         QStringLiteral("200103010001"), QStringLiteral("register_no"),
                         QStringLiteral("no data of the register_no,now")}))
@@ -29,7 +28,7 @@ void Form4::findClick()
 
 void Form4::moveClick(int index)
 {
-    if (ui::moveRecord(selection::opened(Module1::rs1), index, QStringLiteral("This is the firsr data"),
+    if (ui::moveRecord(*rs1, index, QStringLiteral("This is the firsr data"),
                        QStringLiteral("This is the last data")))
         showCurrent();
 }

@@ -4,8 +4,8 @@
 
 #include "flexgrid.h"
 #include "gridediting.h"
-#include "module1.h"
-#include "recordsets.h"
+#include "recordset.h"
+#include "session.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +27,9 @@ void Form4::Clear_Grid()
 
 void Form4::DisplayData_rs2()
 {
-    const QString shown = selection::opened(Module1::rs1).Fields(QStringLiteral("register_no")).toString();
-    Module1::rs2 = Module1::database().OpenRecordset(store::statements::selectionsOf(shown));
-    if (m_grid->fill(*Module1::rs2) > 0)
+    const QString shown = rs1->Fields(QStringLiteral("register_no")).toString();
+    rs2 = session().database().OpenRecordset(store::statements::selectionsOf(shown));
+    if (m_grid->fill(*rs2) > 0)
         MSFlexGrid1->setTopRow(1);
 }
 

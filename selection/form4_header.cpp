@@ -7,8 +7,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
-#include "recordsets.h"
+#include "recordset.h"
+#include "session.h"
 #include "storedtext.h"
 #include "studentsearch.h"
 
@@ -41,19 +41,19 @@ void Form4::ClearHead()
 void Form4::DisplayData_rs1()
 {
     static const char *const columns[5] = {"register_no", "student_no", "cname", "class", "register_date"};
-    const store::Recordset &rs1 = selection::opened(Module1::rs1);
+    const store::Recordset &rs1 = *this->rs1;
     for (int i = 0; i < 5; ++i)
         ui::showStored(Text1[i], rs1.Fields(QString::fromLatin1(columns[i])).toString());
 }
 
 void Form4::LookupRecord()
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs1 = *this->rs1;
     rs1.Requery();
     // The criterion passes through pickedLine, which drops a pick still pending.
-    Module1::pickedLine = registerNo();
-    rs1.FindFirst(QStringLiteral("register_no"), Module1::pickedLine);
-    Module1::pickedLine.clear();
+    pickedLine = registerNo();
+    rs1.FindFirst(QStringLiteral("register_no"), pickedLine);
+    pickedLine.clear();
 }
 
 void Form4::headerEntered(int index, bool editing)
@@ -84,9 +84,10 @@ void Form4::headerEnter(int index)
 // box as typed, for the user to go on typing.
 bool Form4::lookupStudent()
 {
-    store::Recordset &students = selection::opened(Module1::rsStudent);
+    store::Recordset &students = *rsStudent;
     const QString typed = Text1[1]->text();
-    const ui::FindOutcome outcome = ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch());
+    const ui::FindOutcome outcome =
+        ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch(session()));
     if (outcome == ui::FindOutcome::Cancelled)
         return false;
     if (outcome == ui::FindOutcome::NotFound) {

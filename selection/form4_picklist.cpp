@@ -6,8 +6,8 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
-#include "recordsets.h"
+#include "recordset.h"
+#include "storeerror.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 void Form4::DisplayList1()
 {
     List1->clear();
-    store::Recordset &courses = selection::opened(Module1::rsCourse);
+    store::Recordset &courses = *rsCourse;
     courses.MoveFirst();
     QStringList lines;
     while (!courses.EOF_()) {
@@ -33,7 +33,7 @@ void Form4::text2GotFocus()
 {
     if (MSFlexGrid1->Col() != 0 || !mode().editing())
         return;
-    if (Module1::pickedLine.isEmpty()) {
+    if (pickedLine.isEmpty()) {
         List1->show();
         ui::queueFocus(List1);
         return;
@@ -43,7 +43,7 @@ void Form4::text2GotFocus()
 
 void Form4::applyPick()
 {
-    const selection::CourseParts parts = selection::splitCourseLine(Module1::pickedLine);
+    const selection::CourseParts parts = selection::splitCourseLine(pickedLine);
     List1->hide();
     Text2->setText(parts.subNo);
     const int row = MSFlexGrid1->Row();
@@ -52,7 +52,7 @@ void Form4::applyPick()
     MSFlexGrid1->setText(parts.subName);
     MSFlexGrid1->setCol(2);
     MSFlexGrid1->setText(parts.credit);
-    Module1::pickedLine.clear();
+    pickedLine.clear();
     m_grid->markTyped(row);
     Text2->hide();
     // A pick into the last row adds a blank row below it, so the grid never fills up.
@@ -63,7 +63,7 @@ void Form4::applyPick()
 void Form4::list1DblClick()
 {
     const QListWidgetItem *item = List1->currentItem();
-    Module1::pickedLine = item ? item->text() : QString();
+    pickedLine = item ? item->text() : QString();
     if (!Text2->isVisible())
         throw store::StoreError(QCoreApplication::translate(
             "Form4", "The editing box is hidden: click a Subject_no cell to place the course."));

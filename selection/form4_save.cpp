@@ -6,11 +6,11 @@
 #include "flexgrid.h"
 #include "focus.h"
 #include "gridediting.h"
-#include "module1.h"
-#include "recordsets.h"
+#include "recordset.h"
 #include "refusals.h"
 #include "registration.h"
 #include "registrationstore.h"
+#include "session.h"
 #include "storedtext.h"
 
 #include <QCoreApplication>
@@ -19,9 +19,8 @@
 
 namespace {
 
-QString shownRegisterNo()
+QString shownRegisterNo(const store::Recordset &rs1)
 {
-    const store::Recordset &rs1 = selection::opened(Module1::rs1);
     return !rs1.IsEmpty() ? rs1.Fields(QStringLiteral("register_no")).toString() : QString();
 }
 
@@ -38,16 +37,16 @@ void Form4::saveClick()
     // What follows the commit is not: the registration is saved by then.
     bool saved = false;
     writeRecord({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
-        selection::Registration registration(Module1::database(), {registerNo(), Text1[1]->text(), Text1[4]->text()});
+        selection::Registration registration(session().database(), {registerNo(), Text1[1]->text(), Text1[4]->text()});
         if (!accepted(registration.checkHeader()) || !mode().editing())
             return;
         registration.setCourses(selectedCourses());
         if (!accepted(registration.checkCourses()) || !creditsAccepted(registration))
             return;
-        const QString shown = shownRegisterNo();
+        const QString shown = shownRegisterNo(*rs1);
         try {
             if (!AddRecord())
-                registration.modifies(selection::opened(Module1::rs1).Stamp(),
+                registration.modifies((*rs1).Stamp(),
                                       {ui::changedSinceShown(Text1[0]), ui::changedSinceShown(Text1[1]),
                                        ui::changedSinceShown(Text1[4])});
             saveRegistration(registration);
@@ -108,7 +107,7 @@ QList<int> Form4::courseRows() const
 // rewrites only the rows marked changed, and adds the rows below the stored ones.
 QList<selection::SelectedCourse> Form4::selectedCourses() const
 {
-    const int storedRows = AddRecord() ? 0 : selection::opened(Module1::rs2).RecordCount();
+    const int storedRows = AddRecord() ? 0 : (*rs2).RecordCount();
     QList<selection::SelectedCourse> courses;
     for (const int row : courseRows()) {
         selection::SelectedCourse course(MSFlexGrid1->TextMatrix(row, 0));
@@ -161,12 +160,12 @@ void Form4::finishSave()
 void Form4::reloadAfterRollback(const QString &shownRegisterNo)
 {
     try {
-        store::Recordset &rs1 = selection::opened(Module1::rs1);
+        store::Recordset &rs1 = *this->rs1;
         rs1.Requery();
         if (!shownRegisterNo.isEmpty())
             rs1.FindFirst(QStringLiteral("register_no"), shownRegisterNo);
-        if (Module1::rs2)
-            Module1::rs2->Requery();
+        if (rs2)
+            rs2->Requery();
     } catch (...) {
     }
 }
@@ -188,11 +187,11 @@ void Form4::deleteClick()
 // The registration's selected courses go with it (the store cascades the delete).
 void Form4::deleteWhole()
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
-    const QString shown = shownRegisterNo();
+    store::Recordset &rs1 = *this->rs1;
+    const QString shown = shownRegisterNo(rs1);
     writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
-            selection::removeRegistration(Module1::database(), rs1.Stamp());
+            selection::removeRegistration(session().database(), rs1.Stamp());
         } catch (...) {
             reloadAfterRollback(shown);
             throw;
@@ -205,7 +204,7 @@ void Form4::deleteWhole()
 // The set still holds the deleted one, so it is read again.
 void Form4::showFollowing()
 {
-    store::Recordset &rs1 = selection::opened(Module1::rs1);
+    store::Recordset &rs1 = (*rs1);
     rs1.MoveNext();
     const QString following = rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
     rs1.Requery();
@@ -226,7 +225,7 @@ void Form4::showFollowing()
 // have typed into the register box while browsing).
 void Form4::deleteSelected()
 {
-    store::Database &db = Module1::database();
+    store::Database &db = session().database();
     selection::RegistrationStore rows(db);
     m_grid->deleteDraggedRows(
         db, [&rows](const store::RowStamp &row) { rows.removeCourse(row); }, [this] { DisplayData_rs2(); });

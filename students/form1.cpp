@@ -6,9 +6,10 @@
 #include "errortrap.h"
 #include "findprompt.h"
 #include "focus.h"
-#include "module1.h"
 #include "recordmoves.h"
+#include "recordset.h"
 #include "refusals.h"
+#include "session.h"
 #include "storedtext.h"
 #include "studentfields.h"
 #include "studentsearch.h"
@@ -44,13 +45,6 @@ void warn(const QString &text)
     dialogs().message(text, ui::Dialogs::Icon::Exclamation, QString());
 }
 
-// The shared globals, or a failure the error trap reports when the editor's load
-// could not open them (no database), instead of a command touching nothing.
-store::Recordset &rs1()
-{
-    return Module1::opened(Module1::rs1, QStringLiteral("The student records are not open"));
-}
-
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
                      int left)
 {
@@ -67,8 +61,8 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
 
 } // namespace
 
-Form1::Form1(QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
+Form1::Form1(store::Session &session, QWidget *mainWindow, QWidget *parent)
+    : ui::EditorWindow(session, mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -174,29 +168,29 @@ void Form1::connectHandlers()
 
 void Form1::loadRecords()
 {
-    // No command may reach another editor's set if the open below fails.
-    Module1::rs1.reset();
-    Module1::rs1 = Module1::database().OpenRecordset(store::statements::students());
+    // No command may reach the rows of an earlier load if the open below fails.
+    rs1.reset();
+    rs1 = session().database().OpenRecordset(store::statements::students());
     // Whether there are rows reads one; a count would read them all.
-    if (!rs1().IsEmpty()) {
+    if (!rs1->IsEmpty()) {
         DisplayRecord();
     } else {
         warn(QStringLiteral("No any student data now"));
         ClearDisplay();
-        rs1().AddNew();
+        rs1->AddNew();
     }
 }
 
 bool Form1::hasRows() const
 {
-    return Module1::rs1 && !Module1::rs1->IsEmpty();
+    return rs1 && !rs1->IsEmpty();
 }
 
 void Form1::rereadRows()
 {
-    if (!Module1::rs1)
+    if (!rs1)
         return;
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     const QVariant shown = rs.BOF() || rs.EOF_() ? QVariant() : rs.Fields(0);
     rs.Requery();
     if (!shown.isNull())
@@ -212,7 +206,7 @@ void Form1::rereadRows()
 
 void Form1::DisplayRecord()
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     for (int i = 0; i < students::kFieldCount; ++i)
         ui::showStored(Text1[i], students::displayText(i, rs.Fields(i)));
 }
@@ -228,7 +222,7 @@ void Form1::ClearDisplay()
 // a word, say).
 void Form1::WriteRecord()
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     for (int i = 0; i < students::kFieldCount; ++i) {
         if (ModifyRecord() && !ui::changedSinceShown(Text1[i]))
             continue;
@@ -239,7 +233,7 @@ void Form1::WriteRecord()
 
 void Form1::LookupRecord()
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     rs.Requery();
     rs.FindFirst(QStringLiteral("student_no"), Text1[0]->text());
 }
@@ -253,17 +247,17 @@ void Form1::Text1_EnterPressed(int index)
 // A number no student has is sought in the numbers and names, the matches offered.
 void Form1::Command1_Click()
 {
-    if (ui::findRecord(rs1(),
+    if (ui::findRecord(*rs1,
                        {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
                         QStringLiteral("A0800001"), QStringLiteral("student_no"),
                         QStringLiteral("Sorry,Cann't find data of the student")},
-                       ui::studentSearch()))
+                       ui::studentSearch(session())))
         DisplayRecord();
 }
 
 void Form1::Command2_Click(int index)
 {
-    if (ui::moveRecord(rs1(), index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
+    if (ui::moveRecord(*rs1, index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
         DisplayRecord();
 }
 
@@ -286,9 +280,9 @@ void Form1::Command5_Click()
 {
     if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
         return;
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
-        store::Transaction transaction(Module1::database());
+        store::Transaction transaction(session().database());
         rs.Delete();
         transaction.commit();
     }, [this] { showStoredRecord(); });
@@ -298,7 +292,7 @@ void Form1::Command5_Click()
 // After a delete: the student that followed, else the last one, else an empty screen.
 void Form1::showNeighbour()
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     rs.MoveNext();
     if (!rs.IsEmpty()) {
         if (rs.EOF_())
@@ -314,7 +308,7 @@ void Form1::showNeighbour()
 // The student as stored after someone else's write, or a neighbour when it is gone.
 void Form1::showStoredRecord()
 {
-    if (rs1().CurrentDeleted())
+    if (rs1->CurrentDeleted())
         showNeighbour();
     else
         DisplayRecord();
@@ -340,9 +334,9 @@ void Form1::Command6_Click()
 
 void Form1::saveRecord(bool adding)
 {
-    store::Recordset &rs = rs1();
+    store::Recordset &rs = *rs1;
     writeRecord({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
-        store::Transaction transaction(Module1::database());
+        store::Transaction transaction(session().database());
         try {
             if (adding)
                 rs.AddNew();

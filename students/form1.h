@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorwindow.h"
+#include "loadedset.h"
 
 #include <QVector>
 
@@ -23,12 +24,16 @@ class EditBoxes;
 class Form1 : public ui::EditorWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *mainWindow, QWidget *parent = nullptr);
+    Form1(store::Session &session, QWidget *mainWindow, QWidget *parent = nullptr);
+
+    // The students' record set, on the student shown; null until a load opened it.
+    const std::shared_ptr<store::Recordset> &records() const { return rs1.shared(); }
 
 protected:
     void loadRecords() override;
     bool hasRows() const override;
     void rereadRows() override;
+    void releaseRecords() override { rs1.reset(); }
 
 private:
     void buildBoxes();
@@ -71,4 +76,6 @@ private:
     QPushButton *Command7 = nullptr;
     QPushButton *Command8 = nullptr;
     ui::EditBoxes *m_editBoxes = nullptr;
+
+    ui::LoadedSet rs1{QStringLiteral("The student records are not open")};
 };

@@ -1,8 +1,8 @@
 #include "editorwindow.h"
 
 #include "errortrap.h"
-#include "module1.h"
 #include "serverlogin.h"
+#include "session.h"
 #include "units.h"
 
 #include <QCloseEvent>
@@ -14,17 +14,17 @@ namespace {
 // An editor opened while no database is open (the main window's own open met a lock
 // that may have gone since, say) opens it first; if it still cannot, the store's
 // failure is the load's.
-void openDatabaseIfNone()
+void openDatabaseIfNone(store::Session &session)
 {
-    if ((!Module1::db || !Module1::db->isOpen()) && !Module1::databasePath.isEmpty())
-        Module1::db = openAskingPassword(Module1::databasePath);
+    if (!session.isOpen() && !session.location().isEmpty())
+        openAskingPassword(session, session.location());
 }
 } // namespace
 
-EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background,
-                           int designWidthTwips, int designHeightTwips, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow),
-      m_mode(new EditMode(this)), m_buttons(new EditorButtons(this))
+EditorWindow::EditorWindow(store::Session &session, QWidget *mainWindow, const QString &caption,
+                           const QColor &background, int designWidthTwips, int designHeightTwips, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session),
+      m_mainWindow(mainWindow), m_mode(new EditMode(this)), m_buttons(new EditorButtons(this))
 {
     setWindowTitle(caption);
     setBackground(this, background);
@@ -33,6 +33,7 @@ EditorWindow::EditorWindow(QWidget *mainWindow, const QString &caption, const QC
     resize(design);
     m_buttons->setBeforeCommand([this](Command role) { beforeCommand(role); });
     connect(&ConnectionLoss::instance(), &ConnectionLoss::happened, this, [this] { m_stale = true; });
+    connect(&session, &store::Session::closing, this, [this] { releaseRecords(); });
 }
 
 // End always closes; a re-read that fails (the server still away) stops the command
@@ -53,7 +54,7 @@ void EditorWindow::beforeCommand(Command role)
 void EditorWindow::Load()
 {
     trap([this] {
-        openDatabaseIfNone();
+        openDatabaseIfNone(m_session);
         loadRecords();
     });
     setMode(Mode::Browsing);

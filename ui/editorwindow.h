@@ -11,18 +11,23 @@
 
 class QPushButton;
 
+namespace store {
+class Session;
+}
+
 namespace ui {
 
 // The skeleton the three editors share: a window opened maximised with no control box
 // (no system menu, no close button), a design size in twips and a background colour,
 // closed only through its End button, which enables the main window again first; the
 // editor's one edit mode; its command buttons by role with the browsing and editing
-// states; and the frame of its Load and Cancel.
+// states; and the frame of its Load and Cancel. It works on the session's database
+// and drops its record sets when the session closes it.
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
-    EditorWindow(QWidget *mainWindow, const QString &caption, const QColor &background, int designWidthTwips,
-                 int designHeightTwips, QWidget *parent = nullptr);
+    EditorWindow(store::Session &session, QWidget *mainWindow, const QString &caption, const QColor &background,
+                 int designWidthTwips, int designHeightTwips, QWidget *parent = nullptr);
 
     // The window's Load, under the error trap: the database is opened when none is
     // open yet, the editor opens its record sets and shows its first row
@@ -48,6 +53,10 @@ protected:
     // first command after the connection to the database was lost runs it first
     // (while browsing; an edit keeps what the user typed and writes by row identity).
     virtual void rereadRows() = 0;
+    // Drops every record set of the editor: the database under them is closing.
+    virtual void releaseRecords() = 0;
+
+    store::Session &session() const { return m_session; }
 
     void setMode(Mode mode) { m_mode->set(mode); }
     // Cancel's frame: the mode returns to browsing, then `redisplay` shows the stored
@@ -69,6 +78,7 @@ protected:
 private:
     void beforeCommand(Command role);
 
+    store::Session &m_session;
     QPointer<QWidget> m_mainWindow;
     EditMode *m_mode;
     EditorButtons *m_buttons;

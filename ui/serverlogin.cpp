@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "location.h"
+#include "session.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -30,18 +31,17 @@ bool withPassword(const QString &shownLocation, const std::function<void(const Q
     }
 }
 
-std::shared_ptr<store::Database> openAskingPassword(const QString &location)
+bool openAskingPassword(store::Session &session, const QString &location)
 {
     const QString shown = store::Location::parse(location).displayName();
-    std::shared_ptr<store::Database> opened;
-    const bool done = withPassword(shown, [&](const QString &password) {
+    return withPassword(shown, [&](const QString &password) {
         store::Database::OpenOptions options;
         options.password = password;
         // The wait cursor while connecting only, not over the password prompt.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
-            opened = store::Database::Open(location, options);
+            session.open(location, options);
         } catch (const store::StoreError &error) {
             // A server never reached was not lost: no window has rows of it to read again.
             if (error.kind() != store::StoreError::Kind::ConnectionLost)
@@ -50,7 +50,6 @@ std::shared_ptr<store::Database> openAskingPassword(const QString &location)
                                     error.nativeCode());
         }
     });
-    return done ? opened : nullptr;
 }
 
 } // namespace ui

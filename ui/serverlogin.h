@@ -2,10 +2,9 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 
 namespace store {
-class Database;
+class Session;
 }
 
 // Logging in to a database server that asks for a password none of libpq's own
@@ -20,9 +19,10 @@ namespace ui {
 // other failure is thrown on.
 bool withPassword(const QString &shownLocation, const std::function<void(const QString &password)> &attempt);
 
-// Opens the database at `location` (a file or a server's URI) under the wait cursor,
-// asking for the server's password when needed; nullptr when the user cancelled. A
-// server that cannot be reached is said so, with the driver's words.
-std::shared_ptr<store::Database> openAskingPassword(const QString &location);
+// Opens the database at `location` (a file or a server's URI) into the session under
+// the wait cursor, asking for the server's password when needed; false when the user
+// cancelled, leaving the session as it was. A server that cannot be reached is said
+// so, with the driver's words.
+bool openAskingPassword(store::Session &session, const QString &location);
 
 } // namespace ui

@@ -2,8 +2,8 @@
 
 #include "database.h"
 #include "dialogs.h"
-#include "module1.h"
 #include "recordset.h"
+#include "session.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -56,9 +56,9 @@ SearchResult searchStudents(store::Database &db, const QString &text)
     return {SearchResult::Kind::Found, rows.at(chosen).first()};
 }
 
-Search studentSearch()
+Search studentSearch(store::Session &session)
 {
-    return [](const QString &text) { return searchStudents(Module1::database(), text); };
+    return [&session](const QString &text) { return searchStudents(session.database(), text); };
 }
 
 } // namespace ui

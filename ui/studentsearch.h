@@ -6,6 +6,7 @@
 
 namespace store {
 class Database;
+class Session;
 }
 
 namespace ui {
@@ -20,7 +21,7 @@ constexpr int kListedStudents = 200;
 // kListedStudents in number order and saying how many matched; none is NoneMatched.
 SearchResult searchStudents(store::Database &db, const QString &text);
 
-// searchStudents on the open database, for the look-ups of the editors.
-Search studentSearch();
+// searchStudents on the session's open database, for the look-ups of the editors.
+Search studentSearch(store::Session &session);
 
 } // namespace ui

@@ -4,10 +4,10 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "engine.h"
-#include "module1.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
+#include "session.h"
 #include "upgrade.h"
 
 #include <QByteArray>
@@ -19,6 +19,12 @@
 #include <sqlite3.h>
 
 namespace bench {
+
+store::Session &session()
+{
+    static store::Session shared;
+    return shared;
+}
 
 namespace {
 
@@ -94,8 +100,7 @@ QString serverCopy(int students, const QString &suffix)
 {
     const QString source = QUrl(demoDatabase(students)).path().mid(1);
     const QString name = source + u'_' + suffix;
-    Module1::releaseRecordsets();
-    Module1::db.reset();
+    session().close();
     const auto admin = serverAdmin();
     admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
     admin->Execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, source));
@@ -196,7 +201,7 @@ RoundTrips::~RoundTrips()
 
 qint64 RoundTrips::now() const
 {
-    store::Database *db = m_db ? m_db.get() : Module1::db.get();
+    store::Database *db = m_db ? m_db.get() : session().shared().get();
     return db ? db->connection().roundTrips() : 0;
 }
 

@@ -7,9 +7,14 @@
 
 namespace store {
 class Database;
+class Session;
 }
 
 namespace bench {
+
+// The session the benchmarks' editors work on, as the main window's is: one for the
+// process, closed before the application ends.
+store::Session &session();
 
 // Every benchmark runs on a PostgreSQL server instead of the database files when
 // SCHOOL_BENCH_POSTGRES names one: a URI of a database from which the role may
@@ -27,8 +32,8 @@ const QString &benchDatabase();
 // A copy of demoDatabase(students) for benchmarks that write, made afresh once per
 // process: with the row versions every write checks, or without them, as a database
 // made before them is (its writes unchecked), to measure what the check costs. On a
-// server, the shared record sets and Module1's database close first: a database is
-// copied there only while nobody is connected to it.
+// server, the session's database closes first (the editors drop their record sets):
+// a database is copied there only while nobody is connected to it.
 QString scratchCopy(int students, bool rowVersions = true);
 
 // Runs a benchmark at 10,000, 100,000 and 1,000,000 students (its range(0)).
@@ -42,7 +47,7 @@ void withAndWithoutRowVersions(benchmark::internal::Benchmark *benchmark);
 // The requests the timed part of a benchmark sends to the server, reported per
 // iteration as the counter round_trips (0 on a database file): what a command costs
 // over a network. start() and stop() go around the timed part; without a database,
-// Module1's is counted.
+// the session's is counted.
 class RoundTrips {
 public:
     explicit RoundTrips(benchmark::State &state, std::shared_ptr<store::Database> db = {});

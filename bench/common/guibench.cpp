@@ -1,7 +1,7 @@
 #include "guibench.h"
 
-#include "database.h"
-#include "module1.h"
+#include "benchsupport.h"
+#include "session.h"
 #include "units.h"
 
 #include <QApplication>
@@ -20,16 +20,13 @@ int runGuiBenchmarks(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
+    session().close();
     return 0;
 }
 
-void openInModule1(const QString &path)
+void openInSession(const QString &path)
 {
-    Module1::releaseRecordsets();
-    Module1::db.reset();
-    Module1::db = store::Database::OpenDatabase(path);
+    session().open(path);
 }
 
 void showPainted(QWidget *window)

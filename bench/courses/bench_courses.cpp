@@ -8,7 +8,8 @@
 #include "flexgrid.h"
 #include "form3.h"
 #include "guibench.h"
-#include "module1.h"
+#include "recordset.h"
+#include "session.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -51,12 +52,12 @@ void BM_EngineReadsCourses(benchmark::State &state)
 
 void BM_DisplayRecord(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(students(state)));
+    bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
-    Form3 form(&mainWindow);
+    Form3 form(bench::session(), &mainWindow);
     form.Load();
     for (auto _ : state) {
-        Module1::rs1->MoveFirst();
+        form.records()->MoveFirst();
         form.DisplayRecord();
     }
     state.counters["rows"] = form.RecordCount();
@@ -65,12 +66,12 @@ void BM_DisplayRecord(benchmark::State &state)
 // As the main menu opens it: loaded, then shown maximised and painted.
 void BM_EditorShown(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(students(state)));
+    bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto *form = new Form3(&mainWindow);
+        auto *form = new Form3(bench::session(), &mainWindow);
         form->Load();
         form->setWindowState(Qt::WindowMaximized);
         bench::showPainted(form);
@@ -85,9 +86,9 @@ void BM_EditorShown(benchmark::State &state)
 void BM_SaveModify10Rows(benchmark::State &state)
 {
     // Saves change the file: work on a copy.
-    bench::openInModule1(bench::scratchCopy(students(state)));
+    bench::openInSession(bench::scratchCopy(students(state)));
     QWidget mainWindow;
-    Form3 form(&mainWindow);
+    Form3 form(bench::session(), &mainWindow);
     form.Load();
     auto *grid = form.findChild<ui::FlexGrid *>("MSFlexGrid1");
     auto *box = form.findChild<QLineEdit *>("Text1");
@@ -113,22 +114,22 @@ void BM_SaveModify10Rows(benchmark::State &state)
 // Find of a course far down the catalogue, from the first course.
 void BM_Find(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(students(state)));
+    bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
-    Form3 form(&mainWindow);
+    Form3 form(bench::session(), &mainWindow);
     form.Load();
     bench::showPainted(&form);
     g_dialogs->answer = QStringLiteral("1500");
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         state.PauseTiming();
-        Module1::rs1->MoveFirst();
+        form.records()->MoveFirst();
         state.ResumeTiming();
         trips.start();
         form.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         trips.stop();
     }
-    if (Module1::rs1->Fields(QStringLiteral("sub_no")).toString() != g_dialogs->answer)
+    if (form.records()->Fields(QStringLiteral("sub_no")).toString() != g_dialogs->answer)
         state.SkipWithError("the course was not found");
 }
 

@@ -15,7 +15,8 @@
 #include "guibench.h"
 #include "importer.h"
 #include "importpreview.h"
-#include "module1.h"
+#include "recordset.h"
+#include "session.h"
 #include "tables.h"
 
 #include <QElapsedTimer>
@@ -131,11 +132,11 @@ private:
 void PreviewFirstRows(benchmark::State &state)
 {
     const QString csv = studentsCsv(100000);
-    bench::openInModule1(emptyDatabase());
+    bench::openInSession(emptyDatabase());
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        app::ImportPreview preview(exchange::ImportKind::Students, csv);
+        app::ImportPreview preview(exchange::ImportKind::Students, csv, bench::session());
         FirstRowsPainted painted(preview, clock);
         preview.view()->viewport()->installEventFilter(&painted);
         preview.show();

@@ -10,7 +10,8 @@
 #include "flexgrid.h"
 #include "form4.h"
 #include "guibench.h"
-#include "module1.h"
+#include "recordset.h"
+#include "session.h"
 #include "statement.h"
 
 #include <QCoreApplication>
@@ -54,8 +55,8 @@ struct OpenEditor {
     std::unique_ptr<Form4> form;
     explicit OpenEditor(const QString &path)
     {
-        bench::openInModule1(path);
-        form = std::make_unique<Form4>(&mainWindow);
+        bench::openInSession(path);
+        form = std::make_unique<Form4>(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form.get());
     }
@@ -64,11 +65,11 @@ struct OpenEditor {
 
 void BM_StoreOpensThreeSets(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(registrations(state)));
+    bench::openInSession(bench::demoDatabase(registrations(state)));
     for (auto _ : state) {
-        auto students = Module1::db->OpenRecordset(store::statements::students());
-        auto courses = Module1::db->OpenRecordset(store::statements::courses());
-        auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
+        auto students = bench::session().database().OpenRecordset(store::statements::students());
+        auto courses = bench::session().database().OpenRecordset(store::statements::courses());
+        auto headers = bench::session().database().OpenRecordset(store::statements::registrationHeaders());
         benchmark::DoNotOptimize(headers->Fields(0));
     }
 }
@@ -77,8 +78,8 @@ void BM_StoreOpensThreeSets(benchmark::State &state)
 // registration found in them.
 void BM_StoreRequeryHeaders(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(registrations(state)));
-    auto headers = Module1::db->OpenRecordset(store::statements::registrationHeaders());
+    bench::openInSession(bench::demoDatabase(registrations(state)));
+    auto headers = bench::session().database().OpenRecordset(store::statements::registrationHeaders());
     headers->MoveLast();
     const QString last = headers->Fields(QStringLiteral("register_no")).toString();
     for (auto _ : state) {
@@ -90,12 +91,12 @@ void BM_StoreRequeryHeaders(benchmark::State &state)
 void BM_EditorShown(benchmark::State &state)
 {
     installSilentDialogs();
-    bench::openInModule1(bench::demoDatabase(registrations(state)));
+    bench::openInSession(bench::demoDatabase(registrations(state)));
     QWidget mainWindow;
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto form = std::make_unique<Form4>(&mainWindow);
+        auto form = std::make_unique<Form4>(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form.get());
         trips.stop();

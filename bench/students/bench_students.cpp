@@ -12,7 +12,8 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "guibench.h"
-#include "module1.h"
+#include "recordset.h"
+#include "session.h"
 #include "studentsearch.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,8 @@ int students(const benchmark::State &state)
 struct OpenEditor {
     explicit OpenEditor(const QString &location)
     {
-        bench::openInModule1(location);
-        form = new Form1(&mainWindow);
+        bench::openInSession(location);
+        form = new Form1(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form);
     }
@@ -62,21 +63,21 @@ struct OpenEditor {
 
 void BM_StoreOpensStudents(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(students(state)));
+    bench::openInSession(bench::demoDatabase(students(state)));
     for (auto _ : state) {
-        auto rs = Module1::db->OpenRecordset(store::statements::students());
+        auto rs = bench::session().database().OpenRecordset(store::statements::students());
         benchmark::DoNotOptimize(rs->Fields(0));
     }
 }
 
 void BM_EditorShown(benchmark::State &state)
 {
-    bench::openInModule1(bench::demoDatabase(students(state)));
+    bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto *form = new Form1(&mainWindow);
+        auto *form = new Form1(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form);
         trips.stop();
@@ -98,7 +99,7 @@ void BM_Next(benchmark::State &state)
         trips.start();
         editor.click(QStringLiteral("Command2_2"));
         trips.stop();
-        if (Module1::rs1->EOF_() || editor.shown().isEmpty()) {
+        if (editor.form->records()->EOF_() || editor.shown().isEmpty()) {
             state.PauseTiming();
             editor.click(QStringLiteral("Command2_0"));
             state.ResumeTiming();
@@ -215,9 +216,9 @@ void BM_FindByName(benchmark::State &state)
 void BM_SearchStudents(benchmark::State &state)
 {
     const QString text = QString::fromUtf8(searchOf(state).text);
-    bench::openInModule1(bench::demoDatabase(kSearchStudents));
+    bench::openInSession(bench::demoDatabase(kSearchStudents));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ui::searchStudents(*Module1::db, text));
+        benchmark::DoNotOptimize(ui::searchStudents(bench::session().database(), text));
 }
 
 // The sqlite3 shell running the search's statement with the same bound pattern, all
@@ -255,9 +256,9 @@ void BM_SqliteShellStudentsMatching(benchmark::State &state)
 // the shared demo database stays as made.
 void BM_ModifySave(benchmark::State &state)
 {
-    bench::openInModule1(bench::scratchCopy(students(state), state.range(1) != 0));
+    bench::openInSession(bench::scratchCopy(students(state), state.range(1) != 0));
     QWidget mainWindow;
-    Form1 form(&mainWindow);
+    Form1 form(bench::session(), &mainWindow);
     form.Load();
     bench::showPainted(&form);
     const auto click = [&form](const char *name) { form.findChild<QPushButton *>(QLatin1String(name))->click(); };

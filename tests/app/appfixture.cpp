@@ -1,5 +1,6 @@
 #include "appfixture.h"
 
+#include "autobackup.h"
 #include "databaselocation.h"
 
 #include <QDir>
@@ -18,8 +19,16 @@ TemporaryUser::TemporaryUser()
     app::setApplicationNames();
 }
 
+// Each database the main window opens starts the day's backup into the data folder:
+// it ends before the folder goes.
+TemporaryUser::~TemporaryUser()
+{
+    app::waitForAutomaticBackup();
+}
+
 void TemporaryUser::reset()
 {
+    app::waitForAutomaticBackup();
     QSettings settings;
     settings.clear();
     settings.sync();

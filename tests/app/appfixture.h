@@ -13,6 +13,9 @@
 class TemporaryUser {
 public:
     TemporaryUser();
+    ~TemporaryUser();
+    TemporaryUser(const TemporaryUser &) = delete;
+    TemporaryUser &operator=(const TemporaryUser &) = delete;
     // Forgets every setting and removes the data folder, for the next test.
     void reset();
     QString path(const QString &relative) const { return m_home.filePath(relative); }

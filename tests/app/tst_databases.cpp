@@ -3,7 +3,8 @@
 #include "demodata.h"
 #include "firststart.h"
 #include "form2.h"
-#include "module1.h"
+#include "form3.h"
+#include "recordset.h"
 #include "scripteddialogs.h"
 #include "startdialog.h"
 #include "testdb.h"
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -58,9 +60,9 @@ QStringList dataFolderContents()
     return entries;
 }
 
-QString openPath()
+QString openPath(Form2 &form)
 {
-    return Module1::db && Module1::db->isOpen() ? Module1::db->path() : QString();
+    return form.session().isOpen() ? form.session().database().path() : QString();
 }
 
 QString titleFor(const QString &path)
@@ -77,15 +79,17 @@ QAction *action(QWidget &form, const char *name)
 }
 
 // Opens the course editor from the menu and ends it again, the way a clerk does;
-// it leaves its record set in Module1::rs1.
-void openAndEndCourseEditor(Form2 &form)
+// `whileOpen` sees the editor before its End.
+void openAndEndCourseEditor(Form2 &form, const std::function<void(Form3 &)> &whileOpen = {})
 {
     action(form, "Subject_1")->trigger();
-    QPointer<QWidget> editor;
+    QPointer<Form3> editor;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->objectName() == "Form3")
-            editor = window;
+            editor = qobject_cast<Form3 *>(window);
     QVERIFY(editor);
+    if (whileOpen)
+        whileOpen(*editor);
     QTest::mouseClick(editor->findChild<QPushButton *>("Command7"), Qt::LeftButton);
     QTRY_VERIFY(!editor);
 }
@@ -168,8 +172,6 @@ void TestDatabases::cleanup()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (!qobject_cast<Form2 *>(window))
             delete window;
-    Module1::releaseRecordsets();
-    Module1::db.reset();
 }
 
 void TestDatabases::startDialogTakesEachChoiceByClickOrAccessKey_data()
@@ -296,8 +298,8 @@ void TestDatabases::firstStartWithoutAFile()
     QVERIFY(dialogs->messages().isEmpty());
 
     const QString path = opened == "data folder" ? dataPath() : opened == "good file" ? good.path() : QString();
-    QCOMPARE(openPath(), path);
-    QCOMPARE(Module1::databasePath, started ? path : dataPath());
+    QCOMPARE(openPath(form), path);
+    QCOMPARE(form.session().location(), started ? path : dataPath());
     if (!started) {
         QCOMPARE(form.windowTitle(), QString(Form2::caption));
         QVERIFY(app::recentDatabases::list().isEmpty());
@@ -357,7 +359,7 @@ void TestDatabases::badChoicesAreExplainedAndOfferedAgain()
     QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
     QCOMPARE(shell->startCalls.size(), 2);
     QCOMPARE(shell->startCalls.last().ids, kStartChoices);
-    QVERIFY(!Module1::db);
+    QVERIFY(!form.session().shared());
     QVERIFY(!QFileInfo::exists(start));
     QVERIFY(!QFileInfo::exists(app::dataFolder()));
     QCOMPARE(fileBytes(chosen), before);
@@ -429,7 +431,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
 
     QCOMPARE(started, !opened.isEmpty());
     const QString path = opened == "good file" ? good.path() : opened == "fresh" ? fresh : QString();
-    QCOMPARE(openPath(), path);
+    QCOMPARE(openPath(form), path);
     if (started) {
         QCOMPARE(rowCount(path, "student_data"), students);
         QCOMPARE(form.windowTitle(), titleFor(path));
@@ -453,8 +455,8 @@ void TestDatabases::settingsRememberedAcrossStarts()
         Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
         action(form, "End")->trigger();
+        QVERIFY(!form.session().shared());
     }
-    QVERIFY(!Module1::db);
     // Written to the user's settings file, where the next process reads it.
     QVERIFY(fileBytes(QSettings().fileName()).contains(dataPath().toUtf8()));
 
@@ -462,17 +464,17 @@ void TestDatabases::settingsRememberedAcrossStarts()
     {
         Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
-        QCOMPARE(openPath(), dataPath());
+        QCOMPARE(openPath(form), dataPath());
         shell->openAnswers << other.path();
         action(form, "openDatabase")->trigger();
-        QCOMPARE(openPath(), other.path());
+        QCOMPARE(openPath(form), other.path());
         action(form, "End")->trigger();
     }
 
     // Third start: the one opened last, and both in the recent list.
     Form2 form(app::startDatabasePath("", executableFolder.path()));
     QVERIFY(app::openAtStart(form));
-    QCOMPARE(openPath(), other.path());
+    QCOMPARE(openPath(form), other.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{other.path(), dataPath()}));
     QCOMPARE(shell->startCalls.size(), 1);
     QVERIFY(dialogs->messages().isEmpty());
@@ -498,7 +500,7 @@ void TestDatabases::databaseOpenedByAnEditorIsShown()
     openAndEndCourseEditor(form);
 
     QCOMPARE(dialogs->messages().size(), 1);
-    QCOMPARE(openPath(), locked.path());
+    QCOMPARE(openPath(form), locked.path());
     QCOMPARE(form.windowTitle(), titleFor(locked.path()));
     QCOMPARE(form.windowFilePath(), locked.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{locked.path(), dataPath()}));
@@ -526,42 +528,48 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QCOMPARE(form.windowTitle(), titleFor(first.path()));
 
     form.show();
-    openAndEndCourseEditor(form);
-    std::weak_ptr<store::Recordset> left = Module1::rs1;
-    std::weak_ptr<store::Database> firstDb = Module1::db;
-    QVERIFY(!left.expired());
+    std::weak_ptr<store::Recordset> left;
+    openAndEndCourseEditor(form, [&left](Form3 &editor) { left = editor.records(); });
+    std::weak_ptr<store::Database> firstDb = form.session().shared();
+    // The editor's rows go with it.
+    QVERIFY(left.expired());
 
     shell->openAnswers << second;
     action(form, "openDatabase")->trigger();
     QCOMPARE(shell->fileFolders, QStringList{QFileInfo(first.path()).absolutePath()});
     QVERIFY(left.expired());
     QVERIFY(firstDb.expired());
-    QCOMPARE(openPath(), second);
-    QCOMPARE(Module1::databasePath, second);
+    QCOMPARE(openPath(form), second);
+    QCOMPARE(form.session().location(), second);
     QCOMPARE(form.windowTitle(), QString("Second.MDB - ") + Form2::caption);
     QCOMPARE(form.windowFilePath(), second);
     QCOMPARE(app::recentDatabases::list(), (QStringList{second, first.path()}));
 
     // The editors now work on the other database.
-    openAndEndCourseEditor(form);
-    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
-    Module1::rs1->MoveFirst();
-    QCOMPARE(Module1::rs1->Fields("sub_no").toString(), QString("0002"));
+    int courses = 0;
+    QString course;
+    openAndEndCourseEditor(form, [&](Form3 &editor) {
+        courses = editor.records()->RecordCount();
+        editor.records()->MoveFirst();
+        course = editor.records()->Fields("sub_no").toString();
+    });
+    QCOMPARE(courses, 1);
+    QCOMPARE(course, QString("0002"));
 
     // Back through the recent list: numbered items, newest first.
     const QList<QAction *> items = recentItems(form);
     QCOMPARE(items.at(0)->text(), "&1 " + QDir::toNativeSeparators(second));
     QCOMPARE(items.at(1)->text(), "&2 " + QDir::toNativeSeparators(first.path()));
     items.at(1)->trigger();
-    QCOMPARE(openPath(), first.path());
+    QCOMPARE(openPath(form), first.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{first.path(), second}));
 
     // Close leaves no database and nothing to reopen it.
-    std::weak_ptr<store::Database> closed = Module1::db;
+    std::weak_ptr<store::Database> closed = form.session().shared();
     action(form, "closeDatabase")->trigger();
     QVERIFY(closed.expired());
-    QVERIFY(!Module1::db && !Module1::rs1);
-    QVERIFY(Module1::databasePath.isEmpty());
+    QVERIFY(!form.session().shared());
+    QVERIFY(form.session().location().isEmpty());
     QCOMPARE(form.windowTitle(), QString(Form2::caption));
     QVERIFY(dialogs->messages().isEmpty());
 
@@ -591,13 +599,14 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
     QVERIFY(dialogs->messages().isEmpty());
 
     form.show();
-    openAndEndCourseEditor(form);
-    QCOMPARE(Module1::opened(Module1::rs1, "").RecordCount(), 1);
+    int courses = 0;
+    openAndEndCourseEditor(form, [&courses](Form3 &editor) { courses = editor.records()->RecordCount(); });
+    QCOMPARE(courses, 1);
     QVERIFY(!notice().isEmpty());
 
     shell->openAnswers << current.path();
     action(form, "openDatabase")->trigger();
-    QCOMPARE(openPath(), current.path());
+    QCOMPARE(openPath(form), current.path());
     QCOMPARE(notice(), QString());
 }
 
@@ -626,7 +635,7 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
     }
     Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
-    const std::shared_ptr<store::Database> before = Module1::db;
+    const std::shared_ptr<store::Database> before = form.session().shared();
     if (bad == "gone") {
         QVERIFY(QFile::remove(chosen));
         recentItems(form).at(1)->trigger();
@@ -638,9 +647,9 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
 
     QCOMPARE(dialogs->messages().size(), 1);
     QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
-    QCOMPARE(Module1::db, before);
-    QVERIFY(Module1::db->isOpen());
-    QCOMPARE(Module1::databasePath, open.path());
+    QCOMPARE(form.session().shared(), before);
+    QVERIFY(form.session().isOpen());
+    QCOMPARE(form.session().location(), open.path());
     QCOMPARE(form.windowTitle(), titleFor(open.path()));
     // A file that is gone leaves the recent list; the others never entered it.
     QCOMPARE(app::recentDatabases::list(), QStringList{open.path()});
@@ -670,7 +679,7 @@ void TestDatabases::newDatabaseFromTheMenu()
     ScopedShellDialogs shell;
     Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
-    const std::shared_ptr<store::Database> before = Module1::db;
+    const std::shared_ptr<store::Database> before = form.session().shared();
     shell->newAnswers << target;
 
     action(form, "newDatabase")->trigger();
@@ -682,8 +691,8 @@ void TestDatabases::newDatabaseFromTheMenu()
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY2(dialogs->messages().first().contains(expected), qPrintable(dialogs->messages().first()));
     }
-    QCOMPARE(openPath(), created ? target : open.path());
-    QCOMPARE(Module1::db == before, !created);
+    QCOMPARE(openPath(form), created ? target : open.path());
+    QCOMPARE(form.session().shared() == before, !created);
     if (created) {
         QCOMPARE(rowCount(target, "student_data"), 0);
         QCOMPARE(app::recentDatabases::list().first(), target);

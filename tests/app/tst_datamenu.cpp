@@ -2,7 +2,6 @@
 #include "datadialogs.h"
 #include "form2.h"
 #include "importpreview.h"
-#include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -114,8 +113,6 @@ void TestDataMenu::init()
 void TestDataMenu::cleanup()
 {
     m_form.reset();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
     m_db.reset();
     m_user->reset();
 }
@@ -201,7 +198,7 @@ void TestDataMenu::aCancelledImportStoresNothing()
     QCOMPARE(dialogs->progressLabels.first(), QString("Importing many.csv…"));
     QCOMPARE(messages->messages(), QStringList{"The import was cancelled. Nothing was stored."});
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM student_data").toInt(), 1);
-    QVERIFY(!Module1::db->inTransaction());
+    QVERIFY(!m_form->session().database().inTransaction());
 }
 
 void TestDataMenu::exportWritesTheChosenFile()

@@ -8,7 +8,6 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "module1.h"
 #include "testdb.h"
 #include "units.h"
 
@@ -47,7 +46,7 @@ enum class Setup { NoDatabase, NoTable, NoStudents, NoCourses };
 void prepare(EditorFixture &fixture, TestDb &db, const QTemporaryDir &dir, Editor editor, Setup setup)
 {
     // The database the main window would open: a file that is not there.
-    Module1::databasePath = dir.filePath("missing.MDB");
+    fixture.session.setLocation(dir.filePath("missing.MDB"));
     if (setup == Setup::NoDatabase)
         return;
     fixture.useDatabase(db);
@@ -71,6 +70,8 @@ private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
     void failedLoadLeavesAWayOut_data();
     void failedLoadLeavesAWayOut();
+    void closedDatabaseLeavesNoRowsToActOn_data();
+    void closedDatabaseLeavesNoRowsToActOn();
     void refusedSaveColoursTheBoxItFocuses_data();
     void refusedSaveColoursTheBoxItFocuses();
     void everyControlHasAName_data();
@@ -123,6 +124,40 @@ void TestEditors::failedLoadLeavesAWayOut()
     QVERIFY(fixture.press(Command::End));
     QTRY_VERIFY(!fixture.isOpen());
     QVERIFY(fixture.mainWindow.isEnabled());
+}
+
+void TestEditors::closedDatabaseLeavesNoRowsToActOn_data()
+{
+    QTest::addColumn<Editor>("editor");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("students") << Editor::Students << "The student records are not open";
+    QTest::newRow("courses") << Editor::Courses << "The course records are not open";
+    QTest::newRow("course selection")
+        << Editor::Selection
+        << "The course selection data is not loaded: cancel, close this window with End and open it again.";
+}
+
+// The session closing the database under an open editor takes the editor's rows with
+// it: no record set outlives its database, and a command then says so instead of
+// acting.
+void TestEditors::closedDatabaseLeavesNoRowsToActOn()
+{
+    QFETCH(Editor, editor);
+    QFETCH(QString, message);
+    TestDb db;
+    addOneOfEach(db);
+    EditorFixture fixture;
+    fixture.useDatabase(db);
+    openEditor(fixture, editor);
+    QCOMPARE(fixture.dialogs->messages(), QStringList());
+    const std::weak_ptr<store::Database> closing = fixture.session.shared();
+
+    fixture.session.close();
+    QVERIFY(closing.expired());
+    fixture.dialogs->inputAnswers << "0001";
+    QVERIFY(fixture.press(Command::Find));
+    QCOMPARE(fixture.dialogs->messages(), QStringList{message});
+    QCOMPARE(fixture.mode(), ui::Mode::Browsing);
 }
 
 void TestEditors::refusedSaveColoursTheBoxItFocuses_data()
@@ -251,10 +286,10 @@ const char kLost[] = "The connection to the database was lost; the next command 
                      "server closed the connection unexpectedly";
 
 // Each editor's database on a stand-in server, as a clerk of a shared office has it.
-void useServer(const TestDb &db)
+void useServer(EditorFixture &fixture, const TestDb &db)
 {
-    Module1::db = store::Database::OpenDatabase("postgresql://office@db.school.lan/school");
-    QCOMPARE(Module1::db->path(), QString("postgresql://office@db.school.lan/school"));
+    fixture.session.open("postgresql://office@db.school.lan/school");
+    QCOMPARE(fixture.session.database().path(), QString("postgresql://office@db.school.lan/school"));
     Q_UNUSED(db);
 }
 
@@ -311,7 +346,7 @@ void TestEditors::lostConnectionRereadsBeforeTheNextCommand()
         db.addRegistration("200103010002", "A0800001", "2001/03/05", {"0001"});
     FakeServer server(db.path());
     EditorFixture fixture;
-    useServer(db);
+    useServer(fixture, db);
     openEditor(fixture, editor);
     if (!second.isEmpty())
         QVERIFY(fixture.press(Command::Next));
@@ -346,7 +381,7 @@ void TestEditors::lostConnectionOnSaveKeepsTheInput()
     addOneOfEach(db);
     FakeServer server(db.path());
     EditorFixture fixture;
-    useServer(db);
+    useServer(fixture, db);
     openEditor(fixture, Editor::Students);
     QVERIFY(fixture.press(Command::Modify));
     auto *name = fixture.child<QLineEdit>("Text1_1");

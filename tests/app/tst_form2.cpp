@@ -2,7 +2,6 @@
 #include "editorfixture.h"
 #include "editorwindow.h"
 #include "form2.h"
-#include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -39,7 +38,6 @@ class TestForm2 : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void menuHasTheCommandsInOrder();
     void windowCaptionAndLabels();
     void titlesShowWholeInTheirDesignedWidths_data();
@@ -66,12 +64,6 @@ void TestForm2::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
     ui::installFontSubstitutes();
-}
-
-void TestForm2::cleanup()
-{
-    Module1::releaseRecordsets();
-    Module1::db.reset();
 }
 
 void TestForm2::menuHasTheCommandsInOrder()
@@ -145,9 +137,9 @@ void TestForm2::loadOpensTheDatabase()
     Form2 form(testDb.path());
     form.Load();
     QVERIFY(dialogs->messages().isEmpty());
-    QVERIFY(Module1::db);
-    QVERIFY(Module1::db->isOpen());
-    QCOMPARE(Module1::db->path(), testDb.path());
+    QVERIFY(form.session().shared());
+    QVERIFY(form.session().isOpen());
+    QCOMPARE(form.session().database().path(), testDb.path());
 }
 
 void TestForm2::badDatabaseIsReportedAndWindowStaysUsable_data()
@@ -191,7 +183,7 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
     QCOMPARE(dialogs->messages().size(), 1);
     QVERIFY2(dialogs->messages().first().contains(description), qPrintable(dialogs->messages().first()));
     QVERIFY(!dialogs->messages().first().isEmpty());
-    QVERIFY(!Module1::db);
+    QVERIFY(!form.session().shared());
     QVERIFY(form.isEnabled());
     for (QAction *menu : form.menuBar()->actions())
         QVERIFY(menu->isEnabled());
@@ -250,11 +242,14 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
         editors += window->isVisible() && qobject_cast<ui::EditorWindow *>(window) != nullptr;
     QCOMPARE(editors, 1);
 
+    // Loaded on its rows: what needs a row is offered.
+    QVERIFY(qobject_cast<ui::EditorWindow *>(editor)->button(ui::Command::Modify)->isEnabled());
+
     QPointer<QWidget> closing = editor;
     QTest::mouseClick(editor->findChild<QPushButton *>(endButton), Qt::LeftButton);
     QVERIFY(form.isEnabled());
     QTRY_VERIFY(!closing);
-    QVERIFY(Module1::rs1);
+    QVERIFY(form.session().isOpen());
     for (int i = 0; i < actions.size(); ++i)
         QCOMPARE(actions[i]->isEnabled(), before[i]);
 }
@@ -286,7 +281,7 @@ void TestForm2::lockAtStartIsRetriedByAnEditor()
     testDb.exec("BEGIN EXCLUSIVE");
     form.Load();
     QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY(!Module1::db);
+    QVERIFY(!form.session().shared());
     if (!stillLocked)
         testDb.exec("ROLLBACK");
 
@@ -300,7 +295,7 @@ void TestForm2::lockAtStartIsRetriedByAnEditor()
         testDb.exec("ROLLBACK");
     } else {
         QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY(Module1::db && Module1::db->isOpen());
+        QVERIFY(form.session().isOpen());
         QVERIFY(editor->button(ui::Command::Find)->isEnabled());
     }
     QPointer<QWidget> closing = editor;
@@ -336,13 +331,13 @@ void TestForm2::endClosesTheDatabase()
     ScopedScriptedDialogs dialogs;
     Form2 form(testDb.path());
     form.Load();
-    QVERIFY(Module1::db);
-    std::weak_ptr<store::Database> opened = Module1::db;
+    QVERIFY(form.session().shared());
+    std::weak_ptr<store::Database> opened = form.session().shared();
 
     QSignalSpy ended(&form, &Form2::ended);
     form.findChild<QAction *>("End")->trigger();
     QCOMPARE(ended.size(), 1);
-    QVERIFY(!Module1::db);
+    QVERIFY(!form.session().shared());
     QVERIFY(opened.expired());
     QVERIFY(dialogs->messages().isEmpty());
 }

@@ -6,7 +6,6 @@
 #include "form3.h"
 #include "form4.h"
 #include "helpmenu.h"
-#include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -42,9 +41,9 @@ QSet<QString> altKeys(const QString &text)
     return keys;
 }
 
-template <typename Editor> std::unique_ptr<QWidget> makeEditor(QWidget *mainWindow)
+template <typename Editor> std::unique_ptr<QWidget> makeEditor(Form2 *mainWindow)
 {
-    return std::make_unique<Editor>(mainWindow);
+    return std::make_unique<Editor>(mainWindow->session(), mainWindow);
 }
 
 } // namespace
@@ -73,8 +72,6 @@ void TestHelp::initTestCase()
 
 void TestHelp::cleanup()
 {
-    Module1::releaseRecordsets();
-    Module1::db.reset();
     m_user->reset();
 }
 
@@ -150,7 +147,7 @@ void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
 
 void TestHelp::keysListEveryButtonKeyOfEachEditor_data()
 {
-    QTest::addColumn<std::function<std::unique_ptr<QWidget>(QWidget *)>>("make");
+    QTest::addColumn<std::function<std::unique_ptr<QWidget>(Form2 *)>>("make");
     QTest::newRow("students") << std::function(makeEditor<Form1>);
     QTest::newRow("courses") << std::function(makeEditor<Form3>);
     QTest::newRow("course selection") << std::function(makeEditor<Form4>);
@@ -158,7 +155,7 @@ void TestHelp::keysListEveryButtonKeyOfEachEditor_data()
 
 void TestHelp::keysListEveryButtonKeyOfEachEditor()
 {
-    using Make = std::function<std::unique_ptr<QWidget>(QWidget *)>;
+    using Make = std::function<std::unique_ptr<QWidget>(Form2 *)>;
     QFETCH(Make, make);
     ScopedScriptedDialogs dialogs;
     Form2 form("unused.MDB");

@@ -4,7 +4,6 @@
 #include "firststart.h"
 #include "historywindow.h"
 #include "database.h"
-#include "module1.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -134,8 +133,6 @@ void TestSafekeeping::cleanup()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (!qobject_cast<Form2 *>(window))
             delete window;
-    Module1::releaseRecordsets();
-    Module1::db.reset();
 }
 
 void TestSafekeeping::historyWindowListsAndUndoes()
@@ -259,7 +256,7 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
     shell->newAnswers << copy;
     action(form, "backUpDatabase")->trigger();
     QVERIFY2(dialogs->messages().last().contains("was backed up to"), qPrintable(dialogs->messages().join('|')));
-    Module1::db->Execute("DELETE FROM student_data");
+    form.session().database().Execute("DELETE FROM student_data");
 
     // A file that is no backup is refused before the open database is closed.
     const QString garbage = dir.filePath("garbage.MDB");
@@ -267,7 +264,7 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
     shell->openAnswers << garbage;
     action(form, "restoreDatabase")->trigger();
     QVERIFY2(dialogs->messages().last().contains("is not a usable backup"), qPrintable(dialogs->messages().last()));
-    QVERIFY(Module1::db && Module1::db->isOpen());
+    QVERIFY(form.session().isOpen());
 
     // No to the question changes nothing; Yes restores and opens the database again.
     shell->openAnswers << copy << copy;
@@ -277,8 +274,8 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
     action(form, "restoreDatabase")->trigger();
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 1);
     QVERIFY2(dialogs->messages().last().contains("was restored from"), qPrintable(dialogs->messages().last()));
-    QVERIFY(Module1::db && Module1::db->isOpen());
-    QCOMPARE(Module1::db->path(), db.path());
+    QVERIFY(form.session().isOpen());
+    QCOMPARE(form.session().database().path(), db.path());
     QVERIFY(QFileInfo::exists(db.path() + ".before-restore"));
 }
 
@@ -301,7 +298,7 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     action(form, "backUpDatabase")->trigger();
     QVERIFY2(dialogs->messages().last().contains("was backed up to " + copy), qPrintable(dialogs->messages().join('|')));
     QVERIFY(!dialogs->messages().last().contains("postgresql:"));
-    Module1::db->Execute("DELETE FROM student_data");
+    form.session().database().Execute("DELETE FROM student_data");
 
     const QString fileBackup = dir.filePath("School.MDB");
     store::Database::Create(fileBackup)->Close();
@@ -309,7 +306,7 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     action(form, "restoreDatabase")->trigger();
     QVERIFY2(dialogs->messages().last().contains("is a backup of a database file"),
              qPrintable(dialogs->messages().last()));
-    QVERIFY(Module1::db && Module1::db->isOpen());
+    QVERIFY(form.session().isOpen());
 
     shell->openAnswers << copy << copy;
     dialogs->yesNoAnswers << false << true;
@@ -321,8 +318,8 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     QCOMPARE(students(uri), 1);
     QVERIFY2(dialogs->messages().last().contains("was restored from " + copy + ".\nWhat it held before is kept as " + kept),
              qPrintable(dialogs->messages().last()));
-    QVERIFY(Module1::db && Module1::db->isOpen());
-    QCOMPARE(Module1::db->path(), uri);
+    QVERIFY(form.session().isOpen());
+    QCOMPARE(form.session().database().path(), uri);
     QVERIFY(QFileInfo::exists(kept));
 }
 

@@ -6,7 +6,6 @@
 #include "firststart.h"
 #include "form2.h"
 #include "location.h"
-#include "module1.h"
 #include "scripteddialogs.h"
 #include "serverdialog.h"
 #include "testdb.h"
@@ -62,7 +61,7 @@ void verifyNotShown(const ScriptedDialogs &dialogs, const Form2 &form, const QSt
     for (const ScriptedDialogs::Call &call : dialogs.calls)
         QVERIFY2(!call.text.contains(password), qPrintable(call.text));
     QVERIFY(!form.windowTitle().contains(password));
-    QVERIFY(!Module1::databasePath.contains(password));
+    QVERIFY(!form.session().location().contains(password));
 }
 
 } // namespace
@@ -81,9 +80,6 @@ private slots:
     {
         for (const QString &location : {kServer, QString("postgresql://office@db.school.lan/school")})
             store::sessionPasswords::forget(location);
-        Module1::releaseRecordsets();
-        Module1::db.reset();
-        Module1::databasePath.clear();
     }
 
     // --database with a URI: the password asked for as often as the server refuses,
@@ -120,7 +116,7 @@ private slots:
 
         QTemporaryDir executableFolder;
         Form2 form(app::startDatabasePath(commandLine, executableFolder.path()));
-        QCOMPARE(Module1::databasePath, kServer);
+        QCOMPARE(form.session().location(), kServer);
         QCOMPARE(app::openAtStart(form), opened);
 
         int asked = 0;
@@ -147,13 +143,13 @@ private slots:
             return;
         }
         QVERIFY(shell->startCalls.isEmpty());
-        QCOMPARE(Module1::db->path(), kServer);
+        QCOMPARE(form.session().database().path(), kServer);
         QCOMPARE(form.windowTitle(), titleOf(kShown));
         QCOMPARE(form.windowFilePath(), QString());
         QCOMPARE(app::recentDatabases::list(), QStringList{kServer});
         // The report's and the editors' own connections log in without asking again.
         const int before = int(dialogs->calls.size());
-        QCOMPARE(store::Database::OpenDatabase(Module1::databasePath)->path(), kServer);
+        QCOMPARE(store::Database::OpenDatabase(form.session().location())->path(), kServer);
         QCOMPARE(dialogs->calls.size(), before);
         // Nothing beside any file was looked for or made.
         QVERIFY(!QFileInfo::exists(app::dataFolder()));
@@ -228,7 +224,7 @@ private slots:
         connect->trigger();
 
         QVERIFY(dialogs->messages().isEmpty());
-        QCOMPARE(Module1::db->path(), switched ? kServer : QFileInfo(file.path()).absoluteFilePath());
+        QCOMPARE(form.session().database().path(), switched ? kServer : QFileInfo(file.path()).absoluteFilePath());
         QCOMPARE(form.windowTitle(), switched ? titleOf(kShown) : fileTitle);
         QCOMPARE(app::recentDatabases::list().first(), switched ? kServer : QFileInfo(file.path()).absoluteFilePath());
         verifyNotKept(*m_user, "s3cret");
@@ -242,7 +238,7 @@ private slots:
         emit form.findChild<QMenu *>("recentDatabases")->aboutToShow();
         action(form, "recentDatabase_0")->trigger();
         QCOMPARE(dialogs->calls.last().kind, QString("password"));
-        QVERIFY(!Module1::db);
+        QVERIFY(!form.session().shared());
     }
 
     // A server that cannot be reached or refuses: the message with the driver's words,
@@ -261,7 +257,7 @@ private slots:
         action(form, "connectToServer")->trigger();
         QCOMPARE(dialogs->messages(), QStringList{"Cannot connect to " + kShown +
                                                   ".\nconnection to server failed: Connection refused"});
-        QCOMPARE(Module1::db->path(), QFileInfo(file.path()).absoluteFilePath());
+        QCOMPARE(form.session().database().path(), QFileInfo(file.path()).absoluteFilePath());
         QCOMPARE(server.connections(), 0);
     }
 

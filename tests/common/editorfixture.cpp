@@ -2,7 +2,6 @@
 
 #include "database.h"
 #include "flexgrid.h"
-#include "module1.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -27,15 +26,13 @@ void addOneOfEach(TestDb &db)
 EditorFixture::~EditorFixture()
 {
     delete m_editor.data();
-    Module1::releaseRecordsets();
-    Module1::db.reset();
-    Module1::pickedLine.clear();
-    Module1::databasePath.clear();
 }
 
 void EditorFixture::useDatabase(const TestDb &db, bool readOnly)
 {
-    Module1::db = store::Database::OpenDatabase(db.path(), false, readOnly);
+    store::Database::OpenOptions options;
+    options.readOnly = readOnly;
+    session.open(db.path(), options);
 }
 
 void EditorFixture::show(ui::EditorWindow *editor)

@@ -2,6 +2,7 @@
 
 #include "editorwindow.h"
 #include "scripteddialogs.h"
+#include "session.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -16,10 +17,11 @@ namespace ui {
 class FlexGrid;
 }
 
-// One editor opened the way the main window opens it: the database open in Module1
-// (or none), a stand-in main window disabled, the editor loaded, shown and active,
-// the dialogs scripted. Commands are pressed by role. Torn down completely (editor,
-// record sets, database and its path, pending pick), so the next test starts clean.
+// One editor opened the way the main window opens it: the database open in the
+// fixture's session (or none), a stand-in main window disabled, the editor loaded,
+// shown and active, the dialogs scripted. Commands are pressed by role. Torn down
+// completely (editor, its record sets, the session's database), so the next test
+// starts clean.
 class EditorFixture {
 public:
     using Command = ui::Command;
@@ -29,12 +31,12 @@ public:
     EditorFixture(const EditorFixture &) = delete;
     EditorFixture &operator=(const EditorFixture &) = delete;
 
-    // Opens the test database into Module1::db, as the main window's load does.
+    // Opens the test database into the session, as the main window's load does.
     void useDatabase(const TestDb &db, bool readOnly = false);
 
     template <class Editor> Editor *open()
     {
-        auto *editor = new Editor(&mainWindow);
+        auto *editor = new Editor(session, &mainWindow);
         show(editor);
         return editor;
     }
@@ -72,6 +74,7 @@ public:
     static void settle();
 
     ScopedScriptedDialogs dialogs;
+    store::Session session;
     QWidget mainWindow;
 
 private:

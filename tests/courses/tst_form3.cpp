@@ -2,7 +2,6 @@
 #include "flexgrid.h"
 #include "form3.h"
 #include "gridediting.h"
-#include "module1.h"
 #include "query.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
@@ -628,12 +627,11 @@ void TestForm3::failedLoadLeavesNoOtherRecordset()
     db.addStudent("A0800001", "Student");
     EditorFixture e;
     e.useDatabase(db);
-    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());   // the last editor's rows
     db.exec("DROP TABLE course");
-    e.open<Form3>();
+    auto *form = e.open<Form3>();
     QCOMPARE(e.dialogs->messages().size(), 1);
     QVERIFY2(e.dialogs->messages().at(0).contains("course"), qPrintable(e.dialogs->messages().at(0)));
-    QVERIFY(!Module1::rs1);
+    QVERIFY(!form->records());
 
     // A command now fails through the trap and writes into no other table.
     QVERIFY(e.press(Command::Add));

@@ -4,9 +4,9 @@
 #include "form4.h"
 #include "gridediting.h"
 #include "history.h"
-#include "module1.h"
 #include "query.h"
 #include "scripteddialogs.h"
+#include "session.h"
 #include "testdb.h"
 #include "units.h"
 
@@ -266,7 +266,8 @@ void Form4Test::initTestCase()
 // Each caption shows whole and ends before the next one begins.
 void Form4Test::headerCaptionsStayApart()
 {
-    Form4 form(nullptr);
+    store::Session none;
+    Form4 form(none, nullptr);
     for (int i = 0; i < 5; ++i) {
         const QLabel *label = form.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
@@ -393,8 +394,8 @@ void Form4Test::refusedLoadReachesNoOtherTable_data()
     QTest::newRow("no course") << true;
 }
 
-// A load that stops early must not leave the student editor's record set in rs1:
-// Add then Save fails with a message and writes nothing anywhere.
+// A load that stops early leaves no record set for a command to act on: Add then
+// Save fails with a message and writes nothing anywhere.
 void Form4Test::refusedLoadReachesNoOtherTable()
 {
     QFETCH(bool, students);
@@ -403,9 +404,6 @@ void Form4Test::refusedLoadReachesNoOtherTable()
         s.db.addStudent("A0800001", QStringLiteral("王小明"), "101");
     else
         s.db.addCourse("M101", "Algebra", "3");
-    Module1::db = store::Database::OpenDatabase(s.db.path());
-    Module1::rs1 = Module1::db->OpenRecordset(store::statements::students());
-    Module1::rs2 = Module1::db->OpenRecordset(store::statements::courses());
     s.open();
     s.dialogs->clear();
 
@@ -798,13 +796,13 @@ void Form4Test::pickWithHiddenBoxWaitsForNextCell()
     QVERIFY(s.list()->isVisible());
     s.pick("M102");
     QCOMPARE(s.dialogs->messages().size(), 1);
-    QCOMPARE(Module1::pickedLine, QStringLiteral("M102, Geometry'2"));
+    QCOMPARE(s.form->pendingPick(), QStringLiteral("M102, Geometry'2"));
     QVERIFY(s.gridCourses().isEmpty());
 
     s.clickCell(2, 0);
     QCOMPARE(s.grid()->TextMatrix(2, 0), QStringLiteral("M102"));
     QCOMPARE(s.grid()->TextMatrix(2, 1), QStringLiteral("Geometry"));
-    QVERIFY(Module1::pickedLine.isEmpty());
+    QVERIFY(s.form->pendingPick().isEmpty());
     QVERIFY(!s.list()->isVisible());
     QCOMPARE(s.enabled(), states::editing);
 }
@@ -1097,9 +1095,9 @@ void Form4Test::saveChecksCoursesInOneRequest()
     s.open();
     const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
         s.addWithCourses(registerNo, "A0800002", picks);
-        const qint64 before = Module1::database().connection().roundTrips();
+        const qint64 before = s.session.database().connection().roundTrips();
         s.press(Command::Save);
-        return Module1::database().connection().roundTrips() - before;
+        return s.session.database().connection().roundTrips() - before;
     };
     const QStringList fourCourses{"M101", "M102", "M103", "E201"};
     // The first saves prepare the statements that the next ones reuse.
@@ -1566,7 +1564,8 @@ void Form4Test::creditLimitsAskOnSave()
 void Form4Test::creditTotalOverlapsNoControl()
 {
     CreditSettings limits("100", "120");
-    Form4 form(nullptr);
+    store::Session none;
+    Form4 form(none, nullptr);
     auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
     total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
     total->setText(total->text().replace("0 (", "999 ("));

@@ -1,7 +1,7 @@
 #include "editorfixture.h"
 #include "form1.h"
-#include "module1.h"
 #include "query.h"
+#include "recordset.h"
 #include "scripteddialogs.h"
 #include "studentfields.h"
 #include "testdb.h"
@@ -43,7 +43,7 @@ public:
         QTest::keyClick(box(i), Qt::Key_Delete);
     }
     QString shown(int i) const { return box(i)->text(); }
-    QString currentStudent() const { return Module1::rs1->Fields(0).toString(); }
+    QString currentStudent() const { return form->records()->Fields(0).toString(); }
 
     QPointer<Form1> form;
 };
@@ -415,16 +415,13 @@ void TestForm1::loadWithoutDatabase()
     QCOMPARE(ed.mode(), ui::Mode::Adding);
 }
 
-// A load that fails leaves no other editor's record set for a Save to write into.
+// A load that fails leaves no record set for a Save to write into.
 void TestForm1::loadFailureReleasesOtherSets()
 {
     TestDb db;
     db.addCourse("0001", "國文", "3");
-    Module1::db = store::Database::OpenDatabase(db.path());
-    Module1::rs1 = Module1::db->OpenRecordset(store::statements::courses());
-    Module1::db->Close();
-    Editor ed;
-    QVERIFY(!Module1::rs1);
+    Editor ed;   // no database open
+    QVERIFY(!ed.form->records());
     QVERIFY(ed.press(Command::Add));
     ed.type(0, "0002");
     ed.type(1, "英文");
@@ -1055,7 +1052,7 @@ void TestForm1::endEnablesMainWindow()
     QVERIFY(ed.press(Command::End));
     QTRY_VERIFY(ed.form.isNull());
     QVERIFY(ed.mainWindow.isEnabled());
-    QVERIFY(Module1::rs1);
+    QVERIFY(ed.session.isOpen());
 }
 
 QTEST_MAIN(TestForm1)

@@ -3,6 +3,7 @@
 #include "editorbuttons.h"
 #include "editorwindow.h"
 #include "scripteddialogs.h"
+#include "session.h"
 #include "uitests.h"
 #include "units.h"
 
@@ -15,11 +16,11 @@
 
 namespace {
 
-// An editor with nothing to load.
+// An editor with nothing to load, on a session with no database.
 class Editor : public ui::EditorWindow {
 public:
     Editor(QWidget *mainWindow, const QString &caption, const QColor &background)
-        : ui::EditorWindow(mainWindow, caption, background, 9504, 6864)
+        : ui::EditorWindow(none, mainWindow, caption, background, 9504, 6864)
     {
     }
 
@@ -27,7 +28,13 @@ protected:
     void loadRecords() override {}
     bool hasRows() const override { return false; }
     void rereadRows() override {}
+    void releaseRecords() override {}
+
+private:
+    static store::Session none;
 };
+
+store::Session Editor::none;
 
 class EditorWindowTest : public QObject {
     Q_OBJECT
