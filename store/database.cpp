@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "dialect.h"
+#include "engine.h"
 #include "location.h"
 #include "pgengine.h"
 #include "recordset.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine.h"
+#include "connection.h"
 #include "query.h"
 #include "statement.h"
 #include "storeerror.h"
@@ -23,7 +23,7 @@ struct Dialect;
 // of 2 s, foreign keys on, durable commits, read-only where asked, a page cache
 // sized for the file). Every failure throws StoreError with the engine's
 // description. Not for use by two threads at once: a thread opens its own.
-class Database : public std::enable_shared_from_this<Database> {
+class Database final : public StatementKeeper, public std::enable_shared_from_this<Database> {
 public:
     struct OpenOptions {
         // The lock, once taken, is kept: no other connection reads after this one has written.
@@ -94,14 +94,15 @@ public:
     int generation() const { return m_generation; }
 
 private:
-    friend class Statement;
     Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
     friend QStringList upgrade(Database &db);   // upgrade.h
     void reconnect();
     // Checks that the four tables and their columns are there, and notes whether the
     // row versions are.
     void checkTables();
-    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation);
+    bool keeperOpen() const override { return isOpen(); }
+    int keeperGeneration() const override { return m_generation; }
+    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation) override;
 
     QString m_location;
     ConnectionSettings m_settings;

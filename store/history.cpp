@@ -2,7 +2,7 @@
 
 #include "database.h"
 #include "dialect.h"
-#include "engine.h"
+#include "connection.h"
 #include "schema.h"
 #include "statement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine.h"
+#include "connection.h"
 
 namespace store::engine {
 
@@ -10,11 +10,6 @@ namespace store::engine {
 // PGPASSWORD, PGSERVICE).
 std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSettings &settings,
                                          const QString &name);
-
-// `sql` with its `?` placeholders numbered as the server reads them ($1, $2, ...),
-// those in quoted texts, quoted names and comments left alone; `count` receives
-// how many there were.
-QString numberPlaceholders(const QString &sql, int *count = nullptr);
 
 // The URI as it may be shown: user@host/dbname, never a password.
 QString displayLocation(const QString &uri);

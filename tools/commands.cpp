@@ -7,6 +7,7 @@
 #include "demodata.h"
 #include "exchangecommands.h"
 #include "fonts.h"
+#include "engine.h"
 #include "pgengine.h"
 #include "reportoutput.h"
 #include "upgrade.h"

@@ -1,7 +1,7 @@
 #include "database.h"
 #include "dialect.h"
 #include "engine.h"
-#include "pgengine.h"
+#include "placeholders.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -668,7 +668,7 @@ void TestDatabase::placeholdersAreNumberedOutsideQuotes()
     QFETCH(QString, sql);
     int count = -1;
     QFETCH(QString, numbered);
-    QCOMPARE(store::engine::numberPlaceholders(sql, &count), numbered);
+    QCOMPARE(store::numberPlaceholders(sql, &count), numbered);
     QTEST(count, "count");
 }
 
