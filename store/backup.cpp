@@ -62,7 +62,7 @@ std::shared_ptr<Database> openUnchecked(const QString &path, bool readOnly)
 
 void copyDatabase(const QString &source, const PartialFile &file)
 {
-    openUnchecked(source, true)->connection().copyTo(file.fileName());
+    openUnchecked(source, true)->copyTo(file.fileName());
 }
 
 // The first bytes of a pg_dump archive, which a database file never starts with.

@@ -143,6 +143,36 @@ engine::Connection &Database::connection()
     return *m_connection;
 }
 
+QStringList Database::tableColumns(const QString &table)
+{
+    return connection().tableColumns(table);
+}
+
+bool Database::hasTable(const QString &table)
+{
+    return !tableColumns(table).isEmpty();
+}
+
+void Database::copyTo(const QString &path)
+{
+    connection().copyTo(path);
+}
+
+QString Database::engineVersion()
+{
+    return connection().engineVersion();
+}
+
+qint64 Database::roundTrips()
+{
+    return connection().roundTrips();
+}
+
+QString Database::connectionName()
+{
+    return connection().connectionName();
+}
+
 // What the old connection held went with it: its transaction and its statements.
 void Database::reconnect()
 {

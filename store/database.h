@@ -6,6 +6,7 @@
 #include "storeerror.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -86,14 +87,27 @@ public:
     // before it; `school-db upgrade` adds it). Known from the start-up check, or asked
     // of the engine when first needed.
     bool hasRowVersions();
+    // Counts the connections opened: a statement prepared on an earlier one is stale.
+    int generation() const { return m_generation; }
+
+    // The table's column names in order, or an empty list when there is no such table.
+    QStringList tableColumns(const QString &table);
+    bool hasTable(const QString &table);
+    // Copies the whole database, as committed at one moment, into the empty file at `path`.
+    void copyTo(const QString &path);
+    // The engine's version, as About shows it ("15.5", "3.40.1").
+    QString engineVersion();
+    // Requests sent to the server and waited for so far (none on a file), for benchmarks.
+    qint64 roundTrips();
+    // The store's name of the connection, unique in the process.
+    QString connectionName();
+
+private:
+    friend class Seeker;
     // The open connection; throws StoreError when the database is closed. A connection
     // that was lost (a server gone away) is opened again here, with the same settings:
     // the failure was reported by the command that met it, the next one goes on.
     engine::Connection &connection();
-    // Counts the connections opened: a statement prepared on an earlier one is stale.
-    int generation() const { return m_generation; }
-
-private:
     Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
     friend QStringList upgrade(Database &db);   // upgrade.h
     void reconnect();

@@ -27,7 +27,7 @@ QString engineName(const Database &db)
 QString engineVersion(Database &db)
 {
     try {
-        return db.connection().engineVersion();
+        return db.engineVersion();
     } catch (const StoreError &) {
         return QString();
     }

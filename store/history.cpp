@@ -219,7 +219,7 @@ void putBack(Database &db, const RowEffect &effect)
 
 bool hasHistory(Database &db)
 {
-    return !db.connection().tableColumns(QStringLiteral("change_log")).isEmpty();
+    return db.hasTable(QStringLiteral("change_log"));
 }
 
 QList<Change> readChanges(Database &db, const ChangeFilter &filter)

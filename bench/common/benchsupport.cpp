@@ -139,7 +139,7 @@ namespace {
 void dropRowVersions(store::Database &db)
 {
     for (const QString &table : store::requiredTables()) {
-        if (db.connection().tableColumns(table).contains(store::rowVersionColumn()))
+        if (db.tableColumns(table).contains(store::rowVersionColumn()))
             db.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, store::rowVersionColumn()));
     }
 }
@@ -197,7 +197,7 @@ RoundTrips::~RoundTrips()
 qint64 RoundTrips::now() const
 {
     store::Database *db = m_db ? m_db.get() : Module1::db.get();
-    return db ? db->connection().roundTrips() : 0;
+    return db ? db->roundTrips() : 0;
 }
 
 void RoundTrips::start()

@@ -1097,9 +1097,9 @@ void Form4Test::saveChecksCoursesInOneRequest()
     s.open();
     const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
         s.addWithCourses(registerNo, "A0800002", picks);
-        const qint64 before = Module1::database().connection().roundTrips();
+        const qint64 before = Module1::database().roundTrips();
         s.press(Command::Save);
-        return Module1::database().connection().roundTrips() - before;
+        return Module1::database().roundTrips() - before;
     };
     const QStringList fourCourses{"M101", "M102", "M103", "E201"};
     // The first saves prepare the statements that the next ones reuse.

@@ -335,7 +335,7 @@ void TestConcurrentWrites::upgradeAddsVersionsOnce()
         QCOMPARE(store::upgrade(*db).size(), 1);
         QVERIFY(db->hasRowVersions());
         for (const store::TableShape &table : store::tableShapes())
-            QCOMPARE(db->connection().tableColumns(table.name), table.columns);
+            QCOMPARE(db->tableColumns(table.name), table.columns);
         QCOMPARE(store::upgrade(*db), QStringList());
     }
     QCOMPARE(fixture.read("SELECT register_no, sub_no, id FROM select_son"), selections);
