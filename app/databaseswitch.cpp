@@ -61,7 +61,7 @@ bool openDatabase(Form2 &form, const QString &path)
 {
     bool done = false;
     ui::trap([&form, &path, &done] {
-        if (!store::Location::isServer(path)) {
+        if (!store::Location::of(path).isServer()) {
             const QString problem = fileProblem(path);
             if (!problem.isEmpty())
                 throw store::StoreError(problem);
@@ -95,7 +95,7 @@ void closeDatabase(Form2 &form)
 {
     closeShared();
     // A server closed by the user asks for its password again when opened again.
-    if (store::Location::isServer(Module1::databasePath))
+    if (store::Location::of(Module1::databasePath).isServer())
         store::sessionPasswords::forget(Module1::databasePath);
     // An empty location: nothing reopens the database the user closed.
     Module1::databasePath.clear();

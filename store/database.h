@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "location.h"
 #include "query.h"
 #include "statement.h"
 #include "storeerror.h"
@@ -49,6 +50,7 @@ public:
     // remembered for this run, so later connections to it need not ask. Unless told not to,
     // checks at once that it is a database holding the four tables with their
     // columns, so a bad file is reported here, with what is wrong with it.
+    static std::shared_ptr<Database> Open(const Location &location, const OpenOptions &options);
     static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options);
     // Opens an existing file; never creates one.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
@@ -81,7 +83,8 @@ public:
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
     // The database file's absolute path, or the server's URI without a password.
-    const QString &path() const { return m_location; }
+    const QString &path() const { return m_location.safeText(); }
+    const Location &location() const { return m_location; }
     const Dialect &dialect() const { return *m_dialect; }
     // Every table has the row version, so writes check it (false for a database made
     // before it; `school-db upgrade` adds it). Known from the start-up check, or asked
@@ -108,7 +111,7 @@ private:
     // that was lost (a server gone away) is opened again here, with the same settings:
     // the failure was reported by the command that met it, the next one goes on.
     engine::Connection &connection();
-    Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
+    Database(Location location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
     friend QStringList upgrade(Database &db);   // upgrade.h
     void reconnect();
     // Checks that the four tables and their columns are there, and notes whether the
@@ -118,7 +121,7 @@ private:
     int keeperGeneration() const override { return m_generation; }
     void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation) override;
 
-    QString m_location;
+    Location m_location;
     ConnectionSettings m_settings;
     std::unique_ptr<engine::Connection> m_connection;
     int m_generation = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "location.h"
 
 #include <QString>
 #include <functional>
@@ -10,17 +11,14 @@
 // interface they implement (connection.h) so that the engines need not see it.
 namespace store::engine {
 
-// A PostgreSQL server's connection URI (postgresql:// or postgres://); anything
-// else is a database file's path.
-bool isServerLocation(const QString &location);
-
 // Opens `location` with the settings; the engine is chosen by the location (a
-// server URI or a database file path). `name` is the store's name for the connection.
-std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
+// server's database or a database file). `name` is the store's name for the connection.
+std::unique_ptr<Connection> connect(const Location &location, const ConnectionSettings &settings,
                                     const QString &name);
 
 // An engine of the tests' own (one standing in for a server that asks for a password
-// or goes away) that connect() hands every location to while it is installed.
+// or goes away) that connect() hands every location to, as its safe text, while it is
+// installed.
 using Connector = std::function<std::unique_ptr<Connection>(const QString &location,
                                                             const ConnectionSettings &settings, const QString &name)>;
 // Installs `connector` and returns the one it replaces; an empty one restores the engines.

@@ -463,39 +463,6 @@ private:
     std::map<QString, QStringList> m_uniqueAndRequired;
 };
 
-// The URI's parts as libpq reads them, or a StoreError naming what is wrong with it.
-struct ParsedUri {
-    QString user, host, dbname, options;
-};
-
-ParsedUri parseUri(const QByteArray &uri)
-{
-    char *problem = nullptr;
-    PQconninfoOption *options = PQconninfoParse(uri.constData(), &problem);
-    if (!options) {
-        const QString why = problem ? plain(problem) : QStringLiteral("out of memory");
-        PQfreemem(problem);
-        throw StoreError(QStringLiteral("The server address is not valid: %1").arg(why));
-    }
-    ParsedUri parsed;
-    for (PQconninfoOption *option = options; option->keyword; ++option) {
-        if (!option->val)
-            continue;
-        const QByteArrayView keyword(option->keyword);
-        const QString value = QString::fromUtf8(option->val);
-        if (keyword == "user")
-            parsed.user = value;
-        else if (keyword == "host")
-            parsed.host = value;
-        else if (keyword == "dbname")
-            parsed.dbname = value;
-        else if (keyword == "options")
-            parsed.options = value;
-    }
-    PQconninfoFree(options);
-    return parsed;
-}
-
 StoreError failedConnection(PGconn *conn)
 {
     StoreError error = connectionError(conn);
@@ -511,24 +478,14 @@ StoreError failedConnection(PGconn *conn)
 
 } // namespace
 
-QString displayLocation(const QString &uri)
+std::unique_ptr<Connection> openPostgres(const Location &location, const ConnectionSettings &settings,
+                                         const QString &name)
 {
-    try {
-        const ParsedUri parsed = parseUri(uri.toUtf8());
-        const QString host = parsed.host.isEmpty() ? QStringLiteral("localhost") : parsed.host;
-        return (parsed.user.isEmpty() ? QString() : parsed.user + u'@') + host + u'/' + parsed.dbname;
-    } catch (const StoreError &) {
-        return QStringLiteral("(an address that is not valid)");
-    }
-}
-
-std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSettings &settings, const QString &name)
-{
-    const QByteArray dbname = uri.toUtf8();
-    const ParsedUri parsed = parseUri(dbname);
+    // libpq reads the address itself: handed over whole, as it was checked.
+    const QByteArray dbname = location.safeText().toUtf8();
     // The wait for a lock, a read-only session and one without history ride on the
     // start-up packet: no round trip of their own. Options the address gives are kept.
-    QByteArray options = parsed.options.toUtf8();
+    QByteArray options = location.serverOptions().toUtf8();
     if (!options.isEmpty())
         options += ' ';
     options += "-c lock_timeout=" + QByteArray::number(settings.busyTimeoutMs);
@@ -557,7 +514,7 @@ std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSet
     const int version = PQserverVersion(conn);
     if (version < kOldestServer)
         throw StoreError(QStringLiteral("The server %1 runs PostgreSQL %2.%3; this program needs PostgreSQL 15 or newer.")
-                             .arg(displayLocation(uri))
+                             .arg(location.addressName())
                              .arg(version / 10000)
                              .arg(version % 10000),
                          QString(), StoreError::Kind::NotADatabase);

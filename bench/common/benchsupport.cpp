@@ -3,7 +3,7 @@
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
-#include "engine.h"
+#include "location.h"
 #include "module1.h"
 #include "query.h"
 #include "recordset.h"
@@ -246,7 +246,7 @@ qint64 libpqRead(const QString &uri, const QString &statement)
 
 qint64 engineRead(const QString &location, const QString &statement)
 {
-    if (store::engine::isServerLocation(location))
+    if (store::Location::parse(location).isServer())
         return libpqRead(location, statement);
     const QString &path = location;
     sqlite3 *db = nullptr;
@@ -284,7 +284,7 @@ qint64 storeFullPass(store::Database &db)
 
 QStringList engineShell(const QString &location, const QString &statement)
 {
-    if (store::engine::isServerLocation(location))
+    if (store::Location::parse(location).isServer())
         return {QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-o"),
                 QStringLiteral("/dev/null"), QStringLiteral("-c"), statement, location};
     return {QStringLiteral("sqlite3"), QStringLiteral("-readonly"), location, statement};

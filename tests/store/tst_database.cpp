@@ -616,7 +616,7 @@ void TestDatabase::readOfFewRowsLeavesTheConnectionFree()
     fixture.addStudent("A0800003", "陳", "103");
     fixture.addCourse("0001", "Math", "3");
     const std::unique_ptr<store::engine::Connection> connection =
-        store::engine::connect(fixture.path(), store::ConnectionSettings(), "few rows");
+        store::engine::connect(store::Location::parse(fixture.path()), store::ConnectionSettings(), "few rows");
     const std::unique_ptr<store::engine::Statement> read = connection->prepare(
         "SELECT student_no, class, length(cname) FROM student_data WHERE student_no >= ? ORDER BY student_no LIMIT ?");
     const std::unique_ptr<store::engine::Statement> update =

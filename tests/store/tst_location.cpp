@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, shown);
         const store::Location location = store::Location::parse(text);
         QCOMPARE(location.isServer(), server);
-        QCOMPARE(store::Location::isServer(text), server);
+        QCOMPARE(store::Location::of(text).isServer(), server);
         QCOMPARE(location.safeText(), safe);
         QCOMPARE(location.password(), password);
         QCOMPARE(location.displayName(), shown);
