@@ -19,9 +19,7 @@ constexpr int kMostRecent = 8;
 // How a database is listed among the recent ones.
 QString listed(const QString &location)
 {
-    if (store::Location::isServer(location))
-        return shownLocation(location);
-    return QFileInfo(location).absoluteFilePath();
+    return store::Location::of(location).absolute().safeText();
 }
 
 void store(const QStringList &paths)
@@ -46,7 +44,7 @@ QString dataFolder()
 
 QString fileDialogFolder(const QString &openLocation)
 {
-    if (!openLocation.isEmpty() && !store::Location::isServer(openLocation))
+    if (!openLocation.isEmpty() && !store::Location::of(openLocation).isServer())
         return QFileInfo(openLocation).absolutePath();
     return dataFolder();
 }
@@ -54,17 +52,13 @@ QString fileDialogFolder(const QString &openLocation)
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder)
 {
     if (!commandLine.isEmpty()) {
-        if (!store::Location::isServer(commandLine))
+        // A malformed URI is given back without what could be a password: opening it says what is wrong.
+        const store::Location given = store::Location::of(commandLine);
+        if (!given.isServer())
             return commandLine;
-        try {
-            const store::Location given = store::Location::parse(commandLine);
-            if (!given.password().isEmpty())
-                store::sessionPasswords::remember(given.safeText(), given.password());
-            return given.safeText();
-        } catch (const store::StoreError &) {
-            // Opening it says what is wrong.
-            return shownLocation(commandLine);
-        }
+        if (!given.password().isEmpty())
+            store::sessionPasswords::remember(given.safeText(), given.password());
+        return given.safeText();
     }
     const QString beside = QDir(executableFolder).filePath(kDatabaseFileName);
     if (QFileInfo::exists(beside))
@@ -73,21 +67,6 @@ QString startDatabasePath(const QString &commandLine, const QString &executableF
     if (!recent.isEmpty())
         return recent.first();
     return QDir(dataFolder()).filePath(kDatabaseFileName);
-}
-
-QString shownLocation(const QString &location)
-{
-    try {
-        return store::Location::parse(location).safeText();
-    } catch (const store::StoreError &) {
-        const qsizetype hostStart = location.indexOf(QLatin1String("://")) + 3;
-        qsizetype end = location.indexOf(u'/', hostStart);
-        end = end < 0 ? location.size() : end;
-        const qsizetype at = location.lastIndexOf(u'@', end - 1);
-        const qsizetype from = at >= hostStart ? at + 1 : hostStart;
-        const QString withoutQuery = location.mid(from).section(u'?', 0, 0);
-        return location.left(hostStart) + withoutQuery;
-    }
 }
 
 namespace recentDatabases {

@@ -25,11 +25,6 @@ QString fileDialogFolder(const QString &openLocation);
 // back is without it.
 QString startDatabasePath(const QString &commandLine, const QString &executableFolder);
 
-// The location as it may be kept and shown: a file's path as it stands, a server's
-// URI without its password (a malformed one without its user part and parameters,
-// where a password could hide).
-QString shownLocation(const QString &location);
-
 // The databases opened most recently, newest first, kept in QSettings: files by
 // their absolute paths, servers by their URIs without passwords.
 namespace recentDatabases {

@@ -53,7 +53,7 @@ bool openDatabase(store::Session &session, const QString &path)
 {
     bool done = false;
     ui::trap([&session, &path, &done] {
-        if (!store::Location::isServer(path)) {
+        if (!store::Location::of(path).isServer()) {
             const QString problem = fileProblem(path);
             if (!problem.isEmpty())
                 throw store::StoreError(problem);
@@ -82,7 +82,7 @@ void closeDatabase(store::Session &session)
     // An empty location: nothing reopens the database the user closed.
     session.close();
     // A server closed by the user asks for its password again when opened again.
-    if (store::Location::isServer(location))
+    if (store::Location::of(location).isServer())
         store::sessionPasswords::forget(location);
 }
 

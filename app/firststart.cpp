@@ -27,7 +27,7 @@ struct StartAction {
 // says, so the file stays as it is).
 QList<StartAction> startActions(store::Session &session, const QString &path, bool exists)
 {
-    const QString folder = store::Location::isServer(path) ? dataFolder() : QFileInfo(path).absolutePath();
+    const QString folder = store::Location::of(path).isServer() ? dataFolder() : QFileInfo(path).absolutePath();
     const auto create = [&session, path, exists, folder](NewContents contents) {
         return [&session, path, exists, folder, contents] {
             const QString target = exists ? ShellDialogs::instance().newFileName(folder) : path;
@@ -62,8 +62,8 @@ QList<StartAction> startActions(store::Session &session, const QString &path, bo
 
 QString startText(const QString &path, bool exists)
 {
-    const QString shown = (store::Location::isServer(path) ? shownLocation(path) : QDir::toNativeSeparators(path))
-                              .toHtmlEscaped();
+    const store::Location where = store::Location::of(path);
+    const QString shown = (where.isServer() ? where.safeText() : QDir::toNativeSeparators(path)).toHtmlEscaped();
     if (exists)
         return QStringLiteral("<p>The database<br><b>%1</b><br>could not be opened.</p>"
                               "<p>What would you like to do?</p>")
@@ -79,7 +79,7 @@ bool openAtStart(Form2 &form)
 {
     const QString path = form.session().location();
     // A server is asked, never looked for as a file.
-    const bool exists = store::Location::isServer(path) || QFileInfo::exists(path);
+    const bool exists = store::Location::of(path).isServer() || QFileInfo::exists(path);
     if (exists) {
         form.Load();
         if (form.session().isOpen())

@@ -30,7 +30,7 @@ const QString kHistoryOff = QStringLiteral("History is off: this database was ma
 // The automatic backups are the database file's; a server keeps its own.
 bool onServer(const store::Database &db)
 {
-    return store::Location::isServer(db.path());
+    return db.location().isServer();
 }
 
 void say(const QString &text, const QString &title)
@@ -59,13 +59,14 @@ void showHistory(QWidget &parent, store::Session &session)
 // in the user's home.
 QString backupFolder(const QString &location)
 {
-    return store::Location::isServer(location) ? QDir::homePath() : QFileInfo(location).absolutePath();
+    return store::Location::of(location).isServer() ? QDir::homePath() : QFileInfo(location).absolutePath();
 }
 
 // The database as a message names it: a server's without its password.
 QString shownDatabase(const QString &location)
 {
-    return store::Location::isServer(location) ? store::Location::parse(location).displayName() : shown(location);
+    const store::Location where = store::Location::of(location);
+    return where.isServer() ? where.displayName() : shown(location);
 }
 
 // A server's backup or restore runs in a client program for as long as the database
@@ -131,7 +132,7 @@ void restore(store::Session &session)
         store::checkBackupFor(backup, target);
     }
     const QString kept = store::beforeRestorePath(backup, target);
-    const QString question = store::Location::isServer(target)
+    const QString question = store::Location::of(target).isServer()
         ? QStringLiteral("Replace what the database %1 holds with the backup %2?\n"
                          "What it holds now is kept as %3.")
         : QStringLiteral("Replace the open database %1 with the backup %2?\n"

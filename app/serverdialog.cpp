@@ -52,7 +52,7 @@ QString ServerDialog::uri() const
 void ServerDialog::accept()
 {
     QString problem;
-    if (!store::Location::isServer(uri())) {
+    if (!store::Location::of(uri()).isServer()) {
         problem = QStringLiteral("A connection URI starts with postgresql:// or postgres://.");
     } else {
         try {

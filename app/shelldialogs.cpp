@@ -72,7 +72,7 @@ QString QtShellDialogs::serverLocation()
     // The server opened last is the likeliest one to connect to again.
     QString preset;
     for (const QString &recent : recentDatabases::list()) {
-        if (store::Location::isServer(recent)) {
+        if (store::Location::of(recent).isServer()) {
             preset = recent;
             break;
         }

@@ -3,7 +3,6 @@
 #include "database.h"
 #include "location.h"
 #include "partialfile.h"
-#include "pgengine.h"
 #include "serverbackup.h"
 
 #include <QDir>
@@ -52,17 +51,17 @@ void commit(PartialFile &file)
     }
 }
 
-std::shared_ptr<Database> openUnchecked(const QString &path, bool readOnly)
+std::shared_ptr<Database> openUnchecked(const Location &location, bool readOnly)
 {
     Database::OpenOptions options;
     options.readOnly = readOnly;
     options.checkTables = false;
-    return Database::Open(path, options);
+    return Database::Open(location, options);
 }
 
 void copyDatabase(const QString &source, const PartialFile &file)
 {
-    openUnchecked(source, true)->connection().copyTo(file.fileName());
+    openUnchecked(Location::parse(source), true)->copyTo(file.fileName());
 }
 
 // The first bytes of a pg_dump archive, which a database file never starts with.
@@ -70,12 +69,6 @@ bool isServerArchive(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(5) == "PGDMP";
-}
-
-// A server's database as it may be shown: never with a password.
-QString shownLocation(const QString &location)
-{
-    return Location::isServer(location) ? engine::displayLocation(Location::parse(location).safeText()) : location;
 }
 
 // Other processes that have the file open: a restore would leave them writing into
@@ -113,7 +106,7 @@ std::shared_ptr<Database> lockTarget(const QString &target)
                              .arg(target, users.join(QStringLiteral(", "))),
                          QString(), StoreError::Kind::Locked);
     try {
-        std::shared_ptr<Database> db = openUnchecked(target, false);
+        std::shared_ptr<Database> db = openUnchecked(Location::parse(target), false);
         db->Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         return db;
     } catch (const StoreError &error) {
@@ -145,17 +138,17 @@ QString keepReplaced(const QString &target)
     return kept;
 }
 
-RestoreResult restoreOnServer(const QString &backup, const QString &target, const KeepGoing &keepGoing)
+RestoreResult restoreOnServer(const QString &backup, const Location &target, const KeepGoing &keepGoing)
 {
     try {
-        checkBackupFor(backup, target);
+        checkBackupFor(backup, target.safeText());
         RestoreResult result;
-        result.keptAs = serverBeforeRestorePath(backup, target);
+        result.keptAs = serverBeforeRestorePath(backup, target.safeText());
         result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs, keepGoing);
         return result;
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
-                             .arg(error.description(), shownLocation(target)),
+                             .arg(error.description(), target.addressName()),
                          error.nativeCode(), error.kind());
     }
 }
@@ -169,10 +162,12 @@ QString beforeRestorePath(const QString &target)
 
 void backupDatabase(const QString &source, const QString &target, const KeepGoing &keepGoing)
 {
-    if (Location::isServer(target))
+    const Location to = Location::parse(target);
+    if (to.isServer())
         throw StoreError(QStringLiteral("A backup is written to a file; %1 names a database on a server.")
-                             .arg(shownLocation(target)));
-    const bool server = Location::isServer(source);
+                             .arg(to.addressName()));
+    const Location from = Location::parse(source);
+    const bool server = from.isServer();
     if (!server && sameFile(source, target))
         throw StoreError(QStringLiteral("The backup %1 would replace the database itself.").arg(target));
     if (!server && !QFileInfo::exists(source))
@@ -182,11 +177,11 @@ void backupDatabase(const QString &source, const QString &target, const KeepGoin
         // The store's connection first: a server that cannot be reached, or asks
         // for a password, is reported as by every other command.
         if (server)
-            dumpServerDatabase(*openUnchecked(source, true), file->fileName(), keepGoing);
+            dumpServerDatabase(*openUnchecked(from, true), file->fileName(), keepGoing);
         else
             copyDatabase(source, *file);
     } catch (const StoreError &error) {
-        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(shownLocation(source), target), error);
+        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(from.addressName(), target), error);
     }
     commit(*file);
 }
@@ -215,7 +210,7 @@ QList<TableCount> checkBackup(const QString &path)
 
 void checkBackupFor(const QString &backup, const QString &target)
 {
-    if (!Location::isServer(target)) {
+    if (!Location::parse(target).isServer()) {
         checkBackup(backup);
         return;
     }
@@ -228,13 +223,14 @@ void checkBackupFor(const QString &backup, const QString &target)
 
 QString beforeRestorePath(const QString &backup, const QString &target)
 {
-    return Location::isServer(target) ? serverBeforeRestorePath(backup, target) : beforeRestorePath(target);
+    return Location::parse(target).isServer() ? serverBeforeRestorePath(backup, target) : beforeRestorePath(target);
 }
 
 RestoreResult restoreDatabase(const QString &backup, const QString &target, const KeepGoing &keepGoing)
 {
-    if (Location::isServer(target))
-        return restoreOnServer(backup, target, keepGoing);
+    const Location to = Location::parse(target);
+    if (to.isServer())
+        return restoreOnServer(backup, to, keepGoing);
     if (sameFile(backup, target))
         throw StoreError(QStringLiteral("The backup %1 is the database itself.").arg(target));
     try {

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "keepgoing.h"
 #include "verify.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace store {
-
-// Asked again and again while a client program backs up or restores a server's
-// database, which takes as long as the database is large: false stops the program,
-// and what it was writing is left as it was. A database file's copy is one step of
-// the engine and runs to its end.
-using KeepGoing = std::function<bool()>;
 
 // Writes a copy of the database `source`, as committed at one moment, to the file
 // `target`, while other connections read and write it: the copy is made beside

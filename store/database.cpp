@@ -1,12 +1,11 @@
 #include "database.h"
 
 #include "dialect.h"
-#include "location.h"
+#include "engine.h"
 #include "pgengine.h"
 #include "recordset.h"
 #include "schema.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <atomic>
 
@@ -24,25 +23,18 @@ QString newConnectionName()
     return QStringLiteral("store-%1").arg(++counter);
 }
 
-QString absoluteLocation(const QString &location)
+StoreError notOurDatabase(const Location &location, const QString &problem)
 {
-    if (Location::isServer(location))
-        return location;
-    return QFileInfo(location).absoluteFilePath();
-}
-
-StoreError notOurDatabase(const QString &location, const QString &problem)
-{
-    const QString what = engine::isServerLocation(location)
-        ? QStringLiteral("The database %1 on the server").arg(engine::displayLocation(location))
-        : QStringLiteral("The file '%1'").arg(location);
+    const QString what = location.isServer()
+        ? QStringLiteral("The database %1 on the server").arg(location.addressName())
+        : QStringLiteral("The file '%1'").arg(location.safeText());
     return StoreError(QStringLiteral("%1 is not a database of this application: %2.").arg(what, problem), QString(),
                       StoreError::Kind::NotADatabase);
 }
 
 } // namespace
 
-Database::Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection)
+Database::Database(Location location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection)
     : m_location(std::move(location)), m_settings(std::move(settings)), m_connection(std::move(connection)),
       m_dialect(&m_connection->dialect())
 {
@@ -50,23 +42,28 @@ Database::Database(QString location, ConnectionSettings settings, std::unique_pt
 
 std::shared_ptr<Database> Database::Open(const QString &location, const OpenOptions &options)
 {
+    return Open(Location::parse(location), options);
+}
+
+std::shared_ptr<Database> Database::Open(const Location &location, const OpenOptions &options)
+{
+    location.check();
     ConnectionSettings settings;
     settings.readOnly = options.readOnly;
     settings.exclusive = options.exclusive;
     settings.create = options.create;
     settings.history = options.history;
     settings.fileHistory = fileHistory();
-    const Location where = Location::parse(location);
-    const QString &safe = where.safeText();
+    const QString &safe = location.safeText();
     settings.password = options.password;
     if (settings.password.isEmpty())
-        settings.password = where.password();
-    if (settings.password.isEmpty() && where.isServer())
+        settings.password = location.password();
+    if (settings.password.isEmpty() && location.isServer())
         settings.password = sessionPasswords::find(safe);
-    const QString absolute = absoluteLocation(safe);
+    const Location absolute = location.absolute();
     std::unique_ptr<engine::Connection> connection = engine::connect(absolute, settings, newConnectionName());
     std::shared_ptr<Database> db(new Database(absolute, settings, std::move(connection)));
-    if (where.isServer() && !settings.password.isEmpty())
+    if (location.isServer() && !settings.password.isEmpty())
         sessionPasswords::remember(safe, settings.password);
     if (options.checkTables)
         db->checkTables();
@@ -142,6 +139,36 @@ engine::Connection &Database::connection()
     if (m_connection->lost())
         reconnect();
     return *m_connection;
+}
+
+QStringList Database::tableColumns(const QString &table)
+{
+    return connection().tableColumns(table);
+}
+
+bool Database::hasTable(const QString &table)
+{
+    return !tableColumns(table).isEmpty();
+}
+
+void Database::copyTo(const QString &path)
+{
+    connection().copyTo(path);
+}
+
+QString Database::engineVersion()
+{
+    return connection().engineVersion();
+}
+
+qint64 Database::roundTrips()
+{
+    return connection().roundTrips();
+}
+
+QString Database::connectionName()
+{
+    return connection().connectionName();
 }
 
 // What the old connection held went with it: its transaction and its statements.

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "engine.h"
+#include "connection.h"
+#include "location.h"
 #include "query.h"
 #include "statement.h"
 #include "storeerror.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -23,7 +25,7 @@ struct Dialect;
 // of 2 s, foreign keys on, durable commits, read-only where asked, a page cache
 // sized for the file). Every failure throws StoreError with the engine's
 // description. Not for use by two threads at once: a thread opens its own.
-class Database : public std::enable_shared_from_this<Database> {
+class Database final : public StatementKeeper, public std::enable_shared_from_this<Database> {
 public:
     struct OpenOptions {
         // The lock, once taken, is kept: no other connection reads after this one has written.
@@ -48,6 +50,7 @@ public:
     // remembered for this run, so later connections to it need not ask. Unless told not to,
     // checks at once that it is a database holding the four tables with their
     // columns, so a bad file is reported here, with what is wrong with it.
+    static std::shared_ptr<Database> Open(const Location &location, const OpenOptions &options);
     static std::shared_ptr<Database> Open(const QString &location, const OpenOptions &options);
     // Opens an existing file; never creates one.
     static std::shared_ptr<Database> OpenDatabase(const QString &path, bool exclusive = false,
@@ -80,30 +83,45 @@ public:
     void Close();
     bool isOpen() const { return m_connection != nullptr; }
     // The database file's absolute path, or the server's URI without a password.
-    const QString &path() const { return m_location; }
+    const QString &path() const { return m_location.safeText(); }
+    const Location &location() const { return m_location; }
     const Dialect &dialect() const { return *m_dialect; }
     // Every table has the row version, so writes check it (false for a database made
     // before it; `school-db upgrade` adds it). Known from the start-up check, or asked
     // of the engine when first needed.
     bool hasRowVersions();
+    // Counts the connections opened: a statement prepared on an earlier one is stale.
+    int generation() const { return m_generation; }
+
+    // The table's column names in order, or an empty list when there is no such table.
+    QStringList tableColumns(const QString &table);
+    bool hasTable(const QString &table);
+    // Copies the whole database, as committed at one moment, into the empty file at `path`.
+    void copyTo(const QString &path);
+    // The engine's version, as About shows it ("15.5", "3.40.1").
+    QString engineVersion();
+    // Requests sent to the server and waited for so far (none on a file), for benchmarks.
+    qint64 roundTrips();
+    // The store's name of the connection, unique in the process.
+    QString connectionName();
+
+private:
+    friend class Seeker;
     // The open connection; throws StoreError when the database is closed. A connection
     // that was lost (a server gone away) is opened again here, with the same settings:
     // the failure was reported by the command that met it, the next one goes on.
     engine::Connection &connection();
-    // Counts the connections opened: a statement prepared on an earlier one is stale.
-    int generation() const { return m_generation; }
-
-private:
-    friend class Statement;
-    Database(QString location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
+    Database(Location location, ConnectionSettings settings, std::unique_ptr<engine::Connection> connection);
     friend QStringList upgrade(Database &db);   // upgrade.h
     void reconnect();
     // Checks that the four tables and their columns are there, and notes whether the
     // row versions are.
     void checkTables();
-    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation);
+    bool keeperOpen() const override { return isOpen(); }
+    int keeperGeneration() const override { return m_generation; }
+    void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation) override;
 
-    QString m_location;
+    Location m_location;
     ConnectionSettings m_settings;
     std::unique_ptr<engine::Connection> m_connection;
     int m_generation = 0;

@@ -1,15 +1,9 @@
 #include "engine.h"
 
-#include "location.h"
 #include "pgengine.h"
 #include "sqliteengine.h"
 
 namespace store::engine {
-
-bool isServerLocation(const QString &location)
-{
-    return Location::isServer(location);
-}
 
 namespace {
 
@@ -21,14 +15,14 @@ Connector &installed()
 
 } // namespace
 
-std::unique_ptr<Connection> connect(const QString &location, const ConnectionSettings &settings,
+std::unique_ptr<Connection> connect(const Location &location, const ConnectionSettings &settings,
                                     const QString &name)
 {
     if (installed())
-        return installed()(location, settings, name);
-    if (isServerLocation(location))
+        return installed()(location.safeText(), settings, name);
+    if (location.isServer())
         return openPostgres(location, settings, name);
-    return openSqlite(location, settings, name);
+    return openSqlite(location.safeText(), settings, name);
 }
 
 Connector installConnector(Connector connector)

@@ -2,7 +2,7 @@
 
 #include "database.h"
 #include "dialect.h"
-#include "engine.h"
+#include "connection.h"
 
 #include <sqlite3.h>
 
@@ -27,7 +27,7 @@ QString engineName(const Database &db)
 QString engineVersion(Database &db)
 {
     try {
-        return db.connection().engineVersion();
+        return db.engineVersion();
     } catch (const StoreError &) {
         return QString();
     }

@@ -2,7 +2,7 @@
 
 #include "database.h"
 #include "dialect.h"
-#include "engine.h"
+#include "connection.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -226,7 +226,7 @@ void putBack(Database &db, const RowEffect &effect)
 
 bool hasHistory(Database &db)
 {
-    return !db.connection().tableColumns(QStringLiteral("change_log")).isEmpty();
+    return db.hasTable(QStringLiteral("change_log"));
 }
 
 QList<Change> readChanges(Database &db, const ChangeFilter &filter)

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <libpq-fe.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -71,6 +73,56 @@ QString hostOf(const QString &part)
     return decoded(host, QStringLiteral("the host"));
 }
 
+// libpq's own words for what it refuses in a URI and the parser above lets through.
+[[noreturn]] void refusedByLibpq(const QString &problem)
+{
+    throw StoreError(QStringLiteral("The server address is not valid: %1").arg(problem));
+}
+
+// The connection parameters libpq takes in a URI: it refuses every other name.
+const QSet<QString> &libpqParameters()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> known;
+        char *problem = nullptr;
+        PQconninfoOption *options = PQconninfoParse("", &problem);
+        PQfreemem(problem);
+        for (const PQconninfoOption *option = options; option && option->keyword; ++option)
+            known.insert(QString::fromLatin1(option->keyword));
+        PQconninfoFree(options);
+        return known;
+    }();
+    return names;
+}
+
+void checkParameter(const QString &parameter, qsizetype equals, const QString &name, const QString &value)
+{
+    if (parameter.indexOf(u'=', equals + 1) >= 0)
+        refusedByLibpq(QStringLiteral("extra key/value separator \"=\" in URI query parameter: \"%1\"")
+                           .arg(parameter.left(equals)));
+    // libpq reads ssl=true as sslmode=require.
+    const bool sslTrue = name == QLatin1String("ssl") && value == QLatin1String("true");
+    if (!sslTrue && !libpqParameters().contains(name))
+        refusedByLibpq(QStringLiteral("invalid URI query parameter: \"%1\"").arg(parameter.left(equals)));
+}
+
+bool namesServer(const QString &text)
+{
+    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+}
+
+// A URI that cannot be read, as it may be kept and shown: without its user part and
+// parameters, where a password could hide.
+QString withoutSecrets(const QString &text)
+{
+    const qsizetype hostStart = text.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = text.indexOf(u'/', hostStart);
+    end = end < 0 ? text.size() : end;
+    const qsizetype at = text.lastIndexOf(u'@', end - 1);
+    const qsizetype from = at >= hostStart ? at + 1 : hostStart;
+    return text.left(hostStart) + text.mid(from).section(u'?', 0, 0);
+}
+
 QString systemUser()
 {
     if (const passwd *entry = getpwuid(geteuid()))
@@ -88,15 +140,10 @@ QString firstOf(const QString &given, const char *environment, const QString &fa
 
 } // namespace
 
-bool Location::isServer(const QString &text)
-{
-    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
-}
-
 Location Location::parse(const QString &text)
 {
     Location location;
-    if (!isServer(text)) {
+    if (!namesServer(text)) {
         location.m_safe = text;
         return location;
     }
@@ -149,6 +196,7 @@ Location Location::parse(const QString &text)
                 continue;
             }
             const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the parameter %1").arg(name));
+            checkParameter(parameter, equals, name, value);
             if (name == QLatin1String("user"))
                 location.m_user = value;
             else if (name == QLatin1String("host"))
@@ -157,6 +205,8 @@ Location Location::parse(const QString &text)
                 location.m_database = value;
             else if (name == QLatin1String("port"))
                 checkPort(value);
+            else if (name == QLatin1String("options"))
+                location.m_options = value;
             kept << parameter;
         }
     }
@@ -166,14 +216,51 @@ Location Location::parse(const QString &text)
     return location;
 }
 
+Location Location::of(const QString &text)
+{
+    try {
+        return parse(text);
+    } catch (const StoreError &error) {
+        Location location;
+        location.m_server = true;
+        location.m_problem = error.description();
+        location.m_safe = withoutSecrets(text);
+        return location;
+    }
+}
+
+void Location::check() const
+{
+    if (!m_problem.isEmpty())
+        throw StoreError(m_problem);
+}
+
+Location Location::absolute() const
+{
+    Location location = *this;
+    if (!m_server)
+        location.m_safe = QFileInfo(m_safe).absoluteFilePath();
+    return location;
+}
+
 QString Location::displayName() const
 {
     if (!m_server)
         return QFileInfo(m_safe).fileName();
+    if (!m_problem.isEmpty())
+        return m_safe;
     const QString user = firstOf(m_user, "PGUSER", systemUser());
     const QString host = firstOf(m_host, "PGHOST", QStringLiteral("localhost"));
     const QString database = firstOf(m_database, "PGDATABASE", user);
     return QStringLiteral("%1@%2/%3").arg(user, host, database);
+}
+
+QString Location::addressName() const
+{
+    if (!m_server || !m_problem.isEmpty())
+        return m_safe;
+    const QString host = m_host.isEmpty() ? QStringLiteral("localhost") : m_host;
+    return (m_user.isEmpty() ? QString() : m_user + u'@') + host + u'/' + m_database;
 }
 
 namespace sessionPasswords {

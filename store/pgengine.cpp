@@ -1,6 +1,7 @@
 #include "pgengine.h"
 
 #include "dialect.h"
+#include "placeholders.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
@@ -462,39 +463,6 @@ private:
     std::map<QString, QStringList> m_uniqueAndRequired;
 };
 
-// The URI's parts as libpq reads them, or a StoreError naming what is wrong with it.
-struct ParsedUri {
-    QString user, host, dbname, options;
-};
-
-ParsedUri parseUri(const QByteArray &uri)
-{
-    char *problem = nullptr;
-    PQconninfoOption *options = PQconninfoParse(uri.constData(), &problem);
-    if (!options) {
-        const QString why = problem ? plain(problem) : QStringLiteral("out of memory");
-        PQfreemem(problem);
-        throw StoreError(QStringLiteral("The server address is not valid: %1").arg(why));
-    }
-    ParsedUri parsed;
-    for (PQconninfoOption *option = options; option->keyword; ++option) {
-        if (!option->val)
-            continue;
-        const QByteArrayView keyword(option->keyword);
-        const QString value = QString::fromUtf8(option->val);
-        if (keyword == "user")
-            parsed.user = value;
-        else if (keyword == "host")
-            parsed.host = value;
-        else if (keyword == "dbname")
-            parsed.dbname = value;
-        else if (keyword == "options")
-            parsed.options = value;
-    }
-    PQconninfoFree(options);
-    return parsed;
-}
-
 StoreError failedConnection(PGconn *conn)
 {
     StoreError error = connectionError(conn);
@@ -510,78 +478,14 @@ StoreError failedConnection(PGconn *conn)
 
 } // namespace
 
-QString numberPlaceholders(const QString &sql, int *count)
+std::unique_ptr<Connection> openPostgres(const Location &location, const ConnectionSettings &settings,
+                                         const QString &name)
 {
-    QString out;
-    out.reserve(sql.size() + 16);
-    int number = 0;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        // A quoted text or name, a comment, or a dollar-quoted body is copied whole.
-        qsizetype end = -1;
-        if (c == u'\'' || c == u'"') {
-            end = i + 1;
-            while (end < n) {
-                if (sql.at(end) == c) {
-                    if (end + 1 < n && sql.at(end + 1) == c) {   // a doubled quote stays inside
-                        end += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++end;
-            }
-            end = std::min(end + 1, n);
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            end = sql.indexOf(u'\n', i);
-            end = end < 0 ? n : end;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            end = sql.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-        } else if (c == u'$') {
-            static const QRegularExpression tag(QStringLiteral("\\$[A-Za-z_]*\\$"));
-            const QRegularExpressionMatch match = tag.match(sql, i, QRegularExpression::NormalMatch,
-                                                            QRegularExpression::AnchorAtOffsetMatchOption);
-            if (match.hasMatch()) {
-                const qsizetype close = sql.indexOf(match.captured(), i + match.capturedLength());
-                end = close < 0 ? n : close + match.capturedLength();
-            }
-        }
-        if (end > i) {
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++number);
-            ++i;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    if (count)
-        *count = number;
-    return out;
-}
-
-QString displayLocation(const QString &uri)
-{
-    try {
-        const ParsedUri parsed = parseUri(uri.toUtf8());
-        const QString host = parsed.host.isEmpty() ? QStringLiteral("localhost") : parsed.host;
-        return (parsed.user.isEmpty() ? QString() : parsed.user + u'@') + host + u'/' + parsed.dbname;
-    } catch (const StoreError &) {
-        return QStringLiteral("(an address that is not valid)");
-    }
-}
-
-std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSettings &settings, const QString &name)
-{
-    const QByteArray dbname = uri.toUtf8();
-    const ParsedUri parsed = parseUri(dbname);
+    // libpq reads the address itself: handed over whole, as it was checked.
+    const QByteArray dbname = location.safeText().toUtf8();
     // The wait for a lock, a read-only session and one without history ride on the
     // start-up packet: no round trip of their own. Options the address gives are kept.
-    QByteArray options = parsed.options.toUtf8();
+    QByteArray options = location.serverOptions().toUtf8();
     if (!options.isEmpty())
         options += ' ';
     options += "-c lock_timeout=" + QByteArray::number(settings.busyTimeoutMs);
@@ -610,7 +514,7 @@ std::unique_ptr<Connection> openPostgres(const QString &uri, const ConnectionSet
     const int version = PQserverVersion(conn);
     if (version < kOldestServer)
         throw StoreError(QStringLiteral("The server %1 runs PostgreSQL %2.%3; this program needs PostgreSQL 15 or newer.")
-                             .arg(displayLocation(uri))
+                             .arg(location.addressName())
                              .arg(version / 10000)
                              .arg(version % 10000),
                          QString(), StoreError::Kind::NotADatabase);

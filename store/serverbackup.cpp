@@ -121,7 +121,7 @@ void checkNoOneAtWork(Database &db)
 {
     QStringList present;
     for (const QString &table : requiredTables()) {
-        if (!db.connection().tableColumns(table).isEmpty())
+        if (db.hasTable(table))
             present << db.dialect().quote(table);
     }
     if (present.isEmpty())

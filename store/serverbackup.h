@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup.h"
+#include "keepgoing.h"
 #include "verify.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine.h"
+#include "connection.h"
 
 namespace store::engine {
 

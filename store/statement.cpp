@@ -1,7 +1,6 @@
 #include "statement.h"
 
-#include "database.h"
-#include "engine.h"
+#include "connection.h"
 
 namespace store {
 
@@ -38,9 +37,9 @@ QVariant textValue(QByteArrayView utf8)
     return QString::fromUtf8(utf8);
 }
 
-Statement::Statement(std::shared_ptr<Database> db, QString sql, std::unique_ptr<engine::Statement> statement)
+Statement::Statement(std::shared_ptr<StatementKeeper> db, QString sql, std::unique_ptr<engine::Statement> statement)
     : m_db(std::move(db)), m_sql(std::move(sql)), m_statement(std::move(statement)),
-      m_generation(m_db ? m_db->generation() : 0)
+      m_generation(m_db ? m_db->keeperGeneration() : 0)
 {
 }
 
@@ -67,12 +66,12 @@ Statement::~Statement()
 
 bool Statement::stale() const
 {
-    return !m_db || m_db->generation() != m_generation;
+    return !m_db || m_db->keeperGeneration() != m_generation;
 }
 
 engine::Statement &Statement::prepared() const
 {
-    if (!m_statement || !m_db || !m_db->isOpen())
+    if (!m_statement || !m_db || !m_db->keeperOpen())
         throw StoreError(QStringLiteral("The database is not open."));
     return *m_statement;
 }

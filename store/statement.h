@@ -8,10 +8,26 @@
 
 namespace store {
 
-class Database;
 namespace engine {
 class Statement;
 }
+
+// Where a Statement goes back to when it is done: the database that prepared it,
+// which keeps idle statements for reuse. Apart from Database so that a statement
+// needs no more of it than this.
+class StatementKeeper {
+protected:
+    friend class Statement;
+    StatementKeeper() = default;
+    ~StatementKeeper() = default;
+    StatementKeeper(const StatementKeeper &) = delete;
+    StatementKeeper &operator=(const StatementKeeper &) = delete;
+
+    virtual bool keeperOpen() const = 0;
+    // Counts the connections opened: a statement prepared on an earlier one is stale.
+    virtual int keeperGeneration() const = 0;
+    virtual void giveBack(const QString &sql, std::unique_ptr<engine::Statement> statement, int generation) = 0;
+};
 
 // A prepared statement of one Database, taken from the statements it keeps for
 // reuse and handed back when this object goes. Bind the values of its `?`
@@ -56,10 +72,10 @@ public:
 private:
     friend class Database;
     friend class Seeker;
-    Statement(std::shared_ptr<Database> db, QString sql, std::unique_ptr<engine::Statement> statement);
+    Statement(std::shared_ptr<StatementKeeper> db, QString sql, std::unique_ptr<engine::Statement> statement);
     engine::Statement &prepared() const;
 
-    std::shared_ptr<Database> m_db;
+    std::shared_ptr<StatementKeeper> m_db;
     QString m_sql;
     std::unique_ptr<engine::Statement> m_statement;
     int m_generation = 0;

@@ -11,7 +11,7 @@ QStringList addRowVersions(Database &db)
 {
     QStringList statements;
     for (const QString &table : requiredTables()) {
-        if (!db.connection().tableColumns(table).contains(rowVersionColumn(), Qt::CaseInsensitive))
+        if (!db.tableColumns(table).contains(rowVersionColumn(), Qt::CaseInsensitive))
             statements << addRowVersionStatement(db.dialect(), table);
     }
     return statements;
@@ -19,7 +19,7 @@ QStringList addRowVersions(Database &db)
 
 QStringList addHistory(Database &db)
 {
-    if (!db.connection().tableColumns(QStringLiteral("change_log")).isEmpty())
+    if (db.hasTable(QStringLiteral("change_log")))
         return {};
     return historyStatements(db.dialect());
 }

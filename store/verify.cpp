@@ -2,7 +2,6 @@
 
 #include "database.h"
 #include "dialect.h"
-#include "location.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -88,7 +87,7 @@ QStringList serverForeignKeyProblems(Database &db)
 
 QStringList foreignKeyProblems(Database &db)
 {
-    if (Location::isServer(db.path()))
+    if (db.location().isServer())
         return serverForeignKeyProblems(db);
     QStringList problems;
     Statement check = db.Read(QStringLiteral("PRAGMA foreign_key_check"));
@@ -139,7 +138,7 @@ VerifyReport verifyDatabase(const QString &path)
     // A file that is no database at all cannot be checked; damage met on the way is
     // a finding of the check that met it.
     try {
-        if (Location::isServer(path))
+        if (db->location().isServer())
             report.integrityNotRun = QStringLiteral(
                 "not run here: the server checks its own storage as it reads it (its administrator can run "
                 "pg_amcheck for a full check)");

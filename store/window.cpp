@@ -1,7 +1,7 @@
 #include "window.h"
 
 #include "columns.h"
-#include "engine.h"
+#include "connection.h"
 
 #include <algorithm>
 

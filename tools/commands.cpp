@@ -3,11 +3,11 @@
 #include "backup.h"
 #include "database.h"
 #include "history.h"
+#include "location.h"
 #include "databasefile.h"
 #include "demodata.h"
 #include "exchangecommands.h"
 #include "fonts.h"
-#include "pgengine.h"
 #include "reportoutput.h"
 #include "upgrade.h"
 #include "schema.h"
@@ -78,8 +78,9 @@ private:
 int init(const Invocation &invocation)
 {
     const bool force = invocation.flags.contains("force");
-    if (store::engine::isServerLocation(invocation.file)) {
-        const QString shown = store::engine::displayLocation(invocation.file);
+    const store::Location where = store::Location::parse(invocation.file);
+    if (where.isServer()) {
+        const QString shown = where.addressName();
         if (!tools::createServerSchema(invocation.file, force)) {
             printError("school-db: the database " + shown
                        + " already holds this application's tables; add --force to replace them and their rows");
@@ -118,14 +119,15 @@ int demo(const Invocation &invocation)
     // A new file is built aside and moved in when full; an existing one (made by
     // init), and a server's database, is filled in place, in one transaction. Either
     // way the made-up rows stay out of the history.
-    const bool onServer = store::engine::isServerLocation(invocation.file);
+    const store::Location where = store::Location::parse(invocation.file);
+    const bool onServer = where.isServer();
     if (onServer || !tools::createDatabaseFile(invocation.file, false, fill)) {
         store::Database::OpenOptions options;
         options.history = false;
         fill(*store::Database::Open(invocation.file, options));
     }
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
-                 .arg(onServer ? store::engine::displayLocation(invocation.file) : invocation.file)
+                 .arg(where.addressName())
                  .arg(options.students)
                  .arg(options.courses)
                  .arg(options.registrations));
@@ -171,12 +173,6 @@ void printCounts(const QList<store::TableCount> &counts)
         printOut(QString("  %1 %2 rows").arg(count.table.leftJustified(14)).arg(count.rows, 9));
 }
 
-// A database as the output names it: a server's never with its password.
-QString shownDatabase(const QString &location)
-{
-    return store::engine::isServerLocation(location) ? store::engine::displayLocation(location) : location;
-}
-
 int backup(const Invocation &invocation)
 {
     const QString &target = invocation.operands.at(1);
@@ -185,7 +181,7 @@ int backup(const Invocation &invocation)
         return usageExit;
     }
     store::backupDatabase(invocation.file, target);
-    printOut("Backed up " + shownDatabase(invocation.file) + " to " + target);
+    printOut("Backed up " + store::Location::parse(invocation.file).addressName() + " to " + target);
     return 0;
 }
 
@@ -193,10 +189,11 @@ int restore(const Invocation &invocation)
 {
     const QString &target = invocation.operands.at(1);
     const store::RestoreResult result = store::restoreDatabase(invocation.file, target);
-    if (store::engine::isServerLocation(target)) {
+    const store::Location restored = store::Location::parse(target);
+    if (restored.isServer()) {
         // An archive's rows are known once restored: they are counted in the database.
         printOut("Checked " + invocation.file + ": a whole archive holding the four tables and their columns");
-        printOut("Restored " + shownDatabase(target) + " from " + invocation.file + "; it holds:");
+        printOut("Restored " + restored.addressName() + " from " + invocation.file + "; it holds:");
         printCounts(result.counts);
         printOut("What it held before is kept as " + result.keptAs);
         return 0;

@@ -61,7 +61,7 @@ bool createServerSchema(const QString &uri, bool replace)
     const std::shared_ptr<store::Database> db = store::Database::Open(uri, options);
     bool present = false;
     for (const QString &table : store::requiredTables())
-        present = present || !db->connection().tableColumns(table).isEmpty();
+        present = present || db->hasTable(table);
     if (present && !replace)
         return false;
     store::runInTransaction(*db, (replace ? kServerDrops : QStringList()) + store::schemaStatements(db->dialect()));

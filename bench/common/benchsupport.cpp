@@ -4,6 +4,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "engine.h"
+#include "location.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -144,7 +145,7 @@ namespace {
 void dropRowVersions(store::Database &db)
 {
     for (const QString &table : store::requiredTables()) {
-        if (db.connection().tableColumns(table).contains(store::rowVersionColumn()))
+        if (db.tableColumns(table).contains(store::rowVersionColumn()))
             db.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, store::rowVersionColumn()));
     }
 }
@@ -202,7 +203,7 @@ RoundTrips::~RoundTrips()
 qint64 RoundTrips::now() const
 {
     store::Database *db = m_db ? m_db.get() : session().shared().get();
-    return db ? db->connection().roundTrips() : 0;
+    return db ? db->roundTrips() : 0;
 }
 
 void RoundTrips::start()
@@ -251,7 +252,7 @@ qint64 libpqRead(const QString &uri, const QString &statement)
 
 qint64 engineRead(const QString &location, const QString &statement)
 {
-    if (store::engine::isServerLocation(location))
+    if (store::Location::parse(location).isServer())
         return libpqRead(location, statement);
     const QString &path = location;
     sqlite3 *db = nullptr;
@@ -289,7 +290,7 @@ qint64 storeFullPass(store::Database &db)
 
 QStringList engineShell(const QString &location, const QString &statement)
 {
-    if (store::engine::isServerLocation(location))
+    if (store::Location::parse(location).isServer())
         return {QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-o"),
                 QStringLiteral("/dev/null"), QStringLiteral("-c"), statement, location};
     return {QStringLiteral("sqlite3"), QStringLiteral("-readonly"), location, statement};

@@ -122,7 +122,7 @@ FakeServer::FakeServer(const QString &file) : m_state(std::make_shared<State>())
     m_previous = store::engine::installConnector(
         [state = m_state](const QString &location, const store::ConnectionSettings &settings, const QString &name)
             -> std::unique_ptr<store::engine::Connection> {
-            if (!store::Location::isServer(location))
+            if (!store::Location::of(location).isServer())
                 return store::engine::openSqlite(location, settings, name);
             if (state->down)
                 throw StoreError(QStringLiteral("connection to server failed: Connection refused"),

@@ -1095,9 +1095,9 @@ void Form4Test::saveChecksCoursesInOneRequest()
     s.open();
     const auto requestsOfSave = [&s](const QString &registerNo, const QStringList &picks) {
         s.addWithCourses(registerNo, "A0800002", picks);
-        const qint64 before = s.session.database().connection().roundTrips();
+        const qint64 before = s.session.database().roundTrips();
         s.press(Command::Save);
-        return s.session.database().connection().roundTrips() - before;
+        return s.session.database().roundTrips() - before;
     };
     const QStringList fourCourses{"M101", "M102", "M103", "E201"};
     // The first saves prepare the statements that the next ones reuse.

@@ -73,7 +73,7 @@ QList<QVariantList> rowsOfBackup(const QString &backup)
 // All that a restore must leave as it was: a file's bytes, a server database's rows.
 QByteArray stateOf(const QString &target)
 {
-    if (!Location::isServer(target))
+    if (!Location::parse(target).isServer())
         return contents(target);
     QByteArray state;
     QDataStream out(&state, QIODevice::WriteOnly);

@@ -335,7 +335,7 @@ void TestConcurrentWrites::upgradeAddsVersionsOnce()
         QCOMPARE(store::upgrade(*db).size(), 1);
         QVERIFY(db->hasRowVersions());
         for (const store::TableDef *table : store::allTables())
-            QCOMPARE(db->connection().tableColumns(table->name), table->storedColumnNames());
+            QCOMPARE(db->tableColumns(table->name), table->storedColumnNames());
         QCOMPARE(store::upgrade(*db), QStringList());
     }
     QCOMPARE(fixture.read("SELECT register_no, sub_no, id FROM select_son"), selections);

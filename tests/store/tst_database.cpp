@@ -1,7 +1,7 @@
 #include "database.h"
 #include "dialect.h"
 #include "engine.h"
-#include "pgengine.h"
+#include "placeholders.h"
 #include "query.h"
 #include "recordset.h"
 #include "schema.h"
@@ -410,7 +410,7 @@ void TestDatabase::closeEndsConnection()
     TestDb fixture;
     auto first = Database::OpenDatabase(fixture.path());
     auto second = Database::OpenDatabase(fixture.path());
-    QVERIFY(first->connection().connectionName() != second->connection().connectionName());
+    QVERIFY(first->connectionName() != second->connectionName());
     first->Close();
     QVERIFY(!first->isOpen());
     QVERIFY(second->isOpen());
@@ -615,9 +615,12 @@ void TestDatabase::readOfFewRowsLeavesTheConnectionFree()
     fixture.addStudent("A0800002", "李");
     fixture.addStudent("A0800003", "陳", "103");
     fixture.addCourse("0001", "Math", "3");
-    auto db = Database::OpenDatabase(fixture.path());
-    const std::unique_ptr<store::engine::Statement> read = db->connection().prepare(
+    const std::unique_ptr<store::engine::Connection> connection =
+        store::engine::connect(store::Location::parse(fixture.path()), store::ConnectionSettings(), "few rows");
+    const std::unique_ptr<store::engine::Statement> read = connection->prepare(
         "SELECT student_no, class, length(cname) FROM student_data WHERE student_no >= ? ORDER BY student_no LIMIT ?");
+    const std::unique_ptr<store::engine::Statement> update =
+        connection->prepare("UPDATE course SET credit = ? WHERE sub_no = ?");
     read->expectAtMost(atMost);
     read->bindText(0, "A0800001");
     read->bindInteger(1, 8);
@@ -632,7 +635,10 @@ void TestDatabase::readOfFewRowsLeavesTheConnectionFree()
         }
         QCOMPARE(read->integer(2), 1 + (seen.size() == 1 ? 2 : 0));
         // Another statement in the middle of the run, on the same connection.
-        QCOMPARE(db->Execute("UPDATE course SET credit = ? WHERE sub_no = ?", {seen.size(), "0001"}), 1);
+        update->bindInteger(0, seen.size());
+        update->bindText(1, "0001");
+        QVERIFY(!update->next());
+        QCOMPARE(update->changes(), 1);
         QCOMPARE(fixture.scalar("SELECT count(*) FROM course WHERE sub_no = ?", {"0001"}).toInt(), 1);
     }
     QCOMPARE(seen, QStringList({"A0800001", "A0800002", "A0800003"}));
@@ -668,7 +674,7 @@ void TestDatabase::placeholdersAreNumberedOutsideQuotes()
     QFETCH(QString, sql);
     int count = -1;
     QFETCH(QString, numbered);
-    QCOMPARE(store::engine::numberPlaceholders(sql, &count), numbered);
+    QCOMPARE(store::numberPlaceholders(sql, &count), numbered);
     QTEST(count, "count");
 }
 

@@ -1,6 +1,7 @@
 #include "location.h"
 #include "storeerror.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <pwd.h>
 #include <unistd.h>
@@ -26,38 +27,64 @@ private slots:
         QTest::addColumn<QString>("safe");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("shown");
+        // What messages and school-db name it by: the URI's own parts, no defaults but the host.
+        QTest::addColumn<QString>("address");
 
-        QTest::newRow("file") << "/srv/school/School.MDB" << false << "/srv/school/School.MDB" << "" << "School.MDB";
+        QTest::newRow("file") << "/srv/school/School.MDB" << false << "/srv/school/School.MDB" << "" << "School.MDB"
+                              << "/srv/school/School.MDB";
         QTest::newRow("file named like a URI elsewhere") << "data/postgresql://x" << false << "data/postgresql://x"
-                                                         << "" << "x";
+                                                         << "" << "x" << "data/postgresql://x";
         QTest::newRow("user, host, port, database")
             << "postgresql://office@db.school.lan:5432/school" << true
-            << "postgresql://office@db.school.lan:5432/school" << "" << "office@db.school.lan/school";
+            << "postgresql://office@db.school.lan:5432/school" << "" << "office@db.school.lan/school"
+            << "office@db.school.lan/school";
         QTest::newRow("password in the user part")
             << "postgresql://office:s3cret@db/school" << true << "postgresql://office@db/school" << "s3cret"
-            << "office@db/school";
+            << "office@db/school" << "office@db/school";
         QTest::newRow("encoded password, other scheme")
             << "postgres://office:p%40ss%3Aw@db/school" << true << "postgres://office@db/school" << "p@ss:w"
-            << "office@db/school";
+            << "office@db/school" << "office@db/school";
         QTest::newRow("password only, no user")
-            << "postgresql://:pw@db/school" << true << "postgresql://db/school" << "pw" << "clerk@db/school";
+            << "postgresql://:pw@db/school" << true << "postgresql://db/school" << "pw" << "clerk@db/school"
+            << "db/school";
         QTest::newRow("password as a parameter")
             << "postgresql://db/school?sslmode=require&password=x%26y&connect_timeout=5" << true
-            << "postgresql://db/school?sslmode=require&connect_timeout=5" << "x&y" << "clerk@db/school";
+            << "postgresql://db/school?sslmode=require&connect_timeout=5" << "x&y" << "clerk@db/school"
+            << "db/school";
+        QTest::newRow("password parameter before the user's")
+            << "postgresql://db/school?password=pw&user=head" << true << "postgresql://db/school?user=head" << "pw"
+            << "head@db/school" << "head@db/school";
         QTest::newRow("socket folder") << "postgresql:///school?host=/run/postgresql" << true
                                        << "postgresql:///school?host=/run/postgresql" << ""
-                                       << "clerk@/run/postgresql/school";
-        QTest::newRow("all defaults") << "postgresql://" << true << "postgresql://" << "" << "clerk@localhost/clerk";
+                                       << "clerk@/run/postgresql/school" << "/run/postgresql/school";
+        QTest::newRow("encoded socket folder") << "postgresql://%2Frun%2Fpostgresql/school" << true
+                                               << "postgresql://%2Frun%2Fpostgresql/school" << ""
+                                               << "clerk@/run/postgresql/school" << "/run/postgresql/school";
+        QTest::newRow("all defaults") << "postgresql://" << true << "postgresql://" << "" << "clerk@localhost/clerk"
+                                      << "localhost/";
+        QTest::newRow("host only") << "postgresql://db" << true << "postgresql://db" << "" << "clerk@db/clerk"
+                                   << "db/";
+        QTest::newRow("port, no host") << "postgresql://:5433/school" << true << "postgresql://:5433/school" << ""
+                                       << "clerk@localhost/school" << "localhost/school";
         QTest::newRow("parameters name user and database")
             << "postgresql://db?user=head&dbname=district" << true << "postgresql://db?user=head&dbname=district" << ""
-            << "head@db/district";
+            << "head@db/district" << "head@db/district";
+        QTest::newRow("parameters override the address")
+            << "postgresql://office@db/school?host=other&dbname=district" << true
+            << "postgresql://office@db/school?host=other&dbname=district" << "" << "office@other/district"
+            << "office@other/district";
         QTest::newRow("address in brackets") << "postgresql://[::1]:5433/school" << true
-                                             << "postgresql://[::1]:5433/school" << "" << "clerk@::1/school";
+                                             << "postgresql://[::1]:5433/school" << "" << "clerk@::1/school"
+                                             << "::1/school";
         QTest::newRow("several hosts") << "postgresql://a:5432,b:5433/school" << true
-                                       << "postgresql://a:5432,b:5433/school" << "" << "clerk@a,b/school";
+                                       << "postgresql://a:5432,b:5433/school" << "" << "clerk@a,b/school"
+                                       << "a,b/school";
         QTest::newRow("encoded user and database") << "postgresql://o%C3%A9@db/%E5%AD%B8" << true
                                                    << "postgresql://o%C3%A9@db/%E5%AD%B8" << ""
-                                                   << QString::fromUtf8("oé@db/學");
+                                                   << QString::fromUtf8("oé@db/學") << QString::fromUtf8("oé@db/學");
+        QTest::newRow("ssl=true, as libpq takes it") << "postgresql://db/school?ssl=true" << true
+                                                     << "postgresql://db/school?ssl=true" << "" << "clerk@db/school"
+                                                     << "db/school";
     }
 
     void readsLocations()
@@ -67,12 +94,33 @@ private slots:
         QFETCH(QString, safe);
         QFETCH(QString, password);
         QFETCH(QString, shown);
+        QFETCH(QString, address);
         const store::Location location = store::Location::parse(text);
         QCOMPARE(location.isServer(), server);
-        QCOMPARE(store::Location::isServer(text), server);
+        QCOMPARE(store::Location::of(text).isServer(), server);
         QCOMPARE(location.safeText(), safe);
         QCOMPARE(location.password(), password);
         QCOMPARE(location.displayName(), shown);
+        QCOMPARE(location.addressName(), address);
+        QCOMPARE(location.absolute().safeText(), server ? safe : QFileInfo(safe).absoluteFilePath());
+    }
+
+    void passesServerOptionsOn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("none") << "postgresql://db/school" << "";
+        QTest::newRow("encoded") << "postgresql://db/school?options=-c%20search_path%3Dschool" << "-c search_path=school";
+        QTest::newRow("among others")
+            << "postgresql://db/school?sslmode=require&options=-c%20work_mem%3D4MB&password=pw" << "-c work_mem=4MB";
+        QTest::newRow("a file has none") << "/srv/options=x" << "";
+    }
+
+    // The address's own server options go to the server along with the program's.
+    void passesServerOptionsOn()
+    {
+        QFETCH(QString, text);
+        QTEST(store::Location::parse(text).serverOptions(), "options");
     }
 
     // What the URI leaves out comes from the environment as libpq takes it, else the system user.
@@ -118,6 +166,71 @@ private slots:
                      qPrintable(error.description()));
             QVERIFY(!error.description().contains("cret"));
         }
+    }
+
+    // What libpq itself refuses in an address is refused as it words it, before any
+    // connection is tried.
+    void refusesWhatLibpqRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown parameter") << "postgresql://db/school?colour=red"
+                                           << "The server address is not valid: invalid URI query parameter: \"colour\"";
+        QTest::newRow("ssl other than true") << "postgresql://db/school?ssl=false"
+                                             << "The server address is not valid: invalid URI query parameter: \"ssl\"";
+        QTest::newRow("unencoded '=' in a value")
+            << "postgresql://db/school?options=-c a=b"
+            << "The server address is not valid: extra key/value separator \"=\" in URI query parameter: \"options\"";
+    }
+
+    void refusesWhatLibpqRefuses()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            store::Location::parse(text);
+            QFAIL("an address libpq refuses was taken");
+        } catch (const store::StoreError &error) {
+            QCOMPARE(error.description(), message);
+        }
+    }
+
+    void readsMalformedUrisWithoutThrowing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("bad port, password and parameters")
+            << "postgresql://office:s3cret@db:54x/school?sslmode=require" << "postgresql://db:54x/school";
+        QTest::newRow("bad escape in the password") << "postgres://office:se%zzcret@db/school" << "postgres://db/school";
+        QTest::newRow("no database part") << "postgresql://office:s3cret@db:x" << "postgresql://db:x";
+    }
+
+    // A malformed address is still a server's, kept and shown without what could be a
+    // password, and opening it says what parse() says.
+    void readsMalformedUrisWithoutThrowing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        const store::Location location = store::Location::of(text);
+        QVERIFY(location.isServer());
+        QCOMPARE(location.safeText(), kept);
+        QCOMPARE(location.displayName(), kept);
+        QCOMPARE(location.addressName(), kept);
+        QVERIFY(location.password().isEmpty());
+        QString expected;
+        try {
+            store::Location::parse(text);
+        } catch (const store::StoreError &error) {
+            expected = error.description();
+        }
+        QVERIFY(!expected.isEmpty());
+        try {
+            location.check();
+            QFAIL("a malformed address passed its check");
+        } catch (const store::StoreError &error) {
+            QCOMPARE(error.description(), expected);
+        }
+        store::Location::parse("postgresql://db/school").check();
     }
 };
 

@@ -64,7 +64,7 @@ private slots:
         TestDb fixture;
         const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(fixture.path());
         for (const TableDef *table : store::allTables())
-            QCOMPARE(db->connection().tableColumns(table->name), table->storedColumnNames());
+            QCOMPARE(db->tableColumns(table->name), table->storedColumnNames());
     }
 
     void engineRefusesWhatTheDefinitionRefuses_data()

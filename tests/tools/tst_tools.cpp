@@ -620,6 +620,17 @@ QString emptyServerDatabase(const QString &name)
     return TestDb::serverDatabase(unique);
 }
 
+// How school-db names a server's database: [user@]host/dbname as the URI writes them
+// (the test server's URIs name the user and host as parameters), never the URI.
+QString addressOf(const QString &uri)
+{
+    const QUrl url(uri);
+    const QUrlQuery query(url);
+    const QString user = query.hasQueryItem("user") ? query.queryItemValue("user") : url.userName();
+    const QString host = query.hasQueryItem("host") ? query.queryItemValue("host") : url.host();
+    return (user.isEmpty() ? QString() : user + "@") + (host.isEmpty() ? QString("localhost") : host) + url.path();
+}
+
 const char kServerOnly[] = "a server's database: tools_schooldb_pg runs it on the test server";
 
 } // namespace
@@ -706,17 +717,24 @@ void ToolsTest::serverBackupRestoreAndVerify()
         QSKIP(kServerOnly);
     const QString uri = emptyServerDatabase("tools_backup");
     const QString target = emptyServerDatabase("tools_restored");
-    QCOMPARE(schoolDb({"init", uri}).exitCode, 0);
-    QCOMPARE(schoolDb({"demo", uri, "--students", "300", "--courses", "25", "--registrations", "200"}).exitCode, 0);
+    const Run made = schoolDb({"init", uri});
+    QCOMPARE(made.exitCode, 0);
+    QCOMPARE(made.out, "Created the tables in " + addressOf(uri) + "\n");
+    const Run filled = schoolDb({"demo", uri, "--students", "300", "--courses", "25", "--registrations", "200"});
+    QCOMPARE(filled.exitCode, 0);
+    QCOMPARE(filled.out, "Filled " + addressOf(uri) + ": 300 students, 25 courses, 200 registrations\n");
     QTemporaryDir dir;
     const QString archive = dir.filePath("school.dump");
     const Run backedUp = schoolDb({"backup", uri, archive});
     QCOMPARE(backedUp.exitCode, 0);
     QVERIFY2(backedUp.out.contains("to " + archive) && !backedUp.out.contains("postgresql://"),
              qPrintable(backedUp.out));
+    QCOMPARE(backedUp.out, "Backed up " + addressOf(uri) + " to " + archive + "\n");
 
     const Run restored = schoolDb({"restore", archive, target});
     QCOMPARE(restored.exitCode, 0);
+    QVERIFY2(restored.out.contains("Restored " + addressOf(target) + " from " + archive + "; it holds:"),
+             qPrintable(restored.out));
     QVERIFY2(restored.out.contains(QRegularExpression("student_data +300 rows")), qPrintable(restored.out));
     const QString kept = dir.filePath(QUrl(target).path().mid(1) + ".before-restore");
     QVERIFY2(restored.out.contains("kept as " + kept), qPrintable(restored.out));
