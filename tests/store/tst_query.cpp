@@ -73,7 +73,7 @@ private slots:
         };
         const store::Query &query = queries[statement];
         QTEST(query.text(), "text");
-        QTEST(query.values, "values");
+        QTEST(query.where.values, "values");
         QTEST(query.baseTable, "baseTable");
     }
 };
