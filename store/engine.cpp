@@ -13,10 +13,9 @@ bool isServerLocation(const QString &location)
 
 namespace {
 
-Connector &installed()
+const Connector &installed()
 {
-    static Connector connector;
-    return connector;
+    return Connectors::instance();
 }
 
 } // namespace
@@ -29,13 +28,6 @@ std::unique_ptr<Connection> connect(const QString &location, const ConnectionSet
     if (isServerLocation(location))
         return openPostgres(location, settings, name);
     return openSqlite(location, settings, name);
-}
-
-Connector installConnector(Connector connector)
-{
-    Connector previous = std::move(installed());
-    installed() = std::move(connector);
-    return previous;
 }
 
 } // namespace store::engine

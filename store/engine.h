@@ -1,5 +1,6 @@
 #pragma once
 
+#include "replaceable.h"
 #include "storeerror.h"
 
 #include <QByteArray>
@@ -138,8 +139,9 @@ std::unique_ptr<Connection> connect(const QString &location, const ConnectionSet
 // or goes away) that connect() hands every location to while it is installed.
 using Connector = std::function<std::unique_ptr<Connection>(const QString &location,
                                                             const ConnectionSettings &settings, const QString &name)>;
-// Installs `connector` and returns the one it replaces; an empty one restores the engines.
-Connector installConnector(Connector connector);
+// The connector in use: an empty one, which leaves connect() to the engines, unless a
+// test installed its own.
+using Connectors = Replaceable<Connector>;
 
 } // namespace engine
 } // namespace store
