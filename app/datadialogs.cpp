@@ -9,28 +9,6 @@
 
 namespace app {
 
-namespace {
-
-std::unique_ptr<DataDialogs> &installed()
-{
-    static std::unique_ptr<DataDialogs> dialogs = std::make_unique<QtDataDialogs>();
-    return dialogs;
-}
-
-} // namespace
-
-DataDialogs &DataDialogs::instance()
-{
-    return *installed();
-}
-
-std::unique_ptr<DataDialogs> DataDialogs::install(std::unique_ptr<DataDialogs> dialogs)
-{
-    std::unique_ptr<DataDialogs> previous = std::move(installed());
-    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtDataDialogs>();
-    return previous;
-}
-
 QtDataDialogs::QtDataDialogs() = default;
 QtDataDialogs::~QtDataDialogs() = default;
 

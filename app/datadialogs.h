@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replaceable.h"
+
 #include <QString>
 #include <memory>
 
@@ -8,6 +10,7 @@ class QProgressDialog;
 namespace app {
 
 class ImportPreview;
+class QtDataDialogs;
 
 // What Export… is to write: a target (a table's name, "registrations",
 // "classlist" or "all") and the file; CSV or XLSX by the file's suffix.
@@ -18,7 +21,7 @@ struct ExportChoice {
 
 // The Data menu's dialogs (files, the import preview, progress) behind one
 // service, so tests can script them as they script ui::Dialogs.
-class DataDialogs {
+class DataDialogs : public store::Replaceable<DataDialogs, QtDataDialogs> {
 public:
     virtual ~DataDialogs() = default;
     // A CSV file to import, starting in `folder`; empty when cancelled.
@@ -31,10 +34,6 @@ public:
     virtual bool progress(const QString &label, qint64 done, qint64 total) = 0;
     // The work ended: its progress goes away.
     virtual void endProgress() = 0;
-
-    static DataDialogs &instance();
-    // Installs a service and returns the one it replaces; nullptr restores the Qt one.
-    static std::unique_ptr<DataDialogs> install(std::unique_ptr<DataDialogs> dialogs);
 };
 
 class QtDataDialogs : public DataDialogs {

@@ -11,12 +11,6 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<ShellDialogs> &installed()
-{
-    static std::unique_ptr<ShellDialogs> dialogs = std::make_unique<QtShellDialogs>();
-    return dialogs;
-}
-
 const QString kFilter = QStringLiteral("School databases (*.MDB *.mdb);;All files (*)");
 
 // Runs a file dialog and gives back the chosen file, or empty.
@@ -30,18 +24,6 @@ QString chosenFile(QFileDialog &dialog)
 }
 
 } // namespace
-
-ShellDialogs &ShellDialogs::instance()
-{
-    return *installed();
-}
-
-std::unique_ptr<ShellDialogs> ShellDialogs::install(std::unique_ptr<ShellDialogs> dialogs)
-{
-    std::unique_ptr<ShellDialogs> previous = std::move(installed());
-    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtShellDialogs>();
-    return previous;
-}
 
 QString QtShellDialogs::chooseStart(const QString &text, const QList<StartOption> &options)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "replaceable.h"
 #include "startdialog.h"
 
 #include <QList>
@@ -8,11 +9,13 @@
 
 namespace app {
 
+class QtShellDialogs;
+
 // The main window's own dialogs (the start choices, choosing a database file or a
 // server),
 // behind one service so tests can script the answers, as ui::Dialogs does for
 // messages.
-class ShellDialogs {
+class ShellDialogs : public store::Replaceable<ShellDialogs, QtShellDialogs> {
 public:
     virtual ~ShellDialogs() = default;
     // Shows `text` and the options; the chosen option's id, or empty when the
@@ -25,10 +28,6 @@ public:
     virtual QString newFileName(const QString &folder) = 0;
     // A database server's connection URI, well formed; empty when cancelled.
     virtual QString serverLocation() = 0;
-
-    static ShellDialogs &instance();
-    // Installs a service and returns the one it replaces; nullptr restores the Qt one.
-    static std::unique_ptr<ShellDialogs> install(std::unique_ptr<ShellDialogs> dialogs);
 };
 
 class QtShellDialogs : public ShellDialogs {

@@ -7,10 +7,9 @@ namespace store::engine {
 
 namespace {
 
-Connector &installed()
+const Connector &installed()
 {
-    static Connector connector;
-    return connector;
+    return Connectors::instance();
 }
 
 } // namespace
@@ -23,13 +22,6 @@ std::unique_ptr<Connection> connect(const Location &location, const ConnectionSe
     if (location.isServer())
         return openPostgres(location, settings, name);
     return openSqlite(location.safeText(), settings, name);
-}
-
-Connector installConnector(Connector connector)
-{
-    Connector previous = std::move(installed());
-    installed() = std::move(connector);
-    return previous;
 }
 
 } // namespace store::engine

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "location.h"
+#include "replaceable.h"
 
 #include <QString>
 #include <functional>
@@ -21,7 +22,8 @@ std::unique_ptr<Connection> connect(const Location &location, const ConnectionSe
 // installed.
 using Connector = std::function<std::unique_ptr<Connection>(const QString &location,
                                                             const ConnectionSettings &settings, const QString &name)>;
-// Installs `connector` and returns the one it replaces; an empty one restores the engines.
-Connector installConnector(Connector connector);
+// The connector in use: an empty one, which leaves connect() to the engines, unless a
+// test installed its own.
+using Connectors = Replaceable<Connector>;
 
 } // namespace store::engine

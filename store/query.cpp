@@ -2,50 +2,73 @@
 
 #include "dialect.h"
 
-namespace store::statements {
+namespace store {
+
+Query::Where Query::Where::andAlso(const QString &extra) const
+{
+    if (extra.isEmpty())
+        return *this;
+    if (isEmpty())
+        return {extra, values};
+    return {u'(' + condition + QLatin1String(") AND ") + extra, values};
+}
+
+QString Query::text() const
+{
+    QStringList parts{select.toSql(), from.toSql()};
+    for (const QString &part : {where.toSql(), orderBy.toSql()}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(u' ');
+}
+
+namespace statements {
 
 Query students()
 {
-    return {"SELECT student_data.*", " FROM student_data", QString(),
-            " ORDER BY student_data.student_no", "student_data", {}};
+    return {{"student_data.*"}, {"student_data"}, {}, {"student_data", "student_no"}, "student_data"};
 }
 
 Query courses()
 {
-    return {"SELECT course.*", " FROM course", QString(), " ORDER BY course.sub_no", "course", {}};
+    return {{"course.*"}, {"course"}, {}, {"course", "sub_no"}, "course"};
 }
 
 Query registrationHeaders()
 {
-    return {"SELECT select_father.*,student_data.cname,student_data.class",
-            " FROM select_father INNER JOIN student_data ON select_father.student_no=student_data.student_no",
-            QString(), " ORDER BY select_father.register_no", "select_father", {}};
+    return {{"select_father.*,student_data.cname,student_data.class"},
+            {"select_father INNER JOIN student_data ON select_father.student_no=student_data.student_no"},
+            {},
+            {"select_father", "register_no"},
+            "select_father"};
 }
 
 Query allSelections()
 {
-    return {"SELECT select_son.*, course.sub_name, course.credit",
-            " FROM (select_son INNER JOIN select_father ON select_son.register_no = "
-            "select_father.register_no) INNER JOIN course ON course.sub_no = select_son.sub_no",
-            QString(), " ORDER BY select_son.sub_no", "select_son", {}};
+    return {{"select_son.*, course.sub_name, course.credit"},
+            {"(select_son INNER JOIN select_father ON select_son.register_no = select_father.register_no)"
+             " INNER JOIN course ON course.sub_no = select_son.sub_no"},
+            {},
+            {"select_son", "sub_no"},
+            "select_son"};
 }
 
 Query selectionsOf(const QString &registerNo)
 {
     Query q = allSelections();
-    q.where = " WHERE select_son.register_no = ?";
-    q.values = {registerNo};
+    q.where = {"select_son.register_no = ?", {registerNo}};
     return q;
 }
 
 Query coursesNumbered(const QStringList &subNos)
 {
     Query q = courses();
-    q.where = subNos.isEmpty()
-        ? QStringLiteral(" WHERE 0 = 1")
-        : QStringLiteral(" WHERE course.sub_no IN (%1)").arg(QStringList(subNos.size(), QStringLiteral("?")).join(u','));
+    q.where.condition = subNos.isEmpty()
+        ? QStringLiteral("0 = 1")
+        : QStringLiteral("course.sub_no IN (%1)").arg(QStringList(subNos.size(), QStringLiteral("?")).join(u','));
     for (const QString &subNo : subNos)
-        q.values << subNo;
+        q.where.values << subNo;
     return q;
 }
 
@@ -80,13 +103,15 @@ QString likeIgnoringCase(const QString &column, const Dialect &dialect)
 Query studentsMatching(const QString &text, const Dialect &dialect)
 {
     const QString pattern = containing(text);
-    return {"SELECT student_data.student_no, student_data.cname, student_data.class",
-            " FROM student_data",
-            " WHERE (" + likeIgnoringCase("student_data.student_no", dialect) + " OR "
-                + likeIgnoringCase("student_data.cname", dialect) + ")",
-            " ORDER BY student_data.student_no",
-            "student_data",
-            {pattern, pattern}};
+    return {{"student_data.student_no, student_data.cname, student_data.class"},
+            {"student_data"},
+            {"(" + likeIgnoringCase("student_data.student_no", dialect) + " OR "
+                 + likeIgnoringCase("student_data.cname", dialect) + ")",
+             {pattern, pattern}},
+            {"student_data", "student_no"},
+            "student_data"};
 }
 
-} // namespace store::statements
+} // namespace statements
+
+} // namespace store

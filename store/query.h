@@ -8,18 +8,47 @@ namespace store {
 
 struct Dialect;
 
-// A record-set statement given in parts, so the store can build its keyset and
-// row statements without parsing SQL. text() joins the parts back into the full
+// A record-set statement given in typed parts, so the store builds its keyset and
+// row statements from the parts themselves. text() joins the parts into the full
 // statement exactly as the application issues it.
 struct Query {
-    QString select;     // e.g. "SELECT student_data.*"
-    QString from;       // e.g. " FROM student_data"
-    QString where;      // e.g. " WHERE select_son.register_no = ?" or empty
-    QString orderBy;    // e.g. " ORDER BY student_data.student_no"
-    QString baseTable;  // the statement's first table: writes act on its row
-    QVariantList values; // bound values of `where`, in order
+    // The select list as written, e.g. "student_data.*".
+    struct Select {
+        QString columns;
+        QString toSql() const { return QLatin1String("SELECT ") + columns; }
+    };
+    // The tables and their joins as written, e.g. "student_data".
+    struct From {
+        QString tables;
+        QString toSql() const { return QLatin1String("FROM ") + tables; }
+    };
+    // The statement's own condition with its bound values in order; none when empty.
+    struct Where {
+        QString condition;
+        QVariantList values;
+        bool isEmpty() const { return condition.isEmpty(); }
+        // This condition and `extra` both, the values still this one's: `extra`'s own
+        // values are bound after them.
+        Where andAlso(const QString &extra) const;
+        QString toSql() const { return isEmpty() ? QString() : QLatin1String("WHERE ") + condition; }
+    };
+    // The one column the set is ordered by, ascending: the set's reads seek on it in
+    // either direction. No column: the rows' identity orders the set.
+    struct OrderBy {
+        QString table;   // empty for an unqualified column
+        QString column;
+        bool isEmpty() const { return column.isEmpty(); }
+        QString expression() const { return table.isEmpty() ? column : table + u'.' + column; }
+        QString toSql() const { return isEmpty() ? QString() : QLatin1String("ORDER BY ") + expression(); }
+    };
 
-    QString text() const { return select + from + where + orderBy; }
+    Select select;
+    From from;
+    Where where;
+    OrderBy orderBy;
+    QString baseTable;  // the statement's first table: writes act on its row
+
+    QString text() const;
 };
 
 // The statements the editors open record sets on.

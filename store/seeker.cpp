@@ -5,69 +5,18 @@
 #include "engine.h"
 #include "schema.h"
 
-#include <QRegularExpression>
-
 namespace store {
-
-namespace {
-
-// The column of " ORDER BY table.column", or empty when there is no ORDER BY.
-QString orderColumn(const QString &orderBy)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^ORDER\s+BY\s+([\w."]+)(\s+ASC)?$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QString text = orderBy.trimmed();
-    if (text.isEmpty())
-        return QString();
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        throw StoreError(QStringLiteral("A record set is ordered by one column, ascending, not by '%1'.").arg(text));
-    return match.captured(1);
-}
-
-// The condition of " WHERE ...", without the word.
-QString whereBody(const QString &where)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^WHERE\s+(.+)$)"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
-    const QString text = where.trimmed();
-    if (text.isEmpty())
-        return QString();
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        throw StoreError(QStringLiteral("A record set's condition starts with WHERE, not '%1'.").arg(text));
-    return match.captured(1);
-}
-
-// The column's name when `qualified` (column, or table.column) is a column of `table`;
-// empty when it is another table's.
-QString columnOf(const QString &qualified, const QString &table)
-{
-    const auto unquoted = [](QString name) {
-        if (name.size() > 1 && name.startsWith(u'"') && name.endsWith(u'"'))
-            name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-        return name;
-    };
-    const qsizetype dot = qualified.lastIndexOf(u'.');
-    if (dot >= 0 && unquoted(qualified.left(dot)) != table)
-        return QString();
-    return unquoted(qualified.mid(dot + 1));
-}
-
-} // namespace
 
 Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
 {
     const Dialect &dialect = db.dialect();
     m_id = dialect.quote(query.baseTable) + QLatin1String(".id");
-    const QString column = orderColumn(query.orderBy);
-    m_keyIsId = column.isEmpty();
-    m_key = dialect.orderKey(m_keyIsId ? m_id : column);
-    m_whereBody = whereBody(query.where);
-    m_tail = QLatin1String(", ") + m_id + QLatin1String(", ") + m_key;
+    m_from = u' ' + query.from.toSql();
+    m_keyIsId = query.orderBy.isEmpty();
+    m_key = dialect.orderKey(m_keyIsId ? m_id : query.orderBy.expression());
+    m_select = query.select.toSql() + QLatin1String(", ") + m_id + QLatin1String(", ") + m_key;
     if (db.hasRowVersions())
-        m_tail += QLatin1String(", ") + dialect.quote(query.baseTable) + QLatin1Char('.') + rowVersionColumn();
+        m_select += QLatin1String(", ") + dialect.quote(query.baseTable) + QLatin1Char('.') + rowVersionColumn();
 
     // The row statement names the set's columns; the identity, the key and the version follow them.
     Statement &byId = statement(ById);
@@ -80,22 +29,21 @@ Seeker::Seeker(Database &db, const Query &query) : m_db(db), m_query(query)
     m_columns.load(names, db.connection().tableColumns(query.baseTable));
     // A required unique key orders the rows by itself: the identity added to the ORDER BY
     // would make an engine that keeps the key's index apart from the identity sort every window.
-    m_keyAlone = !m_keyIsId && db.connection().uniqueAndRequired(query.baseTable, columnOf(column, query.baseTable));
+    const QString &orderTable = query.orderBy.table;
+    m_keyAlone = !m_keyIsId && (orderTable.isEmpty() || orderTable == query.baseTable)
+        && db.connection().uniqueAndRequired(query.baseTable, query.orderBy.column);
 }
 
 QString Seeker::condition(const QString &extra) const
 {
-    if (m_whereBody.isEmpty())
-        return extra.isEmpty() ? QString() : QLatin1String(" WHERE ") + extra;
-    if (extra.isEmpty())
-        return QLatin1String(" WHERE ") + m_whereBody;
-    return QStringLiteral(" WHERE (%1) AND %2").arg(m_whereBody, extra);
+    const QString where = m_query.where.andAlso(extra).toSql();
+    return where.isEmpty() ? where : u' ' + where;
 }
 
 QString Seeker::rows(const QString &extra, bool descending, bool limited) const
 {
     const Dialect &dialect = m_db.dialect();
-    QString text = m_query.select + m_tail + m_query.from + condition(extra);
+    QString text = m_select + m_from + condition(extra);
     text += QLatin1String(" ORDER BY ") + dialect.orderTerm(m_key, descending);
     if (!m_keyAlone)
         text += QLatin1String(", ") + dialect.orderTerm(m_id, descending);
@@ -128,14 +76,14 @@ QString Seeker::text(Kind kind) const
     case LastNulls:
         return rows(k + QLatin1String(" IS NULL"), true, true);
     case ById:
-        return m_query.select + m_tail + m_query.from + condition(id + QLatin1String(" = ?"));
+        return m_select + m_from + condition(id + QLatin1String(" = ?"));
     case Count:
-        return QLatin1String("SELECT count(*)") + m_query.from + condition(QString());
+        return QLatin1String("SELECT count(*)") + m_from + condition(QString());
     case CountBefore:
-        return QLatin1String("SELECT count(*)") + m_query.from
+        return QLatin1String("SELECT count(*)") + m_from
             + condition(QStringLiteral("(%1 IS NULL OR %1 < ? OR (%1 = ? AND %2 < ?))").arg(k, id));
     case CountBeforeNull:
-        return QLatin1String("SELECT count(*)") + m_query.from
+        return QLatin1String("SELECT count(*)") + m_from
             + condition(QStringLiteral("%1 IS NULL AND %2 < ?").arg(k, id));
     case KindCount:
         break;
@@ -169,7 +117,7 @@ engine::Statement &Seeker::bound(Statement &statement, const std::optional<Ancho
 {
     engine::Statement &prepared = statement.prepared();
     int index = 0;
-    for (const QVariant &value : m_query.values)
+    for (const QVariant &value : m_query.where.values)
         bindValue(prepared, index++, value);
     if (anchor) {
         if (withKey) {
@@ -284,8 +232,8 @@ Window Seeker::findFirst(int position, const QVariant &value)
         found = m_finds.emplace(position, m_db.Prepare(rows(qualified + QLatin1String(" = ?"), false, true))).first;
     }
     engine::Statement &prepared = bound(found->second, std::nullopt, false);
-    bindValue(prepared, int(m_query.values.size()), value);
-    prepared.bindInteger(int(m_query.values.size()) + 1, 1);
+    bindValue(prepared, int(m_query.where.values.size()), value);
+    prepared.bindInteger(int(m_query.where.values.size()) + 1, 1);
     prepared.expectAtMost(1);
     Window window = newWindow(1);
     if (prepared.next())

@@ -29,7 +29,7 @@ struct Anchor {
 // joins reach unique keys. Internal to the store.
 class Seeker {
 public:
-    // Throws StoreError, also for an ORDER BY other than one plain column.
+    // Throws StoreError.
     Seeker(Database &db, const Query &query);
 
     const Columns &columns() const { return m_columns; }
@@ -79,8 +79,8 @@ private:
     QString m_key;       // the order key as compared
     bool m_keyIsId = false;
     bool m_keyAlone = false;   // the key is a required unique one: the identity breaks no ties
-    QString m_whereBody; // the statement's own condition, without WHERE
-    QString m_tail;      // what the row statements read after the select list
+    QString m_select;    // the row statements' select list: the statement's, then identity, key, version
+    QString m_from;      // " FROM " and the statement's tables
     Columns m_columns;
     Window::Tail m_rowTail;
     qsizetype m_bytesPerRow = 256;

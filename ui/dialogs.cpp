@@ -11,12 +11,6 @@
 namespace ui {
 
 namespace {
-std::unique_ptr<Dialogs> &installed()
-{
-    static std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
-    return dialogs;
-}
-
 QMessageBox::Icon messageBoxIcon(Dialogs::Icon icon)
 {
     switch (icon) {
@@ -46,18 +40,6 @@ int execOver(QDialog &dialog, QWidget *owner)
     return result;
 }
 } // namespace
-
-Dialogs &Dialogs::instance()
-{
-    return *installed();
-}
-
-std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
-{
-    std::unique_ptr<Dialogs> previous = std::move(installed());
-    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
-    return previous;
-}
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replaceable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,8 @@
 class QWidget;
 
 namespace ui {
+
+class QtDialogs;
 
 // A list to choose one row from: the window's title, a line above the list (what was
 // sought, how many rows there are), the list's name for screen readers, its column
@@ -24,7 +28,8 @@ struct Choice {
 // Every message box, yes/no question, input prompt and beep of the application
 // goes through this service, so tests can script the answers and read back what
 // the user was shown. No window calls QMessageBox or QApplication::beep directly.
-class Dialogs {
+// The service in use is the Qt one unless a test installed another.
+class Dialogs : public store::Replaceable<Dialogs, QtDialogs> {
 public:
     enum class Icon { None, Information, Exclamation, Critical, Question };
 
@@ -59,11 +64,6 @@ public:
         return std::nullopt;
     }
     virtual void beep() = 0;
-
-    // The service in use (the Qt one unless a test installed another).
-    static Dialogs &instance();
-    // Installs a service; returns the one it replaces. nullptr restores the Qt one.
-    static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
 };
 
 // The real service: QMessageBox, QInputDialog, ChoiceDialog and QApplication::beep,

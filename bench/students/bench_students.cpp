@@ -227,8 +227,8 @@ void BM_SqliteShellStudentsMatching(benchmark::State &state)
 {
     const store::Query query = store::statements::studentsMatching(QString::fromUtf8(searchOf(state).text), store::sqliteDialect());
     QString script;
-    for (int i = 0; i < query.values.size(); ++i)
-        script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.values[i].toString().replace(u'\'', QStringLiteral("''")));
+    for (int i = 0; i < query.where.values.size(); ++i)
+        script += QStringLiteral(".parameter set ?%1 '%2'\n").arg(i + 1).arg(query.where.values[i].toString().replace(u'\'', QStringLiteral("''")));
     script += QStringLiteral(".timer on\n.output /dev/null\n") + query.text() + QStringLiteral(";\n");
     static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
     if (bench::onServer()) {

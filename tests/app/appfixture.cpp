@@ -63,18 +63,6 @@ QString ScriptedShellDialogs::serverLocation()
     return serverAnswers.isEmpty() ? QString() : serverAnswers.dequeue();
 }
 
-ScopedShellDialogs::ScopedShellDialogs()
-{
-    auto dialogs = std::make_unique<ScriptedShellDialogs>();
-    m_dialogs = dialogs.get();
-    m_previous = app::ShellDialogs::install(std::move(dialogs));
-}
-
-ScopedShellDialogs::~ScopedShellDialogs()
-{
-    app::ShellDialogs::install(std::move(m_previous));
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

@@ -49,16 +49,7 @@ public:
 };
 
 // Installs a ScriptedShellDialogs for the lifetime of the object.
-class ScopedShellDialogs {
-public:
-    ScopedShellDialogs();
-    ~ScopedShellDialogs();
-    ScriptedShellDialogs *operator->() { return m_dialogs; }
-
-private:
-    ScriptedShellDialogs *m_dialogs;
-    std::unique_ptr<app::ShellDialogs> m_previous;
-};
+using ScopedShellDialogs = app::ShellDialogs::Override<ScriptedShellDialogs>;
 
 // The file's bytes, empty when it cannot be read.
 QByteArray fileBytes(const QString &path);

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "badfile.h"
 #include "databaselocation.h"
 #include "demodata.h"
 #include "firststart.h"
@@ -102,26 +103,6 @@ QList<QAction *> recentItems(Form2 &form)
     return menu->actions();
 }
 
-// What a bad-input case of the tests needs at `path`.
-void makeBadFile(const QString &kind, const QString &path)
-{
-    if (kind == "folder") {
-        QDir().mkpath(path);
-    } else if (kind == "text") {
-        writeFile(path, "These are not the records you are looking for.\n");
-    } else if (kind == "no tables") {
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "bad");
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec("CREATE TABLE something_else (x TEXT)"));
-        }
-        QSqlDatabase::removeDatabase("bad");
-    } else if (kind == "unreadable") {
-        writeFile(path, "SQLite format 3");
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-    }
-}
 
 } // namespace
 
@@ -402,7 +383,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
     QFETCH(int, students);
     QTemporaryDir dir;
     const QString damaged = dir.filePath("School.MDB");
-    makeBadFile(damage, damaged);
+    QVERIFY(makeBadFile(damage, damaged));
     const QByteArray before = fileBytes(damaged);
     const QString fresh = dir.filePath("Fresh.MDB");
     TestDb good;
@@ -640,7 +621,7 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
         QVERIFY(QFile::remove(chosen));
         recentItems(form).at(1)->trigger();
     } else {
-        makeBadFile(bad, chosen);
+        QVERIFY(makeBadFile(bad, chosen));
         shell->openAnswers << chosen;
         action(form, "openDatabase")->trigger();
     }

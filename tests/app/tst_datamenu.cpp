@@ -47,19 +47,7 @@ public:
     int ended = 0;
 };
 
-class ScopedDataDialogs {
-public:
-    ScopedDataDialogs()
-        : m_dialogs(new ScriptedDataDialogs), m_previous(app::DataDialogs::install(std::unique_ptr<app::DataDialogs>(m_dialogs)))
-    {
-    }
-    ~ScopedDataDialogs() { app::DataDialogs::install(std::move(m_previous)); }
-    ScriptedDataDialogs *operator->() { return m_dialogs; }
-
-private:
-    ScriptedDataDialogs *m_dialogs;
-    std::unique_ptr<app::DataDialogs> m_previous;
-};
+using ScopedDataDialogs = app::DataDialogs::Override<ScriptedDataDialogs>;
 
 QAction *item(Form2 &form, const char *name)
 {

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "badfile.h"
 #include "editorfixture.h"
 #include "editorwindow.h"
 #include "form2.h"
@@ -7,7 +8,6 @@
 #include "units.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -15,8 +15,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -148,7 +146,7 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable_data()
     QTest::addColumn<QString>("description");
     QTest::newRow("missing file") << "missing" << "";
     QTest::newRow("not a database") << "text" << "file is not a database";
-    QTest::newRow("without the tables") << "empty" << "no such table";
+    QTest::newRow("without the tables") << "no tables" << "no such table";
     QTest::newRow("locked by another connection") << "locked" << "database is locked";
 }
 
@@ -159,17 +157,8 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
     QTemporaryDir dir;
     QString path = dir.filePath("School.MDB");
     std::unique_ptr<TestDb> locked;
-    const QString lockName = "form2-lock";
-    if (kind == "text") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("These are not the records you are looking for.\n");
-    } else if (kind == "empty") {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", lockName);
-        other.setDatabaseName(path);
-        QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec("CREATE TABLE something_else (x TEXT)"));
-        other.close();
+    if (kind == "text" || kind == "no tables") {
+        QVERIFY(makeBadFile(kind, path));
     } else if (kind == "locked") {
         locked = std::make_unique<TestDb>();
         path = locked->path();
@@ -191,7 +180,6 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
 
     if (locked)
         locked->exec("ROLLBACK");
-    QSqlDatabase::removeDatabase(lockName);
 }
 
 void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()

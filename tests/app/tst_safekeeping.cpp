@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "badfile.h"
 #include "autobackup.h"
 #include "form2.h"
 #include "firststart.h"
@@ -260,7 +261,7 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
 
     // A file that is no backup is refused before the open database is closed.
     const QString garbage = dir.filePath("garbage.MDB");
-    writeFile(garbage, "no records here");
+    QVERIFY(makeBadFile("text", garbage));
     shell->openAnswers << garbage;
     action(form, "restoreDatabase")->trigger();
     QVERIFY2(dialogs->messages().last().contains("is not a usable backup"), qPrintable(dialogs->messages().last()));

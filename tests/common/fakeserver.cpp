@@ -114,34 +114,34 @@ private:
     bool m_writing = false;
 };
 
-} // namespace
-
-FakeServer::FakeServer(const QString &file) : m_state(std::make_shared<State>())
+// Every server URI to the fake server's file, through a connection that fails as it is told.
+store::engine::Connector serverOn(const std::shared_ptr<FakeServer::State> &server)
 {
-    m_state->file = file;
-    m_previous = store::engine::installConnector(
-        [state = m_state](const QString &location, const store::ConnectionSettings &settings, const QString &name)
-            -> std::unique_ptr<store::engine::Connection> {
-            if (!store::Location::of(location).isServer())
-                return store::engine::openSqlite(location, settings, name);
-            if (state->down)
-                throw StoreError(QStringLiteral("connection to server failed: Connection refused"),
-                                 QStringLiteral("08001"), StoreError::Kind::ConnectionLost);
-            if (!state->password.isEmpty() && settings.password != state->password)
-                throw StoreError(settings.password.isEmpty()
-                                     ? QStringLiteral("fe_sendauth: no password supplied")
-                                     : QStringLiteral("FATAL:  password authentication failed for user \"office\""),
-                                 QStringLiteral("28P01"), StoreError::Kind::PasswordNeeded);
-            ++state->connections;
-            store::ConnectionSettings onFile = settings;
-            onFile.create = false;
-            return std::make_unique<Connection>(store::engine::openSqlite(state->file, onFile, name), state);
-        });
+    return [state = server](const QString &location, const store::ConnectionSettings &settings, const QString &name)
+        -> std::unique_ptr<store::engine::Connection> {
+        if (!store::Location::of(location).isServer())
+            return store::engine::openSqlite(location, settings, name);
+        if (state->down)
+            throw StoreError(QStringLiteral("connection to server failed: Connection refused"),
+                             QStringLiteral("08001"), StoreError::Kind::ConnectionLost);
+        if (!state->password.isEmpty() && settings.password != state->password)
+            throw StoreError(settings.password.isEmpty()
+                                 ? QStringLiteral("fe_sendauth: no password supplied")
+                                 : QStringLiteral("FATAL:  password authentication failed for user \"office\""),
+                             QStringLiteral("28P01"), StoreError::Kind::PasswordNeeded);
+        ++state->connections;
+        store::ConnectionSettings onFile = settings;
+        onFile.create = false;
+        return std::make_unique<Connection>(store::engine::openSqlite(state->file, onFile, name), state);
+    };
 }
 
-FakeServer::~FakeServer()
+} // namespace
+
+FakeServer::FakeServer(const QString &file)
+    : m_state(std::make_shared<State>()), m_connector(std::make_unique<store::engine::Connector>(serverOn(m_state)))
 {
-    store::engine::installConnector(std::move(m_previous));
+    m_state->file = file;
 }
 
 void FakeServer::goAway(int steps)

@@ -20,7 +20,6 @@ public:
     };
 
     explicit FakeServer(const QString &file);
-    ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;
 
@@ -34,5 +33,5 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    store::engine::Connector m_previous;
+    store::engine::Connectors::Override<> m_connector;
 };

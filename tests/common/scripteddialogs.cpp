@@ -70,15 +70,3 @@ void ScriptedDialogs::clear()
     chooseAnswers.clear();
     passwordAnswers.clear();
 }
-
-ScopedScriptedDialogs::ScopedScriptedDialogs()
-{
-    auto dialogs = std::make_unique<ScriptedDialogs>();
-    m_dialogs = dialogs.get();
-    m_previous = ui::Dialogs::install(std::move(dialogs));
-}
-
-ScopedScriptedDialogs::~ScopedScriptedDialogs()
-{
-    ui::Dialogs::install(std::move(m_previous));
-}

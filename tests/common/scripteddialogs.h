@@ -51,14 +51,4 @@ public:
 
 // Installs a ScriptedDialogs for the lifetime of the object and restores the
 // previous service afterwards.
-class ScopedScriptedDialogs {
-public:
-    ScopedScriptedDialogs();
-    ~ScopedScriptedDialogs();
-    ScriptedDialogs *operator->() { return m_dialogs; }
-    ScriptedDialogs &operator*() { return *m_dialogs; }
-
-private:
-    ScriptedDialogs *m_dialogs;
-    std::unique_ptr<ui::Dialogs> m_previous;
-};
+using ScopedScriptedDialogs = ui::Dialogs::Override<ScriptedDialogs>;

@@ -1,3 +1,4 @@
+#include "badfile.h"
 #include "dataenvironment1.h"
 #include "reportfixture.h"
 #include "storeerror.h"
@@ -206,9 +207,7 @@ void TestDataEnvironment1::unusableFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("School.MDB");
     if (kind == "text") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'x'));
+        QVERIFY(makeBadFile(kind, path));
     } else if (kind == "partial") {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "partial");
         db.setDatabaseName(path);

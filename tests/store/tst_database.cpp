@@ -1,3 +1,4 @@
+#include "badfile.h"
 #include "database.h"
 #include "dialect.h"
 #include "engine.h"
@@ -8,7 +9,6 @@
 #include "statement.h"
 #include "testdb.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -113,9 +113,7 @@ void TestDatabase::openRefusesBadFiles()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("School.MDB"));
     if (kind == QLatin1String("text")) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(2048, 'x'));
+        QVERIFY(makeBadFile(kind, path));
     } else if (kind == QLatin1String("partial")) {
         OtherConnection other(path);
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE student_data (student_no TEXT, id INTEGER PRIMARY KEY)")));
@@ -499,15 +497,8 @@ void TestDatabase::startupCheckSaysWhatIsWrong()
     QFETCH(int, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath("School.MDB");
-    if (file == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("School.MDB"));
-    } else if (file == "text") {
-        QFile text(path);
-        QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write(QByteArray(4096, 'x'));
-    } else if (file == "empty") {
-        QFile empty(path);
-        QVERIFY(empty.open(QIODevice::WriteOnly));
+    if (file == "folder" || file == "text" || file == "empty") {
+        QVERIFY(makeBadFile(file, path));
     } else if (file != "missing") {
         // "table": the table left out; "table without column": the column left out;
         // beside a change history, whose triggers must not hide what is missing.

@@ -94,7 +94,7 @@ SetCase makeSet(TestDb &fixture, const QString &name)
         QString order = "student_no";
         if (name == QLatin1String("by class")) {
             // Not unique and partly null: ties go by identity, nulls first.
-            set.query.orderBy = " ORDER BY student_data.class";
+            set.query.orderBy = {"student_data", "class"};
             set.findColumn = "class";
             order = "class";
         }
@@ -973,7 +973,7 @@ void TestRecordset::readsGoThroughIndexes()
     auto db = Database::OpenDatabase(fixture.path());
     const store::Seeker seeker(*db, query);
     for (const QString &text : seeker.readingStatements()) {
-        QVariantList values = query.values;
+        QVariantList values = query.where.values;
         while (values.size() < text.count('?'))
             values << QVariant(1);
         if (TestDb::onServer()) {

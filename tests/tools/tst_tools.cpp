@@ -1,3 +1,4 @@
+#include "badfile.h"
 #include "database.h"
 #include "databasefile.h"
 #include "demodata.h"
@@ -592,11 +593,13 @@ void ToolsTest::wrongUseFails()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeText(dir.filePath("text.db"), "just some words, no database here");
+    const QString text = dir.filePath("text.db");
+    QVERIFY(makeBadFile("text", text));
+    const QByteArray before = readAll(text);
     const QString folder = dir.filePath("folder");
     QVERIFY(QDir().mkpath(folder));
     for (QString &argument : arguments)
-        argument.replace("@dir", folder).replace("@text", dir.filePath("text.db")).replace("@new", dir.filePath("new.db"));
+        argument.replace("@dir", folder).replace("@text", text).replace("@new", dir.filePath("new.db"));
 
     const Run run = schoolDb(arguments);
     QCOMPARE(run.exitCode, exitCode);
@@ -606,7 +609,7 @@ void ToolsTest::wrongUseFails()
     // A refused or failed run leaves nothing behind.
     QVERIFY(!QFile::exists(dir.filePath("new.db")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"text.db"});
-    QCOMPARE(readAll(dir.filePath("text.db")), QByteArray("just some words, no database here"));
+    QCOMPARE(readAll(text), before);
 }
 
 namespace {
