@@ -46,7 +46,7 @@ void Form4::saveClick()
         const QString shown = shownRegisterNo(*rs1);
         try {
             if (!AddRecord())
-                registration.modifies((*rs1).Stamp(),
+                registration.modifies(rs1->Stamp(),
                                       {ui::changedSinceShown(Text1[0]), ui::changedSinceShown(Text1[1]),
                                        ui::changedSinceShown(Text1[4])});
             saveRegistration(registration);
@@ -107,7 +107,7 @@ QList<int> Form4::courseRows() const
 // rewrites only the rows marked changed, and adds the rows below the stored ones.
 QList<selection::SelectedCourse> Form4::selectedCourses() const
 {
-    const int storedRows = AddRecord() ? 0 : (*rs2).RecordCount();
+    const int storedRows = AddRecord() ? 0 : rs2->RecordCount();
     QList<selection::SelectedCourse> courses;
     for (const int row : courseRows()) {
         selection::SelectedCourse course(MSFlexGrid1->TextMatrix(row, 0));
@@ -204,7 +204,7 @@ void Form4::deleteWhole()
 // The set still holds the deleted one, so it is read again.
 void Form4::showFollowing()
 {
-    store::Recordset &rs1 = (*rs1);
+    store::Recordset &rs1 = *this->rs1;
     rs1.MoveNext();
     const QString following = rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
     rs1.Requery();
