@@ -204,7 +204,7 @@ void Form4::deleteWhole()
 // The set still holds the deleted one, so it is read again.
 void Form4::showFollowing()
 {
-    store::Recordset &rs1 = (*rs1);
+    store::Recordset &rs1 = *this->rs1;
     rs1.MoveNext();
     const QString following = rs1.EOF_() ? QString() : rs1.Fields(QStringLiteral("register_no")).toString();
     rs1.Requery();
