@@ -245,7 +245,7 @@ void TestDatabases::firstStartWithoutAFile_data()
     QTest::addColumn<int>("students");
     QTest::newRow("new empty database") << QStringList{"createEmpty"} << false << "data folder" << 0;
     QTest::newRow("new demo database") << QStringList{"createDemo"} << false << "data folder"
-                                       << tools::DemoOptions().students;
+                                       << demo::DemoOptions().students;
     QTest::newRow("another file") << QStringList{"openOther"} << true << "good file" << 1;
     QTest::newRow("another file cancelled, then quit") << QStringList{"openOther", "quit"} << false << "" << -1;
     QTest::newRow("quit") << QStringList{"quit"} << false << "" << -1;
@@ -365,7 +365,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow_data()
     QTest::newRow("new empty database elsewhere") << "text" << notADatabase << QStringList{"createEmpty"}
                                                   << "fresh" << "fresh" << 0;
     QTest::newRow("new demo database elsewhere") << "text" << notADatabase << QStringList{"createDemo"}
-                                                 << "fresh" << "fresh" << tools::DemoOptions().students;
+                                                 << "fresh" << "fresh" << demo::DemoOptions().students;
     QTest::newRow("new database over the damaged one is refused")
         << "text" << notADatabase << QStringList{"createEmpty", "quit"} << "damaged" << "" << -1;
     QTest::newRow("new database cancelled, then quit") << "text" << notADatabase
