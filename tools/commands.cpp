@@ -139,7 +139,7 @@ int report(const Invocation &invocation)
     const bool pdf = invocation.values.contains("pdf");
     if (pdf == invocation.flags.contains("text"))
         throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
     // Opened once here so that a database that cannot be used (a server that asks
     // for a password) is refused as by every other command.
     store::Database::OpenDatabase(invocation.file, false, true)->Close();

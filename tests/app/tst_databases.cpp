@@ -140,7 +140,7 @@ private:
 void TestDatabases::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestDatabases::init()

@@ -87,7 +87,7 @@ private:
 void TestDataMenu::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestDataMenu::init()

@@ -67,7 +67,7 @@ class TestEditors : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase() { gui::installFontSubstitutes(); }
     void failedLoadLeavesAWayOut_data();
     void failedLoadLeavesAWayOut();
     void closedDatabaseLeavesNoRowsToActOn_data();

@@ -61,7 +61,7 @@ private:
 void TestForm2::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestForm2::menuHasTheCommandsInOrder()
@@ -123,7 +123,7 @@ void TestForm2::titlesShowWholeInTheirDesignedWidths()
     const QLabel *label = form.findChild<QLabel *>(name);
     QVERIFY(label->font().bold());
     QVERIFY(label->font().pointSizeF() <= designedPointSize);
-    QVERIFY(label->sizeHint().width() <= ui::px(designedWidthTwips));
+    QVERIFY(label->sizeHint().width() <= gui::px(designedWidthTwips));
     QVERIFY(label->width() >= label->sizeHint().width());
     QVERIFY(label->geometry().right() < label->parentWidget()->width());
 }

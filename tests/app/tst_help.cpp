@@ -67,7 +67,7 @@ private:
 void TestHelp::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestHelp::cleanup()

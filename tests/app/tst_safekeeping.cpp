@@ -120,7 +120,7 @@ private:
 void TestSafekeeping::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestSafekeeping::init()

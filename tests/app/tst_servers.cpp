@@ -73,7 +73,7 @@ private slots:
     void initTestCase()
     {
         m_user = std::make_unique<TemporaryUser>();
-        ui::installFontSubstitutes();
+        gui::installFontSubstitutes();
     }
     void init() { m_user->reset(); }
     void cleanup()

@@ -258,7 +258,7 @@ private:
 
 void Form4Test::initTestCase()
 {
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     QCoreApplication::setOrganizationName("school-office-tests");
 }

@@ -110,7 +110,7 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase() { gui::installFontSubstitutes(); }
     void modifySaveRecordsTheChangedColumnOnly();
     void window_data();
     void window();
@@ -172,13 +172,13 @@ void TestForm1::window()
     const students::FieldLayout &f = students::fieldLayouts()[index];
     QLineEdit *box = ed.box(index);
     QVERIFY(box);
-    QCOMPARE(box->geometry(), ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, 285));
+    QCOMPARE(box->geometry(), gui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, 285));
     QCOMPARE(box->maxLength(), f.maxChars);
     auto *label = ed.form->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(index));
     QVERIFY(label);
     QCOMPARE(label->text(), QString::fromLatin1(f.caption));
     QCOMPARE(label->buddy(), box);
-    QCOMPARE(label->x(), ui::px(f.captionLeft));
+    QCOMPARE(label->x(), gui::px(f.captionLeft));
     QCOMPARE(ed.form->windowTitle(), QStringLiteral("Student_data"));
 }
 
@@ -189,7 +189,7 @@ void TestForm1::fitsTheDesignArea()
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
-    const QRect design(0, 0, ui::px(9504), ui::px(6864));
+    const QRect design(0, 0, gui::px(9504), gui::px(6864));
     QVERIFY(design.width() <= 1024 && design.height() <= 768);
     for (QWidget *child : ed.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || !child->isVisible())
@@ -230,7 +230,7 @@ void TestForm1::buttonsAndFrames()
         auto *b = ed.child<QPushButton>(name);
         QCOMPARE(b->text(), caption);
         QCOMPARE(b->parentWidget()->objectName(), frame);
-        QCOMPARE(b->x(), ui::px(left));
+        QCOMPARE(b->x(), gui::px(left));
     }
     QCOMPARE(ed.form->findChild<QWidget *>("Frame1")->property("title").toString(), QStringLiteral("Move_key"));
     QCOMPARE(ed.form->findChild<QWidget *>("Frame2")->property("title").toString(),
