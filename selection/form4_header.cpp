@@ -87,7 +87,7 @@ bool Form4::lookupStudent()
     store::Recordset &students = *rsStudent;
     const QString typed = Text1[1]->text();
     const ui::FindOutcome outcome =
-        ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch(session()));
+        ui::findOrSearch(students, QStringLiteral("student_no"), typed, students::studentSearch(session()));
     if (outcome == ui::FindOutcome::Cancelled)
         return false;
     if (outcome == ui::FindOutcome::NotFound) {

@@ -251,7 +251,7 @@ void Form1::Command1_Click()
                        {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
                         QStringLiteral("A0800001"), QStringLiteral("student_no"),
                         QStringLiteral("Sorry,Cann't find data of the student")},
-                       ui::studentSearch(session())))
+                       students::studentSearch(session())))
         DisplayRecord();
 }
 

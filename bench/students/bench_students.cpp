@@ -218,7 +218,7 @@ void BM_SearchStudents(benchmark::State &state)
     const QString text = QString::fromUtf8(searchOf(state).text);
     bench::openInSession(bench::demoDatabase(kSearchStudents));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ui::searchStudents(bench::session().database(), text));
+        benchmark::DoNotOptimize(students::searchStudents(bench::session().database(), text));
 }
 
 // The sqlite3 shell running the search's statement with the same bound pattern, all
