@@ -23,6 +23,14 @@
 #include <QPixmap>
 #include <algorithm>
 
+// Q_INIT_RESOURCE declares the resource's initialiser where it is written, and it is
+// defined in the global namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+namespace app {
 
 namespace {
 
@@ -53,7 +61,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
                               Qt::WindowMinMaxButtonsHint),
       m_session(std::move(databasePath))
 {
-    Q_INIT_RESOURCE(app);
+    initResources();
     setObjectName("Form2");
     setWindowTitle(caption);
     buildWindow();
@@ -167,17 +175,17 @@ template <typename Editor> void Form2::showEditor()
 
 void Form2::Student_1_Click()
 {
-    showEditor<Form1>();
+    showEditor<students::Form1>();
 }
 
 void Form2::Subject_1_Click()
 {
-    showEditor<Form3>();
+    showEditor<courses::Form3>();
 }
 
 void Form2::Selection1_Click()
 {
-    showEditor<Form4>();
+    showEditor<selection::Form4>();
 }
 
 void Form2::report1_Click()
@@ -201,3 +209,5 @@ void Form2::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
+} // namespace app

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
+    app::Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
     form.showMaximized();
     if (!app::openAtStart(form)) {
         app::waitForAutomaticBackup();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace courses {
+
 namespace {
 
 constexpr int kColumns = 3;
@@ -316,3 +318,5 @@ void Form3::End()
 {
     endEditor();
 }
+
+} // namespace courses

@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace selection {
+
 namespace {
 
 constexpr int kDesignWidth = 9504;
@@ -316,3 +318,5 @@ void Form4::rereadRows()
     }
     Initial_Button();
 }
+
+} // namespace selection

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+namespace selection {
+
 namespace {
 
 QString withoutTrailingBlanks(QString text)
@@ -104,3 +106,5 @@ bool Form4::lookupStudent()
     ui::showStored(Text1[3], students.Fields(QStringLiteral("class")).toString());
     return true;
 }
+
+} // namespace selection

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace students {
+
 namespace {
 
 const QColor kFormColour{128, 255, 128};
@@ -372,3 +374,5 @@ void Form1::Command8_Click()
 {
     endEditor();
 }
+
+} // namespace students

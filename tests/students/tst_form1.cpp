@@ -30,10 +30,10 @@ public:
     explicit Editor(const TestDb &db)
     {
         useDatabase(db);
-        form = open<Form1>();
+        form = open<students::Form1>();
     }
     // An editor whose load runs without a database.
-    Editor() { form = open<Form1>(); }
+    Editor() { form = open<students::Form1>(); }
 
     QLineEdit *box(int i) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(i)); }
     void type(int i, const QString &text) { EditorFixture::type(box(i), text); }
@@ -45,7 +45,7 @@ public:
     QString shown(int i) const { return box(i)->text(); }
     QString currentStudent() const { return form->records()->Fields(0).toString(); }
 
-    QPointer<Form1> form;
+    QPointer<students::Form1> form;
 };
 
 // Another process holding the database's write lock for its lifetime.
