@@ -40,9 +40,9 @@ void createDatabase(const QString &path, NewContents contents)
     makeFolder(target.absolutePath());
     const auto fill = [contents](store::Database &db) {
         if (contents == NewContents::Demo)
-            tools::fillDemo(db, tools::DemoOptions());
+            demo::fillDemo(db, demo::DemoOptions());
     };
-    if (!tools::createDatabaseFile(target.absoluteFilePath(), false, fill))
+    if (!demo::createDatabaseFile(target.absoluteFilePath(), false, fill))
         throw alreadyThere(path);
 }
 

@@ -97,7 +97,7 @@ std::vector<std::unique_ptr<exchange::RowSource>> exportSources(exchange::Exchan
         for (const exchange::TableRules *table : exchange::allTables())
             sources.push_back(exchange::tableSource(store, *table));
     } else if (target == QLatin1String("classlist")) {
-        sources.push_back(exchange::classListSource(location));
+        sources.push_back(report::classListSource(location));
     } else if (target == QLatin1String("registrations")) {
         sources.push_back(exchange::registrationsSource(store));
     } else if (const exchange::TableRules *table = exchange::tableNamed(target)) {

@@ -1,8 +1,8 @@
 #pragma once
 
-class Form2;
-
 namespace app {
+
+class Form2;
 
 // Opens the database at start. A file at the session's location, or a server's URI,
 // goes through the main window's Load (its message when it cannot be opened); when

@@ -23,6 +23,14 @@
 #include <QPixmap>
 #include <algorithm>
 
+// Q_INIT_RESOURCE declares the resource's initialiser where it is written, and it is
+// defined in the global namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+namespace app {
 
 namespace {
 
@@ -43,7 +51,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
 // frame's edge: each is fitted to its designed width so that it shows whole.
 void fitToWidth(QLabel *label, int widthPx)
 {
-    label->setFont(ui::fittedFont(label->font(), label->text(), widthPx));
+    label->setFont(gui::fittedFont(label->font(), label->text(), widthPx));
 }
 
 } // namespace
@@ -53,7 +61,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
                               Qt::WindowMinMaxButtonsHint),
       m_session(std::move(databasePath))
 {
-    Q_INIT_RESOURCE(app);
+    initResources();
     setObjectName("Form2");
     setWindowTitle(caption);
     buildWindow();
@@ -74,44 +82,44 @@ void Form2::buildWindow()
     setCentralWidget(central);
     // The design height counts the caption and menu bars too, which would cut off
     // the frame's foot here: the client area holds the whole frame and its margin.
-    const QRect design = ui::twipsRect(0, 0, 9504, 6588);
-    const QRect frameArea = ui::twipsRect(0, 0, 360 + 7440 + 360, 600 + 5856 + 240);
+    const QRect design = gui::twipsRect(0, 0, 9504, 6588);
+    const QRect frameArea = gui::twipsRect(0, 0, 360 + 7440 + 360, 600 + 5856 + 240);
     central->setMinimumSize(frameArea.size());
     resize(design.width(), std::max(design.height(), frameArea.height()));
 
     auto *frame = new QFrame(central);
     frame->setObjectName("Frame1");
-    frame->setGeometry(ui::twipsRect(360, 600, 7440, 5856));
+    frame->setGeometry(gui::twipsRect(360, 600, 7440, 5856));
     frame->setFrameShape(QFrame::Box);
     ui::setBackground(frame, kFrameColour);
     ui::setForeground(frame, kFrameColour);
 
-    const QRect titlePlace = ui::twipsRect(540, 420, 6348, 528);
-    QLabel *title = makeLabel(frame, "Label1", "Student data and select course", ui::chineseFont(26.4, true));
+    const QRect titlePlace = gui::twipsRect(540, 420, 6348, 528);
+    QLabel *title = makeLabel(frame, "Label1", "Student data and select course", gui::chineseFont(26.4, true));
     fitToWidth(title, titlePlace.width());
     ui::setForeground(title, kTitleColour);
     title->move(titlePlace.topLeft());
     title->adjustSize();
 
-    QLabel *subtitle = makeLabel(frame, "Label2", "Management system", ui::chineseFont(27.6, true));
+    QLabel *subtitle = makeLabel(frame, "Label2", "Management system", gui::chineseFont(27.6, true));
     ui::setForeground(subtitle, kTitleColour);
-    subtitle->setGeometry(ui::twipsRect(2400, 1080, 4572, 732));
+    subtitle->setGeometry(gui::twipsRect(2400, 1080, 4572, 732));
     fitToWidth(subtitle, subtitle->width());
 
     auto *logo = new QLabel(frame);
     logo->setObjectName("imgLogo");
     logo->setPixmap(QPixmap(":/logo.png"));
     logo->setScaledContents(true);
-    logo->setGeometry(ui::twipsRect(960, 2640, 1992, 2028));
+    logo->setGeometry(gui::twipsRect(960, 2640, 1992, 2028));
     logo->setAccessibleName("School office logo");
 
-    QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", ui::chineseFont(12, true));
+    QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", gui::chineseFont(12, true));
     // The frame's text colour is its background colour; this label keeps the usual black.
     ui::setForeground(platform, Qt::black);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     platform->adjustSize();
     // Right-aligned and sized to its text: the right edge stays where it was designed.
-    const QRect designed = ui::twipsRect(3000, 4440, 1536, 240);
+    const QRect designed = gui::twipsRect(3000, 4440, 1536, 240);
     platform->move(designed.right() + 1 - platform->width(), designed.top());
 }
 
@@ -167,17 +175,17 @@ template <typename Editor> void Form2::showEditor()
 
 void Form2::Student_1_Click()
 {
-    showEditor<Form1>();
+    showEditor<students::Form1>();
 }
 
 void Form2::Subject_1_Click()
 {
-    showEditor<Form3>();
+    showEditor<courses::Form3>();
 }
 
 void Form2::Selection1_Click()
 {
-    showEditor<Form4>();
+    showEditor<selection::Form4>();
 }
 
 void Form2::report1_Click()
@@ -201,3 +209,5 @@ void Form2::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
+} // namespace app

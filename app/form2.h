@@ -8,6 +8,8 @@
 class QAction;
 class QMenu;
 
+namespace app {
+
 // The main window: opens the database at load, offers the editors and the report
 // from its menu, and ends the application through End (it has no close button).
 class Form2 : public QMainWindow {
@@ -49,3 +51,5 @@ private:
     store::Session m_session;
     bool m_ending = false;
 };
+
+} // namespace app

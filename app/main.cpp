@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
     QApplication::setDesktopFileName(QStringLiteral("school-office"));
     QApplication::setWindowIcon(QIcon(":/school-office.png"));
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 
     QCommandLineParser parser;
     const QCommandLineOption database("database", "The database file or server URI to open.", "FILE|URI");
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
+    app::Form2 form(app::startDatabasePath(parser.value(database), QApplication::applicationDirPath()));
     form.showMaximized();
     if (!app::openAtStart(form)) {
         app::waitForAutomaticBackup();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+namespace courses {
+
 namespace {
 
 constexpr int kColumns = 3;
@@ -36,7 +38,7 @@ Form3::Form3(store::Session &session, QWidget *mainWindow, QWidget *parent)
     : ui::EditorWindow(session, mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    setFont(ui::chineseFont(12));
+    setFont(gui::chineseFont(12));
     buildControls();
     connectHandlers();
 }
@@ -45,13 +47,13 @@ void Form3::buildControls()
 {
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setGeometry(ui::twipsRect(156, 120, 9192, 6072));
+    MSFlexGrid1->setGeometry(gui::twipsRect(156, 120, 9192, 6072));
     MSFlexGrid1->setAccessibleName(QStringLiteral("Courses"));
 
     // Made after the grid so that it lies above it.
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(ui::twipsRect(4140, 3150, 1245, 525));
+    Text1->setGeometry(gui::twipsRect(4140, 3150, 1245, 525));
     ui::setBackground(Text1, ui::colours::yellow);
     Text1->setAccessibleName(kGrid.headings[0].trimmed());
     Text1->hide();
@@ -73,8 +75,8 @@ void Form3::buildControls()
 
 QPushButton *Form3::addButton(const char *name, const QString &caption, int left)
 {
-    return ui::makeButton(this, QLatin1String(name), caption, ui::twipsRect(left, 6240, 1245, 525),
-                          ui::chineseFont(14.4));
+    return ui::makeButton(this, QLatin1String(name), caption, gui::twipsRect(left, 6240, 1245, 525),
+                          gui::chineseFont(14.4));
 }
 
 void Form3::connectHandlers()
@@ -316,3 +318,5 @@ void Form3::End()
 {
     endEditor();
 }
+
+} // namespace courses

@@ -13,6 +13,8 @@ class FlexGrid;
 class GridEditing;
 } // namespace ui
 
+namespace courses {
+
 // The course editor: every course as one grid row, edited in place through the
 // yellow box Text1 laid over the current cell. Add and Modify only open an edit;
 // Save writes all its rows in one transaction, Cancel drops them.
@@ -76,3 +78,5 @@ private:
 
     ui::LoadedSet rs1{QStringLiteral("The course records are not open")};
 };
+
+} // namespace courses

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace gui {
 
 namespace {
 const QString kChineseFace = QStringLiteral("新細明體");
@@ -48,4 +48,4 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(kRomanFace, {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
-} // namespace ui
+} // namespace gui

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The designed faces, for windows and printed pages alike (Qt Gui only).
-namespace ui {
+namespace gui {
 
 // The Traditional Chinese face "新細明體" at a point size (substitutes installed by
 // installFontSubstitutes when the face itself is missing).
@@ -20,4 +20,4 @@ QFont fittedFont(QFont font, const QString &text, int widthPx);
 // Times New Roman -> Liberation Serif, DejaVu Serif, ... Call once at start-up.
 void installFontSubstitutes();
 
-} // namespace ui
+} // namespace gui

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace ui {
+namespace gui {
 
 int px(int twips)
 {
@@ -19,4 +19,4 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-} // namespace ui
+} // namespace gui

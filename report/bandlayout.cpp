@@ -66,7 +66,7 @@ QFont controlFont(const Control &control)
     constexpr double kTwipsPerPoint = 20.0;
     const bool title = control.name == QLatin1String("Label7");
     const double points = title ? 19.8 : 9.0;
-    QFont font = title ? ui::romanFont(points, true) : ui::chineseFont(points);
+    QFont font = title ? gui::romanFont(points, true) : gui::chineseFont(points);
     font.setPixelSize(qRound(points * kTwipsPerPoint));
     font.setUnderline(control.field == Field::Aggregate1);
     return font;

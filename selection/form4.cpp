@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace selection {
+
 namespace {
 
 constexpr int kDesignWidth = 9504;
@@ -49,7 +51,7 @@ constexpr BoxDesign kBoxes[5] = {
 
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
 {
-    return ui::makeFrame(parent, name, caption, rect, ui::chineseFont(9), kFrameBackground);
+    return ui::makeFrame(parent, name, caption, rect, gui::chineseFont(9), kFrameBackground);
 }
 
 const ui::GridDesign kGrid{{1300, 3800, 2100},
@@ -70,7 +72,7 @@ Form4::Form4(store::Session &session, QWidget *mainWindow, QWidget *parent)
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form4"));
-    setFont(ui::chineseFont(12));
+    setFont(gui::chineseFont(12));
     buildHeader();
     buildGrid();
     buildButtons();
@@ -95,13 +97,13 @@ void Form4::buildHeader()
         // Sized to its text, which must end before the next caption (the last one
         // before the frames): with a substitute face it is shrunk to fit there.
         const int roomTwips = (i + 1 < 5 ? kBoxes[i + 1].labelLeft : kFramesLeft) - design.labelLeft - kCaptionGap;
-        Label1[i]->setFont(ui::fittedFont(font(), Label1[i]->text(), ui::px(roomTwips)));
-        Label1[i]->move(ui::px(design.labelLeft), ui::px(216));
+        Label1[i]->setFont(gui::fittedFont(font(), Label1[i]->text(), gui::px(roomTwips)));
+        Label1[i]->move(gui::px(design.labelLeft), gui::px(216));
         Label1[i]->adjustSize();
 
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[i]->setGeometry(ui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
+        Text1[i]->setGeometry(gui::twipsRect(design.boxLeft, 480, design.boxWidth, 375));
         ui::setTypingLimit(Text1[i], design.maxLength);
         if (i == 4)   // today's date, in whatever form the system gives it
             ui::keepTextWhole(Text1[i]);
@@ -116,12 +118,12 @@ void Form4::buildGrid()
 {
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setGeometry(ui::twipsRect(276, 1236, 7536, 4788));
+    MSFlexGrid1->setGeometry(gui::twipsRect(276, 1236, 7536, 4788));
     MSFlexGrid1->setAccessibleName(QStringLiteral("Selected courses"));
 
     Text2 = new QLineEdit(QStringLiteral("Text2"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(ui::twipsRect(5430, 6150, 1245, 525));
+    Text2->setGeometry(gui::twipsRect(5430, 6150, 1245, 525));
     Text2->setAutoFillBackground(true);
     ui::setBackground(Text2, ui::colours::yellow);
     Text2->setAccessibleName(QStringLiteral("Subject_no"));
@@ -138,7 +140,7 @@ void Form4::buildGrid()
     m_creditTotal->setFont(font());
     m_creditTotal->setAutoFillBackground(true);
     ui::setBackground(m_creditTotal, kLabelBackground);
-    const QRect room = ui::twipsRect(276, 6090, 5040, 330);
+    const QRect room = gui::twipsRect(276, 6090, 5040, 330);
     m_creditTotal->move(room.topLeft());
     m_creditTotal->setMaximumSize(room.size());
     m_creditTotal->refresh();
@@ -147,21 +149,21 @@ void Form4::buildGrid()
 void Form4::buildButtons()
 {
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"),
-                       ui::twipsRect(7920, 240, 1428, 2745));
+                       gui::twipsRect(7920, 240, 1428, 2745));
     Command1 = ui::makeButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"),
-                              ui::twipsRect(120, 270, 1212, 375), font());
+                              gui::twipsRect(120, 270, 1212, 375), font());
     const char *moves[4] = {"First &B", "Previous &P", "Next &N", "Last &L"};
     for (int i = 0; i < 4; ++i)
         Command2[i] = ui::makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QString::fromLatin1(moves[i]),
-                                     ui::twipsRect(120, 810 + 420 * i, 1212, 375), font());
+                                     gui::twipsRect(120, 810 + 420 * i, 1212, 375), font());
 
     Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"),
-                       ui::twipsRect(7920, 3300, 1428, 3075));
+                       gui::twipsRect(7920, 3300, 1428, 3075));
     const char *functions[6] = {"Add &A", "Modify&M", "Delete &D", "Save &S", "Cancel &C", "End &E"};
     std::array<QPushButton *, 6> made{};
     for (int i = 0; i < 6; ++i)
         made[i] = ui::makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QString::fromLatin1(functions[i]),
-                                 ui::twipsRect(216, 270 + 450 * i, 1005, 405), font());
+                                 gui::twipsRect(216, 270 + 450 * i, 1005, 405), font());
     Command3 = made[0];
     Command4 = made[1];
     Command5 = made[2];
@@ -174,8 +176,8 @@ void Form4::buildPickList()
 {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(ui::twipsRect(4110, 1680, 3075, 3696));
-    List1->setFont(ui::chineseFont(9.6));
+    List1->setGeometry(gui::twipsRect(4110, 1680, 3075, 3696));
+    List1->setFont(gui::chineseFont(9.6));
     List1->setAutoFillBackground(true);
     ui::setBackground(List1, ui::colours::yellow);
     List1->viewport()->setAutoFillBackground(true);
@@ -316,3 +318,5 @@ void Form4::rereadRows()
     }
     Initial_Button();
 }
+
+} // namespace selection

@@ -31,6 +31,8 @@ class FlexGrid;
 class GridEditing;
 } // namespace ui
 
+namespace selection {
+
 // The course selection editor: one registration header (number, student, date, with
 // the student's name and class) above a grid of the courses selected under it, which
 // are picked from the yellow course list. Works on record sets of its own: rsStudent
@@ -142,3 +144,5 @@ private:
     // The course line picked in the list, until it is taken into the grid's row.
     QString pickedLine;
 };
+
+} // namespace selection

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace selection {
+
 void Form4::showCurrent()
 {
     DisplayData_rs1();
@@ -68,3 +70,5 @@ void Form4::showStored()
         m_grid->clearGrid();
     }
 }
+
+} // namespace selection

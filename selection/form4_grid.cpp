@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace selection {
+
 void Form4::Setgrid()
 {
     m_grid->Setgrid();
@@ -57,3 +59,5 @@ void Form4::text2Change(const QString &text)
     if (ModifyRecord())
         m_grid->setRowChanged(row, 1);
 }
+
+} // namespace selection

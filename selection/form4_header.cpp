@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+namespace selection {
+
 namespace {
 
 QString withoutTrailingBlanks(QString text)
@@ -87,7 +89,7 @@ bool Form4::lookupStudent()
     store::Recordset &students = *rsStudent;
     const QString typed = Text1[1]->text();
     const ui::FindOutcome outcome =
-        ui::findOrSearch(students, QStringLiteral("student_no"), typed, ui::studentSearch(session()));
+        ui::findOrSearch(students, QStringLiteral("student_no"), typed, students::studentSearch(session()));
     if (outcome == ui::FindOutcome::Cancelled)
         return false;
     if (outcome == ui::FindOutcome::NotFound) {
@@ -104,3 +106,5 @@ bool Form4::lookupStudent()
     ui::showStored(Text1[3], students.Fields(QStringLiteral("class")).toString());
     return true;
 }
+
+} // namespace selection

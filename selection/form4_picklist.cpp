@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace selection {
+
 void Form4::DisplayList1()
 {
     List1->clear();
@@ -69,3 +71,5 @@ void Form4::list1DblClick()
             "Form4", "The editing box is hidden: click a Subject_no cell to place the course."));
     ui::queueFocus(Text2);
 }
+
+} // namespace selection

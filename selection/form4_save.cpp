@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace selection {
+
 namespace {
 
 QString shownRegisterNo(const store::Recordset &rs1)
@@ -231,3 +233,5 @@ void Form4::deleteSelected()
         db, [&rows](const store::RowStamp &row) { rows.removeCourse(row); }, [this] { DisplayData_rs2(); });
     DisplayData_rs2();
 }
+
+} // namespace selection

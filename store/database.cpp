@@ -3,7 +3,6 @@
 #include "dialect.h"
 #include "engine.h"
 #include "pgengine.h"
-#include "recordset.h"
 #include "schema.h"
 
 #include <QScopeGuard>
@@ -195,12 +194,6 @@ void Database::Close()
     m_idle.clear();
     m_idleCount = 0;
     m_connection.reset();
-}
-
-std::shared_ptr<Recordset> Database::OpenRecordset(const Query &query)
-{
-    connection();
-    return std::make_shared<Recordset>(shared_from_this(), query);
 }
 
 Statement Database::Prepare(const QString &statement)

@@ -323,6 +323,14 @@ Recordset::Recordset(std::shared_ptr<Database> db, Query query)
 
 Recordset::~Recordset() = default;
 
+// Database's member is made here, beside what it builds, so that the database's own
+// file needs no record set and the store's includes run from the record set down.
+std::shared_ptr<Recordset> Database::OpenRecordset(const Query &query)
+{
+    connection();
+    return std::make_shared<Recordset>(shared_from_this(), query);
+}
+
 int Recordset::RecordCount() const
 {
     if (!d->count)

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace students {
+
 namespace {
 
 const QColor kFormColour{128, 255, 128};
@@ -48,15 +50,15 @@ void warn(const QString &text)
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QColor &colour,
                      int left)
 {
-    return ui::makeFrame(parent, name, caption, ui::twipsRect(left, 4560, 4572, 972),
-                         ui::chineseFont(kFramePointSize, true), colour);
+    return ui::makeFrame(parent, name, caption, gui::twipsRect(left, 4560, 4572, 972),
+                         gui::chineseFont(kFramePointSize, true), colour);
 }
 
 QPushButton *addButton(QWidget *frame, const QString &name, const QString &caption, int left, int top,
                        int width, int height)
 {
-    return ui::makeButton(frame, name, caption, ui::twipsRect(left, top, width, height),
-                          ui::romanFont(kCaptionPointSize));
+    return ui::makeButton(frame, name, caption, gui::twipsRect(left, top, width, height),
+                          gui::romanFont(kCaptionPointSize));
 }
 
 } // namespace
@@ -75,14 +77,14 @@ Form1::Form1(store::Session &session, QWidget *mainWindow, QWidget *parent)
 void Form1::buildBoxes()
 {
     const auto &layouts = students::fieldLayouts();
-    const QFont boxFont = ui::chineseFont(kBoxPointSize);
+    const QFont boxFont = gui::chineseFont(kBoxPointSize);
     for (int i = 0; i < students::kFieldCount; ++i) {
         const students::FieldLayout &f = layouts[i];
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setFont(boxFont);
         ui::setTypingLimit(box, f.maxChars);
-        box->setGeometry(ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, kBoxHeight));
+        box->setGeometry(gui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, kBoxHeight));
         ui::setBackground(box, ui::colours::white);
         Text1 << box;
 
@@ -92,25 +94,25 @@ void Form1::buildBoxes()
         label->setIndent(1);
         // Border and indent, and a pixel between the caption and its box.
         const int spare = 2 * label->frameWidth() + label->indent() + 1;
-        label->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), label->text(),
-                                      ui::px(f.boxLeft) - ui::px(f.captionLeft) - spare));
+        label->setFont(gui::fittedFont(gui::romanFont(kCaptionPointSize), label->text(),
+                                      gui::px(f.boxLeft) - gui::px(f.captionLeft) - spare));
         label->setAutoFillBackground(true);
         ui::setBackground(label, kCaptionColour);
         label->setBuddy(box);
         label->adjustSize();
-        label->move(ui::px(f.captionLeft), ui::px(f.boxTop));
+        label->move(gui::px(f.captionLeft), gui::px(f.boxTop));
         box->setAccessibleName(label->text());
         Label1 << label;
     }
 
     Label2 = new QLabel(QStringLiteral("0:female  1:male"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(ui::twipsRect(8280, 120, 1212, 252));
+    Label2->setGeometry(gui::twipsRect(8280, 120, 1212, 252));
     Label3 = new QLabel(QStringLiteral("Fill \"Yes\" or \"no\""), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(ui::twipsRect(7800, 2760, 1332, 252));
+    Label3->setGeometry(gui::twipsRect(7800, 2760, 1332, 252));
     for (QLabel *fixed : {Label2, Label3})
-        fixed->setFont(ui::fittedFont(ui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
+        fixed->setFont(gui::fittedFont(gui::romanFont(kCaptionPointSize), fixed->text(), fixed->width()));
 }
 
 void Form1::buildMoveFrame()
@@ -251,7 +253,7 @@ void Form1::Command1_Click()
                        {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
                         QStringLiteral("A0800001"), QStringLiteral("student_no"),
                         QStringLiteral("Sorry,Cann't find data of the student")},
-                       ui::studentSearch(session())))
+                       students::studentSearch(session())))
         DisplayRecord();
 }
 
@@ -372,3 +374,5 @@ void Form1::Command8_Click()
 {
     endEditor();
 }
+
+} // namespace students

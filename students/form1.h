@@ -18,6 +18,8 @@ namespace ui {
 class EditBoxes;
 }
 
+namespace students {
+
 // The student editor: one student_data row at a time in 22 boxes, found by number,
 // moved through in student_no order, added, modified, deleted. The screen is the
 // edit buffer; Save writes it in one transaction.
@@ -79,3 +81,5 @@ private:
 
     ui::LoadedSet rs1{QStringLiteral("The student records are not open")};
 };
+
+} // namespace students

@@ -81,7 +81,7 @@ int init(const Invocation &invocation)
     const store::Location where = store::Location::parse(invocation.file);
     if (where.isServer()) {
         const QString shown = where.addressName();
-        if (!tools::createServerSchema(invocation.file, force)) {
+        if (!demo::createServerSchema(invocation.file, force)) {
             printError("school-db: the database " + shown
                        + " already holds this application's tables; add --force to replace them and their rows");
             return usageExit;
@@ -89,7 +89,7 @@ int init(const Invocation &invocation)
         printOut("Created the tables in " + shown);
         return 0;
     }
-    if (!tools::createDatabaseFile(invocation.file, force)) {
+    if (!demo::createDatabaseFile(invocation.file, force)) {
         printError("school-db: " + invocation.file + " already exists; add --force to replace it");
         return usageExit;
     }
@@ -97,15 +97,15 @@ int init(const Invocation &invocation)
     return 0;
 }
 
-tools::DemoOptions demoOptions(const Invocation &invocation)
+demo::DemoOptions demoOptions(const Invocation &invocation)
 {
-    const tools::DemoOptions defaults;
-    tools::DemoOptions options;
+    const demo::DemoOptions defaults;
+    demo::DemoOptions options;
     options.students = countValue(invocation, "students", defaults.students);
     options.courses = countValue(invocation, "courses", defaults.courses);
     options.registrations = countValue(invocation, "registrations", defaults.registrations);
     options.seed = seedValue(invocation, defaults.seed);
-    const QString problem = tools::demoOptionsProblem(options);
+    const QString problem = demo::demoOptionsProblem(options);
     if (!problem.isEmpty())
         throw UsageError(problem);
     return options;
@@ -113,15 +113,15 @@ tools::DemoOptions demoOptions(const Invocation &invocation)
 
 int demo(const Invocation &invocation)
 {
-    const tools::DemoOptions options = demoOptions(invocation);
+    const demo::DemoOptions options = demoOptions(invocation);
     ProgressLine progress;
-    const auto fill = [&](store::Database &db) { tools::fillDemo(db, options, std::ref(progress)); };
+    const auto fill = [&](store::Database &db) { demo::fillDemo(db, options, std::ref(progress)); };
     // A new file is built aside and moved in when full; an existing one (made by
     // init), and a server's database, is filled in place, in one transaction. Either
     // way the made-up rows stay out of the history.
     const store::Location where = store::Location::parse(invocation.file);
     const bool onServer = where.isServer();
-    if (onServer || !tools::createDatabaseFile(invocation.file, false, fill)) {
+    if (onServer || !demo::createDatabaseFile(invocation.file, false, fill)) {
         store::Database::OpenOptions options;
         options.history = false;
         fill(*store::Database::Open(invocation.file, options));
@@ -139,7 +139,7 @@ int report(const Invocation &invocation)
     const bool pdf = invocation.values.contains("pdf");
     if (pdf == invocation.flags.contains("text"))
         throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
     // Opened once here so that a database that cannot be used (a server that asks
     // for a password) is refused as by every other command.
     store::Database::OpenDatabase(invocation.file, false, true)->Close();

@@ -179,7 +179,7 @@ int runExport(const Invocation &invocation)
         for (const exchange::TableRules *table : exchange::allTables())
             sources.push_back(exchange::tableSource(exchangeStore, *table));
     } else if (what == "classlist") {
-        sources.push_back(exchange::classListSource(database->path()));
+        sources.push_back(report::classListSource(database->path()));
     } else if (what == "registrations") {
         sources.push_back(exchange::registrationsSource(exchangeStore));
     } else if (const exchange::TableRules *table = exchange::tableNamed(what)) {

@@ -28,7 +28,7 @@ ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
     // The editors' face, so Chinese names read as they do there.
-    m_list->setFont(chineseFont(11));
+    m_list->setFont(gui::chineseFont(11));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHeaderLabels(choice.headings);
     QList<QTreeWidgetItem *> items;

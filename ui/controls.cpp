@@ -41,7 +41,7 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(place);
-    button->setFont(fittedFont(font, QString(caption).remove(QLatin1Char('&')), place.width() - 2 * kButtonMargin));
+    button->setFont(gui::fittedFont(font, QString(caption).remove(QLatin1Char('&')), place.width() - 2 * kButtonMargin));
     button->setAutoDefault(false);
     return button;
 }
@@ -49,7 +49,7 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 void keepTextWhole(QLineEdit *box)
 {
     const QFont designed = box->font();
-    const auto fit = [box, designed] { box->setFont(fittedFont(designed, box->text(), textRoom(box))); };
+    const auto fit = [box, designed] { box->setFont(gui::fittedFont(designed, box->text(), textRoom(box))); };
     QObject::connect(box, &QLineEdit::textChanged, box, fit);
     fit();
 }

@@ -13,7 +13,7 @@ class QWidget;
 namespace ui {
 
 // The frames and buttons of the editor windows, built one way. Places are in pixels
-// (ui::twipsRect gives them from the design's twips).
+// (gui::twipsRect gives them from the design's twips).
 
 // A frame with a caption, filled with its background colour.
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QRect &place,

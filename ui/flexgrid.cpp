@@ -106,24 +106,24 @@ void FlexGrid::setRowHeight(int row, int twips)
 {
     checkCell(row, 0);
     if (row == 0)
-        horizontalHeader()->setFixedHeight(px(twips));
+        horizontalHeader()->setFixedHeight(gui::px(twips));
     else
-        verticalHeader()->resizeSection(row - 1, px(twips));
+        verticalHeader()->resizeSection(row - 1, gui::px(twips));
 }
 
 void FlexGrid::setRowHeights(int twips)
 {
-    horizontalHeader()->setFixedHeight(px(twips));
-    verticalHeader()->setDefaultSectionSize(px(twips));
+    horizontalHeader()->setFixedHeight(gui::px(twips));
+    verticalHeader()->setDefaultSectionSize(gui::px(twips));
     for (int row = 0; row < rowCount(); ++row)
-        if (verticalHeader()->sectionSize(row) != px(twips))
-            verticalHeader()->resizeSection(row, px(twips));
+        if (verticalHeader()->sectionSize(row) != gui::px(twips))
+            verticalHeader()->resizeSection(row, gui::px(twips));
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
     checkCell(0, col);
-    setColumnWidth(col, px(twips));
+    setColumnWidth(col, gui::px(twips));
     fitHeading(col);
 }
 
@@ -197,36 +197,36 @@ int FlexGrid::RowSel() const
 
 int FlexGrid::CellWidth() const
 {
-    return twips(cellRect(m_row, m_col).width());
+    return gui::twips(cellRect(m_row, m_col).width());
 }
 
 int FlexGrid::CellHeight() const
 {
-    return twips(cellRect(m_row, m_col).height());
+    return gui::twips(cellRect(m_row, m_col).height());
 }
 
 int FlexGrid::RowPos(int row) const
 {
     checkCell(row, 0);
     if (row == 0)
-        return twips(horizontalHeader()->geometry().top());
-    return twips(viewport()->geometry().top() + rowViewportPosition(row - 1));
+        return gui::twips(horizontalHeader()->geometry().top());
+    return gui::twips(viewport()->geometry().top() + rowViewportPosition(row - 1));
 }
 
 int FlexGrid::ColPos(int col) const
 {
     checkCell(0, col);
-    return twips(viewport()->geometry().left() + columnViewportPosition(col));
+    return gui::twips(viewport()->geometry().left() + columnViewportPosition(col));
 }
 
 int FlexGrid::Left() const
 {
-    return twips(x());
+    return gui::twips(x());
 }
 
 int FlexGrid::Top() const
 {
-    return twips(y());
+    return gui::twips(y());
 }
 
 void FlexGrid::Clear()
@@ -368,7 +368,7 @@ void FlexGrid::fitHeading(int col)
     QString shown = heading->text();
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
-    heading->setFont(fittedFont(horizontalHeader()->font(), shown, columnWidth(col) - kSectionMargin));
+    heading->setFont(gui::fittedFont(horizontalHeader()->font(), shown, columnWidth(col) - kSectionMargin));
 }
 
 QTableWidgetItem *FlexGrid::headingItem(int col)

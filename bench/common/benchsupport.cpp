@@ -36,9 +36,9 @@ QString sizeName(int students)
     return QStringLiteral("%1k").arg(students / 1000);
 }
 
-tools::DemoOptions demoOptions(int students)
+demo::DemoOptions demoOptions(int students)
 {
-    tools::DemoOptions options;
+    demo::DemoOptions options;
     options.students = students;
     options.courses = 2000;
     options.registrations = students;
@@ -83,11 +83,11 @@ QString serverDemo(int students)
         const QString making = name + QStringLiteral("_making");
         admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + making);
         admin->Execute(QStringLiteral("CREATE DATABASE ") + making);
-        tools::createServerSchema(serverDatabase(making), false);
+        demo::createServerSchema(serverDatabase(making), false);
         // Made-up rows stay out of the history, as school-db demo leaves them.
         store::Database::OpenOptions unlogged;
         unlogged.history = false;
-        tools::fillDemo(*store::Database::Open(serverDatabase(making), unlogged), demoOptions(students));
+        demo::fillDemo(*store::Database::Open(serverDatabase(making), unlogged), demoOptions(students));
         store::Database::OpenOptions unchecked;
         unchecked.checkTables = false;
         store::Database::Open(serverDatabase(making), unchecked)->Execute(QStringLiteral("VACUUM ANALYZE"));
@@ -127,7 +127,7 @@ QString demoDatabase(int students)
     const QString path = QStringLiteral(SCHOOL_BENCH_DIR "/School-%1.MDB").arg(sizeName(students));
     if (!QFile::exists(path)) {
         std::fprintf(stderr, "Making %s once; later runs reuse it.\n", qPrintable(path));
-        tools::ensureDemoDatabase(path, demoOptions(students));
+        demo::ensureDemoDatabase(path, demoOptions(students));
     }
     made.insert(students, path);
     return path;

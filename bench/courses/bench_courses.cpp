@@ -54,7 +54,7 @@ void BM_DisplayRecord(benchmark::State &state)
 {
     bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
-    Form3 form(bench::session(), &mainWindow);
+    courses::Form3 form(bench::session(), &mainWindow);
     form.Load();
     for (auto _ : state) {
         form.records()->MoveFirst();
@@ -71,7 +71,7 @@ void BM_EditorShown(benchmark::State &state)
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto *form = new Form3(bench::session(), &mainWindow);
+        auto *form = new courses::Form3(bench::session(), &mainWindow);
         form->Load();
         form->setWindowState(Qt::WindowMaximized);
         bench::showPainted(form);
@@ -88,7 +88,7 @@ void BM_SaveModify10Rows(benchmark::State &state)
     // Saves change the file: work on a copy.
     bench::openInSession(bench::scratchCopy(students(state)));
     QWidget mainWindow;
-    Form3 form(bench::session(), &mainWindow);
+    courses::Form3 form(bench::session(), &mainWindow);
     form.Load();
     auto *grid = form.findChild<ui::FlexGrid *>("MSFlexGrid1");
     auto *box = form.findChild<QLineEdit *>("Text1");
@@ -116,7 +116,7 @@ void BM_Find(benchmark::State &state)
 {
     bench::openInSession(bench::demoDatabase(students(state)));
     QWidget mainWindow;
-    Form3 form(bench::session(), &mainWindow);
+    courses::Form3 form(bench::session(), &mainWindow);
     form.Load();
     bench::showPainted(&form);
     g_dialogs->answer = QStringLiteral("1500");

@@ -18,10 +18,10 @@
 
 namespace {
 
-tools::DemoOptions optionsFor(const benchmark::State &state)
+demo::DemoOptions optionsFor(const benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    return tools::DemoOptions{count, 2000, count, 1};
+    return demo::DemoOptions{count, 2000, count, 1};
 }
 
 // Rows as UTF-8 values back to back, each statement's values in a row.
@@ -42,30 +42,30 @@ struct DemoTables {
     Values headers;         // 3 a row
     Values selections;      // 2 a row
 
-    explicit DemoTables(const tools::DemoOptions &options)
+    explicit DemoTables(const demo::DemoOptions &options)
     {
-        tools::DemoRows rows(options.seed);
-        tools::DemoRows::Student student;
+        demo::DemoRows rows(options.seed);
+        demo::DemoRows::Student student;
         for (int i = 0; i < options.students; ++i) {
             rows.student(i, student);
             for (const QByteArray &value : student)
                 students.add(value);
         }
-        tools::DemoRows::Course course;
+        demo::DemoRows::Course course;
         for (int i = 0; i < options.courses; ++i) {
             rows.course(i, course);
             for (const QByteArray &value : course)
                 courses.add(value);
         }
-        tools::DemoRows::Registration registration;
+        demo::DemoRows::Registration registration;
         for (int i = 0; i < options.registrations; ++i) {
             rows.nextRegistration(options.students, options.courses, registration);
             headers.add(registration.registerNo);
-            headers.add(tools::DemoRows::studentNo(registration.student));
+            headers.add(demo::DemoRows::studentNo(registration.student));
             headers.add(registration.registerDate);
             for (int c : registration.courses) {
                 selections.add(registration.registerNo);
-                selections.add(tools::DemoRows::subNo(c));
+                selections.add(demo::DemoRows::subNo(c));
             }
         }
     }
@@ -121,13 +121,13 @@ void engineFill(const QString &path, const DemoTables &tables, const QStringList
 
 void BM_SchoolDbDemo(benchmark::State &state)
 {
-    const tools::DemoOptions options = optionsFor(state);
+    const demo::DemoOptions options = optionsFor(state);
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         state.ResumeTiming();
-        tools::createDatabaseFile(dir.filePath("School.MDB"), false,
-                                  [&options](store::Database &db) { tools::fillDemo(db, options); });
+        demo::createDatabaseFile(dir.filePath("School.MDB"), false,
+                                  [&options](store::Database &db) { demo::fillDemo(db, options); });
     }
     state.SetItemsProcessed(state.iterations() * options.students);
 }

@@ -59,7 +59,7 @@ QString studentsCsv(int rows)
 QString emptyDatabase()
 {
     const QString path = folder().filePath(QStringLiteral("empty.MDB"));
-    tools::createDatabaseFile(path, true);
+    demo::createDatabaseFile(path, true);
     return path;
 }
 

@@ -23,9 +23,9 @@ const ui::GridDesign kDesign{{1600, 5150, 2100},
 struct GridWindow {
     GridWindow()
     {
-        window.resize(ui::px(9504), ui::px(6864));
+        window.resize(gui::px(9504), gui::px(6864));
         grid = new ui::FlexGrid(&window);
-        grid->setGeometry(ui::twipsRect(156, 120, 9192, 6072));
+        grid->setGeometry(gui::twipsRect(156, 120, 9192, 6072));
         grid->setScrollBars(2);
         grid->setCols(3);
         box = new QLineEdit(&window);

@@ -42,10 +42,10 @@ const QString &database(int thousands)
         if (!QFile::exists(path))
             QProcess::execute(QStringLiteral(MAKE_BIG_DEMO), {QStringLiteral(SCHOOL_DB), path});
     } else {
-        tools::DemoOptions options;
+        demo::DemoOptions options;
         options.students = options.registrations = thousands * 1000;
         options.courses = 2000;
-        tools::ensureDemoDatabase(path, options);
+        demo::ensureDemoDatabase(path, options);
     }
     return paths[thousands] = path;
 }

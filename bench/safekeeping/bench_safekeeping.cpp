@@ -143,14 +143,14 @@ void makeServerDemo()
         return;
     std::fprintf(stderr, "Making school_history_bench once on the server; later runs reuse it.\n");
     admin->Execute(QStringLiteral("CREATE DATABASE school_history_bench"));
-    tools::createServerSchema(serverDatabase(), false);
-    tools::DemoOptions options;
+    demo::createServerSchema(serverDatabase(), false);
+    demo::DemoOptions options;
     options.students = kStudents;
     options.courses = 2000;
     options.registrations = kStudents;
     store::Database::OpenOptions unlogged;
     unlogged.history = false;
-    tools::fillDemo(*store::Database::Open(serverDatabase(), unlogged), options);
+    demo::fillDemo(*store::Database::Open(serverDatabase(), unlogged), options);
     store::Database::Open(serverDatabase(), unchecked)->Execute(QStringLiteral("VACUUM ANALYZE"));
 }
 

@@ -52,11 +52,11 @@ int registrations(const benchmark::State &state)
 // The editor, loaded and shown on the first registration.
 struct OpenEditor {
     QWidget mainWindow;
-    std::unique_ptr<Form4> form;
+    std::unique_ptr<selection::Form4> form;
     explicit OpenEditor(const QString &path)
     {
         bench::openInSession(path);
-        form = std::make_unique<Form4>(bench::session(), &mainWindow);
+        form = std::make_unique<selection::Form4>(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form.get());
     }
@@ -96,7 +96,7 @@ void BM_EditorShown(benchmark::State &state)
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto form = std::make_unique<Form4>(bench::session(), &mainWindow);
+        auto form = std::make_unique<selection::Form4>(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form.get());
         trips.stop();

@@ -49,7 +49,7 @@ struct OpenEditor {
     explicit OpenEditor(const QString &location)
     {
         bench::openInSession(location);
-        form = new Form1(bench::session(), &mainWindow);
+        form = new students::Form1(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form);
     }
@@ -58,7 +58,7 @@ struct OpenEditor {
     QString shown() const { return form->findChild<QLineEdit *>(QStringLiteral("Text1_0"))->text(); }
 
     QWidget mainWindow;
-    Form1 *form = nullptr;
+    students::Form1 *form = nullptr;
 };
 
 void BM_StoreOpensStudents(benchmark::State &state)
@@ -77,7 +77,7 @@ void BM_EditorShown(benchmark::State &state)
     bench::RoundTrips trips(state);
     for (auto _ : state) {
         trips.start();
-        auto *form = new Form1(bench::session(), &mainWindow);
+        auto *form = new students::Form1(bench::session(), &mainWindow);
         form->Load();
         bench::showPainted(form);
         trips.stop();
@@ -218,7 +218,7 @@ void BM_SearchStudents(benchmark::State &state)
     const QString text = QString::fromUtf8(searchOf(state).text);
     bench::openInSession(bench::demoDatabase(kSearchStudents));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ui::searchStudents(bench::session().database(), text));
+        benchmark::DoNotOptimize(students::searchStudents(bench::session().database(), text));
 }
 
 // The sqlite3 shell running the search's statement with the same bound pattern, all
@@ -258,7 +258,7 @@ void BM_ModifySave(benchmark::State &state)
 {
     bench::openInSession(bench::scratchCopy(students(state), state.range(1) != 0));
     QWidget mainWindow;
-    Form1 form(bench::session(), &mainWindow);
+    students::Form1 form(bench::session(), &mainWindow);
     form.Load();
     bench::showPainted(&form);
     const auto click = [&form](const char *name) { form.findChild<QPushButton *>(QLatin1String(name))->click(); };

@@ -54,7 +54,7 @@ DataReport1::DataReport1(const ReportDocument &document, PageSource *source, QWi
     setObjectName(QStringLiteral("DataReport1"));
     setWindowTitle(QStringLiteral("DataReport1"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(ui::px(kDesignWidth), ui::px(kDesignHeight));
+    resize(gui::px(kDesignWidth), gui::px(kDesignHeight));
     buildControls();
     updateControls();
     connect(m_source, &PageSource::layoutChanged, this,
@@ -226,7 +226,7 @@ void DataReport1::redraw()
     if (factor == kFitWidth) {
         // The room beside a vertical scroll bar whether or not one shows, so the
         // zoom does not change as pages come and go.
-        const double paperPixels = m_document.paperTwips().width() / ui::kTwipsPerPixel;
+        const double paperPixels = m_document.paperTwips().width() / gui::kTwipsPerPixel;
         const int room = m_area->width() - 2 * m_area->frameWidth()
                          - m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
         factor = qMax(0.1, room / paperPixels);
@@ -246,7 +246,7 @@ void DataReport1::resizeEvent(QResizeEvent *event)
 
 QImage DataReport1::renderPage(double zoomFactor) const
 {
-    const QSizeF paper = m_document.paperTwips() / ui::kTwipsPerPixel * zoomFactor;
+    const QSizeF paper = m_document.paperTwips() / gui::kTwipsPerPixel * zoomFactor;
     QImage image(paper.toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

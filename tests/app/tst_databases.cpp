@@ -61,14 +61,14 @@ QStringList dataFolderContents()
     return entries;
 }
 
-QString openPath(Form2 &form)
+QString openPath(app::Form2 &form)
 {
     return form.session().isOpen() ? form.session().database().path() : QString();
 }
 
 QString titleFor(const QString &path)
 {
-    return QFileInfo(path).fileName() + " - " + Form2::caption;
+    return QFileInfo(path).fileName() + " - " + app::Form2::caption;
 }
 
 QAction *action(QWidget &form, const char *name)
@@ -81,13 +81,13 @@ QAction *action(QWidget &form, const char *name)
 
 // Opens the course editor from the menu and ends it again, the way a clerk does;
 // `whileOpen` sees the editor before its End.
-void openAndEndCourseEditor(Form2 &form, const std::function<void(Form3 &)> &whileOpen = {})
+void openAndEndCourseEditor(app::Form2 &form, const std::function<void(courses::Form3 &)> &whileOpen = {})
 {
     action(form, "Subject_1")->trigger();
-    QPointer<Form3> editor;
+    QPointer<courses::Form3> editor;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->objectName() == "Form3")
-            editor = qobject_cast<Form3 *>(window);
+            editor = qobject_cast<courses::Form3 *>(window);
     QVERIFY(editor);
     if (whileOpen)
         whileOpen(*editor);
@@ -96,7 +96,7 @@ void openAndEndCourseEditor(Form2 &form, const std::function<void(Form3 &)> &whi
 }
 
 // The recent databases' items as the submenu shows them when it opens.
-QList<QAction *> recentItems(Form2 &form)
+QList<QAction *> recentItems(app::Form2 &form)
 {
     auto *menu = form.findChild<QMenu *>("recentDatabases");
     emit menu->aboutToShow();
@@ -140,7 +140,7 @@ private:
 void TestDatabases::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestDatabases::init()
@@ -151,7 +151,7 @@ void TestDatabases::init()
 void TestDatabases::cleanup()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (!qobject_cast<Form2 *>(window))
+        if (!qobject_cast<app::Form2 *>(window))
             delete window;
 }
 
@@ -245,7 +245,7 @@ void TestDatabases::firstStartWithoutAFile_data()
     QTest::addColumn<int>("students");
     QTest::newRow("new empty database") << QStringList{"createEmpty"} << false << "data folder" << 0;
     QTest::newRow("new demo database") << QStringList{"createDemo"} << false << "data folder"
-                                       << tools::DemoOptions().students;
+                                       << demo::DemoOptions().students;
     QTest::newRow("another file") << QStringList{"openOther"} << true << "good file" << 1;
     QTest::newRow("another file cancelled, then quit") << QStringList{"openOther", "quit"} << false << "" << -1;
     QTest::newRow("quit") << QStringList{"quit"} << false << "" << -1;
@@ -265,7 +265,7 @@ void TestDatabases::firstStartWithoutAFile()
     shell->startAnswers.append(answers);
     shell->openAnswers << (chooseGoodFile ? good.path() : QString());
 
-    Form2 form(dataPath());
+    app::Form2 form(dataPath());
     const bool started = app::openAtStart(form);
 
     QCOMPARE(started, !opened.isEmpty());
@@ -282,7 +282,7 @@ void TestDatabases::firstStartWithoutAFile()
     QCOMPARE(openPath(form), path);
     QCOMPARE(form.session().location(), started ? path : dataPath());
     if (!started) {
-        QCOMPARE(form.windowTitle(), QString(Form2::caption));
+        QCOMPARE(form.windowTitle(), QString(app::Form2::caption));
         QVERIFY(app::recentDatabases::list().isEmpty());
     } else {
         QCOMPARE(form.windowTitle(), titleFor(path));
@@ -333,7 +333,7 @@ void TestDatabases::badChoicesAreExplainedAndOfferedAgain()
     shell->startAnswers << choice << "quit";
     shell->openAnswers << chosen;
 
-    Form2 form(start);
+    app::Form2 form(start);
     QVERIFY(!app::openAtStart(form));
 
     QCOMPARE(dialogs->messages().size(), 1);
@@ -365,7 +365,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow_data()
     QTest::newRow("new empty database elsewhere") << "text" << notADatabase << QStringList{"createEmpty"}
                                                   << "fresh" << "fresh" << 0;
     QTest::newRow("new demo database elsewhere") << "text" << notADatabase << QStringList{"createDemo"}
-                                                 << "fresh" << "fresh" << tools::DemoOptions().students;
+                                                 << "fresh" << "fresh" << demo::DemoOptions().students;
     QTest::newRow("new database over the damaged one is refused")
         << "text" << notADatabase << QStringList{"createEmpty", "quit"} << "damaged" << "" << -1;
     QTest::newRow("new database cancelled, then quit") << "text" << notADatabase
@@ -394,7 +394,7 @@ void TestDatabases::damagedFileIsReportedThenTheChoicesFollow()
     shell->openAnswers << good.path();
     shell->newAnswers << (newFile == "fresh" ? fresh : newFile == "damaged" ? damaged : QString());
 
-    Form2 form(damaged);
+    app::Form2 form(damaged);
     const bool started = app::openAtStart(form);
 
     // The main window's own message with the engine's description comes first.
@@ -433,7 +433,7 @@ void TestDatabases::settingsRememberedAcrossStarts()
     // First start: nothing anywhere; the user makes a new database.
     shell->startAnswers << "createEmpty";
     {
-        Form2 form(app::startDatabasePath("", executableFolder.path()));
+        app::Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
         action(form, "End")->trigger();
         QVERIFY(!form.session().shared());
@@ -443,7 +443,7 @@ void TestDatabases::settingsRememberedAcrossStarts()
 
     // Second start: straight into it, then another database chosen from the menu.
     {
-        Form2 form(app::startDatabasePath("", executableFolder.path()));
+        app::Form2 form(app::startDatabasePath("", executableFolder.path()));
         QVERIFY(app::openAtStart(form));
         QCOMPARE(openPath(form), dataPath());
         shell->openAnswers << other.path();
@@ -453,7 +453,7 @@ void TestDatabases::settingsRememberedAcrossStarts()
     }
 
     // Third start: the one opened last, and both in the recent list.
-    Form2 form(app::startDatabasePath("", executableFolder.path()));
+    app::Form2 form(app::startDatabasePath("", executableFolder.path()));
     QVERIFY(app::openAtStart(form));
     QCOMPARE(openPath(form), other.path());
     QCOMPARE(app::recentDatabases::list(), (QStringList{other.path(), dataPath()}));
@@ -470,13 +470,13 @@ void TestDatabases::databaseOpenedByAnEditorIsShown()
     locked.addCourse("0001", "國文", "2");
     app::recentDatabases::add(dataPath());
     ScopedScriptedDialogs dialogs;
-    Form2 form(locked.path());
+    app::Form2 form(locked.path());
     form.show();
     locked.exec("BEGIN EXCLUSIVE");
     form.Load();
     locked.exec("ROLLBACK");
     QCOMPARE(dialogs->messages().size(), 1);
-    QCOMPARE(form.windowTitle(), QString(Form2::caption));
+    QCOMPARE(form.windowTitle(), QString(app::Form2::caption));
 
     openAndEndCourseEditor(form);
 
@@ -504,13 +504,13 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     }
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(first.path());
+    app::Form2 form(first.path());
     QVERIFY(app::openAtStart(form));
     QCOMPARE(form.windowTitle(), titleFor(first.path()));
 
     form.show();
     std::weak_ptr<store::Recordset> left;
-    openAndEndCourseEditor(form, [&left](Form3 &editor) { left = editor.records(); });
+    openAndEndCourseEditor(form, [&left](courses::Form3 &editor) { left = editor.records(); });
     std::weak_ptr<store::Database> firstDb = form.session().shared();
     // The editor's rows go with it.
     QVERIFY(left.expired());
@@ -522,14 +522,14 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QVERIFY(firstDb.expired());
     QCOMPARE(openPath(form), second);
     QCOMPARE(form.session().location(), second);
-    QCOMPARE(form.windowTitle(), QString("Second.MDB - ") + Form2::caption);
+    QCOMPARE(form.windowTitle(), QString("Second.MDB - ") + app::Form2::caption);
     QCOMPARE(form.windowFilePath(), second);
     QCOMPARE(app::recentDatabases::list(), (QStringList{second, first.path()}));
 
     // The editors now work on the other database.
     int courses = 0;
     QString course;
-    openAndEndCourseEditor(form, [&](Form3 &editor) {
+    openAndEndCourseEditor(form, [&](courses::Form3 &editor) {
         courses = editor.records()->RecordCount();
         editor.records()->MoveFirst();
         course = editor.records()->Fields("sub_no").toString();
@@ -551,7 +551,7 @@ void TestDatabases::switchingDatabasesReleasesTheOldOne()
     QVERIFY(closed.expired());
     QVERIFY(!form.session().shared());
     QVERIFY(form.session().location().isEmpty());
-    QCOMPARE(form.windowTitle(), QString(Form2::caption));
+    QCOMPARE(form.windowTitle(), QString(app::Form2::caption));
     QVERIFY(dialogs->messages().isEmpty());
 
     action(form, "clearRecentDatabases")->trigger();
@@ -570,7 +570,7 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
     TestDb current;
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(older.path());
+    app::Form2 form(older.path());
     QVERIFY(app::openAtStart(form));
     const auto notice = [&form] {
         const QLabel *line = form.findChild<QLabel *>("upgradeNotice");
@@ -581,7 +581,7 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
 
     form.show();
     int courses = 0;
-    openAndEndCourseEditor(form, [&courses](Form3 &editor) { courses = editor.records()->RecordCount(); });
+    openAndEndCourseEditor(form, [&courses](courses::Form3 &editor) { courses = editor.records()->RecordCount(); });
     QCOMPARE(courses, 1);
     QVERIFY(!notice().isEmpty());
 
@@ -614,7 +614,7 @@ void TestDatabases::failedSwitchKeepsTheOpenDatabase()
         QVERIFY(QFile::copy(open.path(), chosen));
         app::recentDatabases::add(chosen);
     }
-    Form2 form(open.path());
+    app::Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
     const std::shared_ptr<store::Database> before = form.session().shared();
     if (bad == "gone") {
@@ -658,7 +658,7 @@ void TestDatabases::newDatabaseFromTheMenu()
     const QString target = name == "open" ? open.path() : name.isEmpty() ? QString() : dir.filePath(name);
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(open.path());
+    app::Form2 form(open.path());
     QVERIFY(app::openAtStart(form));
     const std::shared_ptr<store::Database> before = form.session().shared();
     shell->newAnswers << target;

@@ -49,7 +49,7 @@ public:
 
 using ScopedDataDialogs = app::DataDialogs::Override<ScriptedDataDialogs>;
 
-QAction *item(Form2 &form, const char *name)
+QAction *item(app::Form2 &form, const char *name)
 {
     return form.findChild<QAction *>(name);
 }
@@ -81,20 +81,20 @@ private slots:
 private:
     std::unique_ptr<TemporaryUser> m_user;
     std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Form2> m_form;
+    std::unique_ptr<app::Form2> m_form;
 };
 
 void TestDataMenu::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestDataMenu::init()
 {
     m_db = std::make_unique<TestDb>();
     m_db->addStudent("A0800001", "王小明", "101");
-    m_form = std::make_unique<Form2>(m_db->path());
+    m_form = std::make_unique<app::Form2>(m_db->path());
     m_form->Load();
 }
 

@@ -31,13 +31,13 @@ ui::EditorWindow *openEditor(EditorFixture &fixture, Editor editor)
 {
     switch (editor) {
     case Editor::Students:
-        return fixture.open<Form1>();
+        return fixture.open<students::Form1>();
     case Editor::Courses:
-        return fixture.open<Form3>();
+        return fixture.open<courses::Form3>();
     case Editor::Selection:
         break;
     }
-    return fixture.open<Form4>();
+    return fixture.open<selection::Form4>();
 }
 
 // What a test database holds before an editor opens over it.
@@ -67,7 +67,7 @@ class TestEditors : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase() { gui::installFontSubstitutes(); }
     void failedLoadLeavesAWayOut_data();
     void failedLoadLeavesAWayOut();
     void closedDatabaseLeavesNoRowsToActOn_data();
@@ -273,7 +273,7 @@ void TestEditors::everyControlHasAName()
 
 void TestEditors::mainWindowControlsHaveNames()
 {
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     const QStringList unnamed = unnamedControls(&form);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     for (QAction *action : form.menuBar()->findChildren<QAction *>())

@@ -61,12 +61,12 @@ private:
 void TestForm2::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestForm2::menuHasTheCommandsInOrder()
 {
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     const QList<QAction *> menus = form.menuBar()->actions();
     QStringList titles;
     for (QAction *menu : menus)
@@ -93,7 +93,7 @@ void TestForm2::menuHasTheCommandsInOrder()
 
 void TestForm2::windowCaptionAndLabels()
 {
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     QCOMPARE(form.windowTitle(), QString("Student data and select course System"));
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QString("Student data and select course"));
     QCOMPARE(form.findChild<QLabel *>("Label2")->text(), QString("Management system"));
@@ -119,11 +119,11 @@ void TestForm2::titlesShowWholeInTheirDesignedWidths()
     QFETCH(QString, name);
     QFETCH(int, designedWidthTwips);
     QFETCH(double, designedPointSize);
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     const QLabel *label = form.findChild<QLabel *>(name);
     QVERIFY(label->font().bold());
     QVERIFY(label->font().pointSizeF() <= designedPointSize);
-    QVERIFY(label->sizeHint().width() <= ui::px(designedWidthTwips));
+    QVERIFY(label->sizeHint().width() <= gui::px(designedWidthTwips));
     QVERIFY(label->width() >= label->sizeHint().width());
     QVERIFY(label->geometry().right() < label->parentWidget()->width());
 }
@@ -132,7 +132,7 @@ void TestForm2::loadOpensTheDatabase()
 {
     TestDb testDb;
     ScopedScriptedDialogs dialogs;
-    Form2 form(testDb.path());
+    app::Form2 form(testDb.path());
     form.Load();
     QVERIFY(dialogs->messages().isEmpty());
     QVERIFY(form.session().shared());
@@ -166,7 +166,7 @@ void TestForm2::badDatabaseIsReportedAndWindowStaysUsable()
     }
 
     ScopedScriptedDialogs dialogs;
-    Form2 form(path);
+    app::Form2 form(path);
     form.Load();
 
     QCOMPARE(dialogs->messages().size(), 1);
@@ -187,9 +187,9 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("editorClass");
     QTest::addColumn<QString>("endButton");
-    QTest::newRow("students") << "Student_1" << "Form1" << "Command8";
-    QTest::newRow("courses") << "Subject_1" << "Form3" << "Command7";
-    QTest::newRow("course selection") << "Selection1" << "Form4" << "Command8";
+    QTest::newRow("students") << "Student_1" << "students::Form1" << "Command8";
+    QTest::newRow("courses") << "Subject_1" << "courses::Form3" << "Command7";
+    QTest::newRow("course selection") << "Selection1" << "selection::Form4" << "Command8";
 }
 
 // While an editor is open the main window's menu actions are disabled themselves, not
@@ -204,7 +204,7 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     TestDb testDb;
     addOneOfEach(testDb);
     ScopedScriptedDialogs dialogs;
-    Form2 form(testDb.path());
+    app::Form2 form(testDb.path());
     QMenu *later = form.menuBar()->addMenu("Help");
     later->addAction("Keys");
     later->addAction("Not yet")->setEnabled(false);
@@ -247,10 +247,10 @@ void TestForm2::lockAtStartIsRetriedByAnEditor_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("editorClass");
     QTest::addColumn<bool>("stillLocked");
-    QTest::newRow("students") << "Student_1" << "Form1" << false;
-    QTest::newRow("courses") << "Subject_1" << "Form3" << false;
-    QTest::newRow("course selection") << "Selection1" << "Form4" << false;
-    QTest::newRow("students, still locked") << "Student_1" << "Form1" << true;
+    QTest::newRow("students") << "Student_1" << "students::Form1" << false;
+    QTest::newRow("courses") << "Subject_1" << "courses::Form3" << false;
+    QTest::newRow("course selection") << "Selection1" << "selection::Form4" << false;
+    QTest::newRow("students, still locked") << "Student_1" << "students::Form1" << true;
 }
 
 // Another program held the file when the application started: an editor opened once it
@@ -264,7 +264,7 @@ void TestForm2::lockAtStartIsRetriedByAnEditor()
     TestDb testDb;
     addOneOfEach(testDb);
     ScopedScriptedDialogs dialogs;
-    Form2 form(testDb.path());
+    app::Form2 form(testDb.path());
     form.show();
     testDb.exec("BEGIN EXCLUSIVE");
     form.Load();
@@ -297,7 +297,7 @@ void TestForm2::reportLeavesTheMenuUsable()
     TestDb testDb;
     testDb.addCourse("0001", "國文", "2");
     ScopedScriptedDialogs dialogs;
-    Form2 form(testDb.path());
+    app::Form2 form(testDb.path());
     form.show();
     form.Load();
 
@@ -317,12 +317,12 @@ void TestForm2::endClosesTheDatabase()
 {
     TestDb testDb;
     ScopedScriptedDialogs dialogs;
-    Form2 form(testDb.path());
+    app::Form2 form(testDb.path());
     form.Load();
     QVERIFY(form.session().shared());
     std::weak_ptr<store::Database> opened = form.session().shared();
 
-    QSignalSpy ended(&form, &Form2::ended);
+    QSignalSpy ended(&form, &app::Form2::ended);
     form.findChild<QAction *>("End")->trigger();
     QCOMPARE(ended.size(), 1);
     QVERIFY(!form.session().shared());
@@ -332,7 +332,7 @@ void TestForm2::endClosesTheDatabase()
 
 void TestForm2::closingOtherwiseIsRefused()
 {
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // At its own size the window shows the whole frame.

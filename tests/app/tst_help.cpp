@@ -41,7 +41,7 @@ QSet<QString> altKeys(const QString &text)
     return keys;
 }
 
-template <typename Editor> std::unique_ptr<QWidget> makeEditor(Form2 *mainWindow)
+template <typename Editor> std::unique_ptr<QWidget> makeEditor(app::Form2 *mainWindow)
 {
     return std::make_unique<Editor>(mainWindow->session(), mainWindow);
 }
@@ -67,7 +67,7 @@ private:
 void TestHelp::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestHelp::cleanup()
@@ -77,7 +77,7 @@ void TestHelp::cleanup()
 
 void TestHelp::menusFollowTheDesignedOnes()
 {
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     const QList<QAction *> menus = form.menuBar()->actions();
     QCOMPARE(menus.size(), 6);
     QMenu *database = menus.at(3)->menu();
@@ -121,7 +121,7 @@ void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
     TestDb testDb;
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(open ? testDb.path() : m_user->path("missing.MDB"));
+    app::Form2 form(open ? testDb.path() : m_user->path("missing.MDB"));
     QCOMPARE(app::openAtStart(form), open);
 
     form.findChild<QAction *>("aboutSchoolOffice")->trigger();
@@ -147,18 +147,18 @@ void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
 
 void TestHelp::keysListEveryButtonKeyOfEachEditor_data()
 {
-    QTest::addColumn<std::function<std::unique_ptr<QWidget>(Form2 *)>>("make");
-    QTest::newRow("students") << std::function(makeEditor<Form1>);
-    QTest::newRow("courses") << std::function(makeEditor<Form3>);
-    QTest::newRow("course selection") << std::function(makeEditor<Form4>);
+    QTest::addColumn<std::function<std::unique_ptr<QWidget>(app::Form2 *)>>("make");
+    QTest::newRow("students") << std::function(makeEditor<students::Form1>);
+    QTest::newRow("courses") << std::function(makeEditor<courses::Form3>);
+    QTest::newRow("course selection") << std::function(makeEditor<selection::Form4>);
 }
 
 void TestHelp::keysListEveryButtonKeyOfEachEditor()
 {
-    using Make = std::function<std::unique_ptr<QWidget>(Form2 *)>;
+    using Make = std::function<std::unique_ptr<QWidget>(app::Form2 *)>;
     QFETCH(Make, make);
     ScopedScriptedDialogs dialogs;
-    Form2 form("unused.MDB");
+    app::Form2 form("unused.MDB");
     const std::unique_ptr<QWidget> editor = make(&form);
 
     form.findChild<QAction *>("keyboardKeys")->trigger();

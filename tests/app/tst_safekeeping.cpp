@@ -48,14 +48,14 @@ struct HistoryShown {
     TestDb db;
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    std::unique_ptr<Form2> form;
+    std::unique_ptr<app::Form2> form;
     app::HistoryWindow *window = nullptr;
     QTableView *view = nullptr;
 
     HistoryShown()
     {
         changeTwice(db);
-        form = std::make_unique<Form2>(db.path());
+        form = std::make_unique<app::Form2>(db.path());
         if (!app::openAtStart(*form))
             return;
         action(*form, "showHistory")->trigger();
@@ -120,7 +120,7 @@ private:
 void TestSafekeeping::initTestCase()
 {
     m_user = std::make_unique<TemporaryUser>();
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
 }
 
 void TestSafekeeping::init()
@@ -132,7 +132,7 @@ void TestSafekeeping::cleanup()
 {
     app::waitForAutomaticBackup();
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (!qobject_cast<Form2 *>(window))
+        if (!qobject_cast<app::Form2 *>(window))
             delete window;
 }
 
@@ -196,7 +196,7 @@ void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
     db.exec("DROP TABLE change_log");
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(db.path());
+    app::Form2 form(db.path());
     QVERIFY(app::openAtStart(form));
     auto *label = form.statusBar()->findChild<QLabel *>("historyOff");
     QVERIFY(label);
@@ -228,7 +228,7 @@ void TestSafekeeping::theStatusLineShowsWhileItHasSomethingToSay()
     TestDb current;
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(older.path());
+    app::Form2 form(older.path());
     QVERIFY(app::openAtStart(form));
     form.show();
     QStatusBar *line = form.statusBar();
@@ -250,7 +250,7 @@ void TestSafekeeping::backUpAndRestoreFromTheMenu()
     db.addStudent("S001", "王小明");
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(db.path());
+    app::Form2 form(db.path());
     QVERIFY(app::openAtStart(form));
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.MDB");
@@ -291,7 +291,7 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     store::Database::OpenDatabase(uri)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(uri);
+    app::Form2 form(uri);
     QVERIFY(app::openAtStart(form));
     QTemporaryDir dir;
     const QString copy = dir.filePath("school.dump");
@@ -373,7 +373,7 @@ void TestSafekeeping::openingADatabaseBacksItUp()
     QCOMPARE(app::automaticBackupDays(), 5);
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;
-    Form2 form(db.path());
+    app::Form2 form(db.path());
     QVERIFY(app::openAtStart(form));
     app::waitForAutomaticBackup();
     QTRY_VERIFY(form.statusBar()->currentMessage().startsWith("Backed up to "));

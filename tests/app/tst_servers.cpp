@@ -28,7 +28,7 @@ const QString kShown = "office@db.school.lan/school";
 
 QString titleOf(const QString &shown)
 {
-    return shown + " - " + Form2::caption;
+    return shown + " - " + app::Form2::caption;
 }
 
 QAction *action(QWidget &form, const char *name)
@@ -56,7 +56,7 @@ void queuePasswords(ScriptedDialogs &dialogs, const QStringList &answers)
         dialogs.passwordAnswers << (answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
 }
 
-void verifyNotShown(const ScriptedDialogs &dialogs, const Form2 &form, const QString &password)
+void verifyNotShown(const ScriptedDialogs &dialogs, const app::Form2 &form, const QString &password)
 {
     for (const ScriptedDialogs::Call &call : dialogs.calls)
         QVERIFY2(!call.text.contains(password), qPrintable(call.text));
@@ -73,7 +73,7 @@ private slots:
     void initTestCase()
     {
         m_user = std::make_unique<TemporaryUser>();
-        ui::installFontSubstitutes();
+        gui::installFontSubstitutes();
     }
     void init() { m_user->reset(); }
     void cleanup()
@@ -115,7 +115,7 @@ private slots:
         shell->startAnswers << "quit";
 
         QTemporaryDir executableFolder;
-        Form2 form(app::startDatabasePath(commandLine, executableFolder.path()));
+        app::Form2 form(app::startDatabasePath(commandLine, executableFolder.path()));
         QCOMPARE(form.session().location(), kServer);
         QCOMPARE(app::openAtStart(form), opened);
 
@@ -163,7 +163,7 @@ private slots:
         ScopedShellDialogs shell;
         shell->startAnswers << "quit";
         QTemporaryDir executableFolder;
-        Form2 form(app::startDatabasePath("postgresql://office:s3cret@db:54x/school?sslmode=require",
+        app::Form2 form(app::startDatabasePath("postgresql://office:s3cret@db:54x/school?sslmode=require",
                                           executableFolder.path()));
         QVERIFY(!app::openAtStart(form));
         QCOMPARE(dialogs->messages().size(), 1);
@@ -214,7 +214,7 @@ private slots:
         ScopedScriptedDialogs dialogs;
         queuePasswords(*dialogs, answers);
         ScopedShellDialogs shell;
-        Form2 form(file.path());
+        app::Form2 form(file.path());
         QVERIFY(app::openAtStart(form));
         const QString fileTitle = form.windowTitle();
 
@@ -233,7 +233,7 @@ private slots:
 
         // Closed by the user, the server asks for its password again.
         action(form, "closeDatabase")->trigger();
-        QCOMPARE(form.windowTitle(), QString(Form2::caption));
+        QCOMPARE(form.windowTitle(), QString(app::Form2::caption));
         dialogs->passwordAnswers << std::nullopt;
         emit form.findChild<QMenu *>("recentDatabases")->aboutToShow();
         action(form, "recentDatabase_0")->trigger();
@@ -251,7 +251,7 @@ private slots:
         server.goAway();
         ScopedScriptedDialogs dialogs;
         ScopedShellDialogs shell;
-        Form2 form(file.path());
+        app::Form2 form(file.path());
         QVERIFY(app::openAtStart(form));
         shell->serverAnswers << kServer;
         action(form, "connectToServer")->trigger();

@@ -50,7 +50,7 @@ public:
     explicit Editor(TestDb &db, bool readOnly = false)
     {
         useDatabase(db, readOnly);
-        form = open<Form3>();
+        form = open<courses::Form3>();
     }
 
     ui::FlexGrid *grid() const { return child<ui::FlexGrid>("MSFlexGrid1"); }
@@ -76,7 +76,7 @@ public:
     }
     QString cell(int row, int col) const { return grid()->TextMatrix(row, col); }
 
-    QPointer<Form3> form;
+    QPointer<courses::Form3> form;
 };
 
 class TestForm3 : public QObject {
@@ -628,7 +628,7 @@ void TestForm3::failedLoadLeavesNoOtherRecordset()
     EditorFixture e;
     e.useDatabase(db);
     db.exec("DROP TABLE course");
-    auto *form = e.open<Form3>();
+    auto *form = e.open<courses::Form3>();
     QCOMPARE(e.dialogs->messages().size(), 1);
     QVERIFY2(e.dialogs->messages().at(0).contains("course"), qPrintable(e.dialogs->messages().at(0)));
     QVERIFY(!form->records());

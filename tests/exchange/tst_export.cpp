@@ -199,8 +199,8 @@ void ExportTest::classListFollowsTheReport()
 
     const QString csv = fx.path("classlist.csv");
     const QString xlsx = fx.path("classlist.xlsx");
-    exportCsv(*exchange::classListSource(fx.db.path()), csv);
-    QVERIFY(exchange::writeXlsx(xlsx, {exchange::classListSource(fx.db.path()).get()}));
+    exportCsv(*report::classListSource(fx.db.path()), csv);
+    QVERIFY(exchange::writeXlsx(xlsx, {report::classListSource(fx.db.path()).get()}));
 
     // Courses in the report's order (as stored), each course's selections in
     // stored order, with the course's count on every line.

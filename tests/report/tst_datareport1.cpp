@@ -69,7 +69,7 @@ public:
 class TestDataReport1 : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ui::installFontSubstitutes(); }
+    void init() { gui::installFontSubstitutes(); }
     void cleanup();
     void dataCannotBeOpened_data();
     void dataCannotBeOpened();
@@ -131,7 +131,7 @@ void TestDataReport1::previewBesideTheMainWindow()
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QString("DataReport1"));
-    QCOMPARE(window->size(), QSize(ui::px(9504), ui::px(6864)));
+    QCOMPARE(window->size(), QSize(gui::px(9504), gui::px(6864)));
     QCOMPARE(window->windowModality(), Qt::NonModal);
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(mainWindow.isEnabled());

@@ -66,7 +66,7 @@ const QByteArray kEarlierReport = "%PDF-1.4 the earlier report";
 // when the first page is written, as Ctrl+C or a shutdown would.
 int exportUntilSignal()
 {
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
     const report::ReportDocument document = report::openReport(qEnvironmentVariable("REPORT_DATABASE"));
     const int signal = qEnvironmentVariableIntValue("REPORT_EXPORT_UNTIL_SIGNAL");
     report::exportPdf(document, qEnvironmentVariable("REPORT_OUT"), [signal](int done, int) {
@@ -82,7 +82,7 @@ int exportUntilSignal()
 class TestReportOutput : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ui::installFontSubstitutes(); }
+    void init() { gui::installFontSubstitutes(); }
     void textLinesOfEveryCase();
     void textOfOddTables_data();
     void textOfOddTables();

@@ -97,12 +97,12 @@ public:
 class Session : public EditorFixture {
 public:
     TestDb db;
-    QPointer<Form4> form;
+    QPointer<selection::Form4> form;
 
     void open()
     {
         useDatabase(db);
-        form = EditorFixture::open<Form4>();
+        form = EditorFixture::open<selection::Form4>();
     }
 
     QLineEdit *box(int index) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(index)); }
@@ -258,7 +258,7 @@ private:
 
 void Form4Test::initTestCase()
 {
-    ui::installFontSubstitutes();
+    gui::installFontSubstitutes();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     QCoreApplication::setOrganizationName("school-office-tests");
 }
@@ -267,7 +267,7 @@ void Form4Test::initTestCase()
 void Form4Test::headerCaptionsStayApart()
 {
     store::Session none;
-    Form4 form(none, nullptr);
+    selection::Form4 form(none, nullptr);
     for (int i = 0; i < 5; ++i) {
         const QLabel *label = form.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(i));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
@@ -1565,7 +1565,7 @@ void Form4Test::creditTotalOverlapsNoControl()
 {
     CreditSettings limits("100", "120");
     store::Session none;
-    Form4 form(none, nullptr);
+    selection::Form4 form(none, nullptr);
     auto *total = form.findChild<selection::CreditTotalLabel *>("creditTotal");
     total->setLimits(selection::CreditLimits::fromSettings());   // outside: bold
     total->setText(total->text().replace("0 (", "999 ("));

@@ -30,10 +30,10 @@ public:
     explicit Editor(const TestDb &db)
     {
         useDatabase(db);
-        form = open<Form1>();
+        form = open<students::Form1>();
     }
     // An editor whose load runs without a database.
-    Editor() { form = open<Form1>(); }
+    Editor() { form = open<students::Form1>(); }
 
     QLineEdit *box(int i) const { return child<QLineEdit>(QStringLiteral("Text1_%1").arg(i)); }
     void type(int i, const QString &text) { EditorFixture::type(box(i), text); }
@@ -45,7 +45,7 @@ public:
     QString shown(int i) const { return box(i)->text(); }
     QString currentStudent() const { return form->records()->Fields(0).toString(); }
 
-    QPointer<Form1> form;
+    QPointer<students::Form1> form;
 };
 
 // Another process holding the database's write lock for its lifetime.
@@ -110,7 +110,7 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase() { gui::installFontSubstitutes(); }
     void modifySaveRecordsTheChangedColumnOnly();
     void window_data();
     void window();
@@ -172,13 +172,13 @@ void TestForm1::window()
     const students::FieldLayout &f = students::fieldLayouts()[index];
     QLineEdit *box = ed.box(index);
     QVERIFY(box);
-    QCOMPARE(box->geometry(), ui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, 285));
+    QCOMPARE(box->geometry(), gui::twipsRect(f.boxLeft, f.boxTop, f.boxWidth, 285));
     QCOMPARE(box->maxLength(), f.maxChars);
     auto *label = ed.form->findChild<QLabel *>(QStringLiteral("Label1_%1").arg(index));
     QVERIFY(label);
     QCOMPARE(label->text(), QString::fromLatin1(f.caption));
     QCOMPARE(label->buddy(), box);
-    QCOMPARE(label->x(), ui::px(f.captionLeft));
+    QCOMPARE(label->x(), gui::px(f.captionLeft));
     QCOMPARE(ed.form->windowTitle(), QStringLiteral("Student_data"));
 }
 
@@ -189,7 +189,7 @@ void TestForm1::fitsTheDesignArea()
     TestDb db;
     db.addStudent("A0800001", "王小明");
     Editor ed(db);
-    const QRect design(0, 0, ui::px(9504), ui::px(6864));
+    const QRect design(0, 0, gui::px(9504), gui::px(6864));
     QVERIFY(design.width() <= 1024 && design.height() <= 768);
     for (QWidget *child : ed.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || !child->isVisible())
@@ -230,7 +230,7 @@ void TestForm1::buttonsAndFrames()
         auto *b = ed.child<QPushButton>(name);
         QCOMPARE(b->text(), caption);
         QCOMPARE(b->parentWidget()->objectName(), frame);
-        QCOMPARE(b->x(), ui::px(left));
+        QCOMPARE(b->x(), gui::px(left));
     }
     QCOMPARE(ed.form->findChild<QWidget *>("Frame1")->property("title").toString(), QStringLiteral("Move_key"));
     QCOMPARE(ed.form->findChild<QWidget *>("Frame2")->property("title").toString(),

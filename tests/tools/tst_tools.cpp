@@ -368,17 +368,17 @@ void ToolsTest::studentNumbersStayUniqueToAMillion()
 {
     QFETCH(int, index);
     QFETCH(QString, number);
-    QCOMPARE(QString::fromLatin1(tools::DemoRows::studentNo(index)), number);
+    QCOMPARE(QString::fromLatin1(demo::DemoRows::studentNo(index)), number);
     if (index != 0)
         return;
     QSet<QByteArray> numbers;
-    numbers.reserve(tools::DemoRows::maxStudents);
-    for (int i = 0; i < tools::DemoRows::maxStudents; ++i) {
-        const QByteArray studentNo = tools::DemoRows::studentNo(i);
+    numbers.reserve(demo::DemoRows::maxStudents);
+    for (int i = 0; i < demo::DemoRows::maxStudents; ++i) {
+        const QByteArray studentNo = demo::DemoRows::studentNo(i);
         QCOMPARE(studentNo.size(), 8);
         numbers.insert(studentNo);
     }
-    QCOMPARE(numbers.size(), tools::DemoRows::maxStudents);
+    QCOMPARE(numbers.size(), demo::DemoRows::maxStudents);
 }
 
 // A long fill tells how far it has come on standard error; short tables say nothing.
@@ -397,7 +397,7 @@ void ToolsTest::ensureDemoDatabaseMakesAMissingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("School.MDB");
-    tools::ensureDemoDatabase(path, {20, 6, 15, 3});
+    demo::ensureDemoDatabase(path, {20, 6, 15, 3});
     QCOMPARE(scalar(path, "SELECT count(*) FROM select_father").toInt(), 15);
     // Only the finished file remains: no temporary file beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"School.MDB"});
@@ -407,14 +407,14 @@ void ToolsTest::ensureDemoDatabaseLeavesAnExistingFile()
 {
     const QString path = m_dir.filePath("existing.MDB");
     writeText(path, "not touched");
-    tools::ensureDemoDatabase(path, {});
+    demo::ensureDemoDatabase(path, {});
     QCOMPARE(readAll(path), QByteArray("not touched"));
 }
 
 void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
 {
     QTemporaryDir dir;
-    QVERIFY_THROWS_EXCEPTION(store::StoreError, tools::ensureDemoDatabase(dir.filePath("School.MDB"), {5, 0, 3, 1}));
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, demo::ensureDemoDatabase(dir.filePath("School.MDB"), {5, 0, 3, 1}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 

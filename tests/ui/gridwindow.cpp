@@ -6,10 +6,10 @@
 
 GridWindow::GridWindow()
 {
-    window.resize(ui::px(9504), ui::px(6864));
+    window.resize(gui::px(9504), gui::px(6864));
     grid = new ui::FlexGrid(&window);
     grid->setObjectName("MSFlexGrid1");
-    grid->setGeometry(ui::twipsRect(156, 120, 9192, 6072));
+    grid->setGeometry(gui::twipsRect(156, 120, 9192, 6072));
     box = new QLineEdit(&window);
     box->setObjectName("Text1");
     box->hide();

@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(editor.windowTitle(), QString("Course Input"));
         QCOMPARE(editor.palette().color(QPalette::Window), QColor(255, 192, 255));
         QVERIFY(editor.autoFillBackground());
-        QCOMPARE(editor.size(), QSize(ui::px(9504), ui::px(6864)));
+        QCOMPARE(editor.size(), QSize(gui::px(9504), gui::px(6864)));
         QCOMPARE(editor.minimumSize(), editor.size());
     }
 

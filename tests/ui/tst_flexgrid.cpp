@@ -9,8 +9,8 @@
 #include <QTest>
 #include <stdexcept>
 
-using ui::px;
-using ui::twips;
+using gui::px;
+using gui::twips;
 
 namespace {
 
@@ -74,8 +74,8 @@ private slots:
         QFETCH(int, widthTwips);
         QFETCH(bool, shrunk);
         ui::FlexGrid grid;
-        grid.setFont(ui::chineseFont(12));
-        grid.horizontalHeader()->setFont(ui::chineseFont(12));
+        grid.setFont(gui::chineseFont(12));
+        grid.horizontalHeader()->setFont(gui::chineseFont(12));
         grid.setCols(1);
         grid.setColWidth(0, widthTwips);
         grid.setRow(0);

@@ -42,7 +42,7 @@ private slots:
         QCOMPARE(w.grid->Rows(), rows);
         QCOMPARE(editing.lastRow(), rows - 1);
         QVERIFY(editing.lastRow() > dataRows);   // a blank row for Add follows the data
-        QCOMPARE(w.grid->verticalHeader()->sectionSize(rows - 2), ui::px(350));
+        QCOMPARE(w.grid->verticalHeader()->sectionSize(rows - 2), gui::px(350));
         // The mirror follows the grid, to its last row and no further.
         editing.setCellData(editing.lastRow(), 2, "x");
         editing.setRowChanged(editing.lastRow(), 1);
@@ -187,10 +187,10 @@ private slots:
         QCOMPARE(w.box->geometry(), shown);
         QVERIFY(w.grid->viewport()->rect().contains(cell));
         // The documented recipe gives the same place.
-        QCOMPARE(w.box->x(), ui::px(w.grid->Left() + w.grid->ColPos(col)));
-        QCOMPARE(w.box->y(), ui::px(w.grid->Top() + w.grid->RowPos(row)));
-        QCOMPARE(w.box->width(), ui::px(w.grid->CellWidth()));
-        QCOMPARE(w.box->height(), ui::px(w.grid->CellHeight()));
+        QCOMPARE(w.box->x(), gui::px(w.grid->Left() + w.grid->ColPos(col)));
+        QCOMPARE(w.box->y(), gui::px(w.grid->Top() + w.grid->RowPos(row)));
+        QCOMPARE(w.box->width(), gui::px(w.grid->CellWidth()));
+        QCOMPARE(w.box->height(), gui::px(w.grid->CellHeight()));
         QCOMPARE(w.box->text(), QString("cell text"));
         QVERIFY(w.box->isVisible());
         QVERIFY(!w.box->hasFocus());   // the focus moves after the caller's handler

@@ -73,7 +73,7 @@ private slots:
         ScopedScriptedDialogs dialogs;
         dialogs->chooseAnswers << answer;
 
-        const ui::SearchResult result = ui::searchStudents(*database, text);
+        const ui::SearchResult result = students::searchStudents(*database, text);
 
         QTEST(result.kind, "kind");
         QTEST(result.value, "value");
@@ -98,28 +98,28 @@ private slots:
     void longListIsCut()
     {
         TestDb db;
-        const int students = ui::kListedStudents + 50;
+        const int students = students::kListedStudents + 50;
         db.exec("BEGIN");
         for (int i = 0; i < students; ++i)
             db.addStudent(QStringLiteral("S%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("學生"), "101");
         db.exec("COMMIT");
         const auto database = store::Database::OpenDatabase(db.path());
         ScopedScriptedDialogs dialogs;
-        dialogs->chooseAnswers << ui::kListedStudents - 1;
+        dialogs->chooseAnswers << students::kListedStudents - 1;
 
-        const ui::SearchResult result = ui::searchStudents(*database, "s0");
+        const ui::SearchResult result = students::searchStudents(*database, "s0");
 
         QCOMPARE(dialogs->choices.size(), 1);
         const ui::Choice &choice = dialogs->choices.first();
-        QCOMPARE(choice.rows.size(), ui::kListedStudents);
+        QCOMPARE(choice.rows.size(), students::kListedStudents);
         QCOMPARE(choice.rows.first().first(), QStringLiteral("S0000000"));
         QCOMPARE(choice.note, QStringLiteral("Students whose number or Chinese name contains \u201Cs0\u201D: %1. "
                                              "The first %2 are listed; type more of the number or name to find "
                                              "the others.")
                                   .arg(students)
-                                  .arg(ui::kListedStudents));
+                                  .arg(students::kListedStudents));
         QCOMPARE(result.kind, Kind::Found);
-        QCOMPARE(result.value, QStringLiteral("S%1").arg(ui::kListedStudents - 1, 7, 10, QLatin1Char('0')));
+        QCOMPARE(result.value, QStringLiteral("S%1").arg(students::kListedStudents - 1, 7, 10, QLatin1Char('0')));
     }
 };
 

@@ -26,27 +26,27 @@ private slots:
     {
         QFETCH(int, twips);
         QFETCH(int, pixels);
-        QCOMPARE(ui::px(twips), pixels);
-        QCOMPARE(ui::px(ui::twips(pixels)), pixels);
+        QCOMPARE(gui::px(twips), pixels);
+        QCOMPARE(gui::px(gui::twips(pixels)), pixels);
     }
 
     void twipsRect()
     {
-        QCOMPARE(ui::twipsRect(156, 120, 9192, 6072), QRect(10, 8, 613, 405));
+        QCOMPARE(gui::twipsRect(156, 120, 9192, 6072), QRect(10, 8, 613, 405));
     }
 
     void fontsKeepFaceAndFractionalSize()
     {
-        const QFont chinese = ui::chineseFont(14.4, true);
+        const QFont chinese = gui::chineseFont(14.4, true);
         QCOMPARE(chinese.family(), QString("新細明體"));
         QCOMPARE(chinese.pointSizeF(), 14.4);
         QVERIFY(chinese.bold());
-        const QFont roman = ui::romanFont(9.6);
+        const QFont roman = gui::romanFont(9.6);
         QCOMPARE(roman.family(), QString("Times New Roman"));
         QCOMPARE(roman.pointSizeF(), 9.6);
         QVERIFY(!roman.bold());
 
-        ui::installFontSubstitutes();
+        gui::installFontSubstitutes();
         QVERIFY(QFont::substitutes("新細明體").contains("AR PL UMing TW", Qt::CaseInsensitive));
         QVERIFY(QFont::substitutes("Times New Roman").contains("Liberation Serif", Qt::CaseInsensitive));
     }
@@ -63,13 +63,13 @@ private slots:
     void fittedFontIsTheLargestThatFits()
     {
         QFETCH(double, room);
-        ui::installFontSubstitutes();
+        gui::installFontSubstitutes();
         const QString text = "Student data and select course";
-        const QFont own = ui::chineseFont(26.4, true);
+        const QFont own = gui::chineseFont(26.4, true);
         const int width = int(std::ceil(QFontMetricsF(own).horizontalAdvance(text) * room));
         const auto advance = [&](const QFont &font) { return std::ceil(QFontMetricsF(font).horizontalAdvance(text)); };
 
-        const QFont fitted = ui::fittedFont(own, text, width);
+        const QFont fitted = gui::fittedFont(own, text, width);
 
         QCOMPARE(fitted.family(), own.family());
         QVERIFY(fitted.bold());
@@ -86,9 +86,9 @@ private slots:
 
     void fittedFontStopsAtSixPoints()
     {
-        const QFont fitted = ui::fittedFont(ui::romanFont(9), "Student_no", 1);
+        const QFont fitted = gui::fittedFont(gui::romanFont(9), "Student_no", 1);
         QCOMPARE(fitted.pointSizeF(), 6.0);
-        QCOMPARE(ui::fittedFont(ui::romanFont(5), "Student_no", 1).pointSizeF(), 5.0);
+        QCOMPARE(gui::fittedFont(gui::romanFont(5), "Student_no", 1).pointSizeF(), 5.0);
     }
 
     void coloursGoThroughThePalette()

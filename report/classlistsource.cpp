@@ -2,7 +2,7 @@
 
 #include "dataenvironment1.h"
 
-namespace exchange {
+namespace report {
 
 namespace {
 
@@ -11,13 +11,13 @@ QByteArray text(const QString &value)
     return value.isNull() ? QByteArray() : value.toUtf8();
 }
 
-class ClassListSource : public RowSource {
+class ClassListSource : public exchange::RowSource {
 public:
     explicit ClassListSource(const QString &databasePath)
         : m_data(databasePath), m_courses(m_data.Command1()), m_counts(countGroups(m_data)),
           m_stream(m_data, m_courses)
     {
-        for (const report::CourseRow &course : m_courses)
+        for (const CourseRow &course : m_courses)
             m_expected += m_counts.groupSize(course);
     }
 
@@ -35,8 +35,8 @@ public:
         const int place = m_stream.course();
         if (place >= m_courses.size())
             return false;
-        const report::CourseRow &course = m_courses.at(place);
-        const report::SelectionRow selection = m_stream.take();
+        const CourseRow &course = m_courses.at(place);
+        const SelectionRow selection = m_stream.take();
         row = {text(course.sub_no),        text(course.sub_name), text(course.credit),
                text(selection.student_no), text(selection.cname), text(selection.class_),
                QByteArray::number(m_counts.groupSize(course))};
@@ -44,26 +44,26 @@ public:
     }
 
 private:
-    static report::GroupCounter countGroups(report::DataEnvironment1 &data)
+    static GroupCounter countGroups(DataEnvironment1 &data)
     {
-        report::GroupCounter counter(data);
+        GroupCounter counter(data);
         while (!counter.isDone())
             counter.countPart();
         return counter;
     }
 
-    report::DataEnvironment1 m_data;
-    QList<report::CourseRow> m_courses;
-    report::GroupCounter m_counts;
-    report::SelectionStream m_stream;
+    DataEnvironment1 m_data;
+    QList<CourseRow> m_courses;
+    GroupCounter m_counts;
+    SelectionStream m_stream;
     qint64 m_expected = 0;
 };
 
 } // namespace
 
-std::unique_ptr<RowSource> classListSource(const QString &databasePath)
+std::unique_ptr<exchange::RowSource> classListSource(const QString &databasePath)
 {
     return std::make_unique<ClassListSource>(databasePath);
 }
 
-} // namespace exchange
+} // namespace report

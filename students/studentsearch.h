@@ -9,7 +9,7 @@ class Database;
 class Session;
 }
 
-namespace ui {
+namespace students {
 
 // The most students a search lists; the chooser says when more matched.
 constexpr int kListedStudents = 200;
@@ -19,9 +19,9 @@ constexpr int kListedStudents = 200;
 // letters in either case, every other character as typed). One is taken at once;
 // several are offered in a chooser (number, name, class) listing the first
 // kListedStudents in number order and saying how many matched; none is NoneMatched.
-SearchResult searchStudents(store::Database &db, const QString &text);
+ui::SearchResult searchStudents(store::Database &db, const QString &text);
 
 // searchStudents on the session's open database, for the look-ups of the editors.
-Search studentSearch(store::Session &session);
+ui::Search studentSearch(store::Session &session);
 
-} // namespace ui
+} // namespace students

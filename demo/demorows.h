@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tools {
+namespace demo {
 
 // Makes the demo rows one at a time from one generator, so a seed fixes them all,
 // whatever the engine they go into. Every value is UTF-8, as it is stored.
@@ -57,4 +57,4 @@ private:
     bool m_first = true;
 };
 
-} // namespace tools
+} // namespace demo

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-namespace ui {
+namespace students {
+
+using ui::SearchResult;
 
 namespace {
 
@@ -48,17 +50,17 @@ SearchResult searchStudents(store::Database &db, const QString &text)
     const int matched = rows.size() > kListedStudents ? rs->RecordCount() : int(rows.size());
     if (rows.size() > kListedStudents)
         rows.removeLast();
-    const Choice choice{tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
+    const ui::Choice choice{tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
                         {tr("Student number"), tr("Chinese name"), tr("Class")}, rows};
-    const int chosen = Dialogs::instance().choose(choice);
+    const int chosen = ui::Dialogs::instance().choose(choice);
     if (chosen < 0 || chosen >= rows.size())
         return {SearchResult::Kind::Cancelled, QString()};
     return {SearchResult::Kind::Found, rows.at(chosen).first()};
 }
 
-Search studentSearch(store::Session &session)
+ui::Search studentSearch(store::Session &session)
 {
     return [&session](const QString &text) { return searchStudents(session.database(), text); };
 }
 
-} // namespace ui
+} // namespace students

@@ -5,7 +5,7 @@
 
 // The word pools the demo rows are drawn from: Traditional Chinese names, places
 // and occupations of a school office's region, course titles in Chinese and English.
-namespace tools::words {
+namespace demo::words {
 
 // Words as UTF-8, as they are stored.
 using Words = QList<QByteArray>;
@@ -23,4 +23,4 @@ const Words &relations();
 const Words &chineseCourses();
 const Words &englishCourses();
 
-} // namespace tools::words
+} // namespace demo::words

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tools {
+namespace demo {
 
 // A small permuted congruential generator (PCG32). Its output is fixed by the
 // algorithm alone, so demo data stays the same for a seed on every compiler and
@@ -51,4 +51,4 @@ private:
     std::uint64_t m_increment;
 };
 
-} // namespace tools
+} // namespace demo

@@ -6,7 +6,7 @@
 #include "statement.h"
 #include "storeerror.h"
 
-namespace tools {
+namespace demo {
 
 namespace {
 
@@ -131,4 +131,4 @@ void ensureDemoDatabase(const QString &path, const DemoOptions &options, const D
     createDatabaseFile(path, false, [&](store::Database &db) { fillDemo(db, options, progress); });
 }
 
-} // namespace tools
+} // namespace demo

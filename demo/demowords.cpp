@@ -1,6 +1,6 @@
 #include "demowords.h"
 
-namespace tools::words {
+namespace demo::words {
 
 namespace {
 
@@ -120,4 +120,4 @@ const Words &englishCourses()
     return list;
 }
 
-} // namespace tools::words
+} // namespace demo::words

@@ -28,7 +28,7 @@ EditorWindow::EditorWindow(store::Session &session, QWidget *mainWindow, const Q
 {
     setWindowTitle(caption);
     setBackground(this, background);
-    const QSize design(px(designWidthTwips), px(designHeightTwips));
+    const QSize design(gui::px(designWidthTwips), gui::px(designHeightTwips));
     setMinimumSize(design);
     resize(design);
     m_buttons->setBeforeCommand([this](Command role) { beforeCommand(role); });

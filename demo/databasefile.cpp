@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tools {
+namespace demo {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool createDatabaseFile(const QString &path, bool replace, const std::function<v
     return true;
 }
 
-} // namespace tools
+} // namespace demo

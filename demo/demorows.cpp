@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tools {
+namespace demo {
 
 namespace {
 
@@ -148,4 +148,4 @@ void DemoRows::nextRegistration(int students, int courses, Registration &registr
     m_first = false;
 }
 
-} // namespace tools
+} // namespace demo

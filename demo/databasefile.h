@@ -7,7 +7,7 @@ namespace store {
 class Database;
 }
 
-namespace tools {
+namespace demo {
 
 // Builds a new database file with the schema, lets `fill` add rows to it, and only
 // then moves it to `path`: a failed or interrupted run leaves the old file (or none)
@@ -24,4 +24,4 @@ bool createDatabaseFile(const QString &path, bool replace, const std::function<v
 // Throws store::StoreError.
 bool createServerSchema(const QString &uri, bool replace);
 
-} // namespace tools
+} // namespace demo

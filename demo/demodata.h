@@ -8,7 +8,7 @@ namespace store {
 class Database;
 }
 
-namespace tools {
+namespace demo {
 
 struct DemoOptions {
     int students = 500;
@@ -34,4 +34,4 @@ QString demoOptionsProblem(const DemoOptions &options);
 // and the run script use it). Throws store::StoreError.
 void ensureDemoDatabase(const QString &path, const DemoOptions &options, const DemoProgress &progress = {});
 
-} // namespace tools
+} // namespace demo
