@@ -9,7 +9,6 @@
 #include "recordset.h"
 #include "storeerror.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -67,8 +66,7 @@ void Form4::list1DblClick()
     const QListWidgetItem *item = List1->currentItem();
     pickedLine = item ? item->text() : QString();
     if (!Text2->isVisible())
-        throw store::StoreError(QCoreApplication::translate(
-            "Form4", "The editing box is hidden: click a Subject_no cell to place the course."));
+        throw store::StoreError(tr("The editing box is hidden: click a Subject_no cell to place the course."));
     ui::queueFocus(Text2);
 }
 

@@ -13,7 +13,6 @@
 #include "session.h"
 #include "storedtext.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -80,12 +79,11 @@ bool Form4::accepted(const std::optional<selection::Refusal> &refusal)
         ui::queueFocus(Text1[1]);
         break;
     case Rule::CourseTwice:
-        warn(QCoreApplication::translate("Form4", "The course %1 is selected twice, please pick it only once")
+        warn(tr("The course %1 is selected twice, please pick it only once")
                  .arg(refusal->subNo));
         break;
     case Rule::CourseNotInCatalogue:
-        warn(QCoreApplication::translate("Form4", "The course %1 is no longer in the course list, "
-                                                  "please pick another course")
+        warn(tr("The course %1 is no longer in the course list, please pick another course")
                  .arg(refusal->subNo));
         break;
     case Rule::TooFewCredits:
@@ -130,7 +128,7 @@ bool Form4::creditsAccepted(const selection::Registration &registration)
         registration.checkCredits(m_creditTotal->limits(), selection::creditTotal(*MSFlexGrid1));
     return !refusal
            || ui::Dialogs::instance().askYesNo(selection::creditQuestion(*refusal),
-                                               QCoreApplication::translate("Form4", "Credit total"));
+                                               tr("Credit total"));
 }
 
 // A course the store refuses is named as its grid row names it.
