@@ -1,6 +1,7 @@
 #include "databasefile.h"
 
 #include "database.h"
+#include "dialect.h"
 #include "schema.h"
 #include "storeerror.h"
 
@@ -64,7 +65,10 @@ bool createServerSchema(const QString &uri, bool replace)
         present = present || db->hasTable(table);
     if (present && !replace)
         return false;
-    store::runInTransaction(*db, (replace ? kServerDrops : QStringList()) + store::schemaStatements(db->dialect()));
+    QStringList drops;
+    if (replace)
+        drops << kServerDrops << QString("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db->dialect().schema);
+    store::runInTransaction(*db, drops + store::schemaStatements(db->dialect()));
     return true;
 }
 

@@ -108,6 +108,7 @@ const Dialect &sqliteDialect()
         sqliteType,
         true,
         false,
+        QString(),
     };
     return dialect;
 }
@@ -132,6 +133,7 @@ const Dialect &postgresDialect()
         postgresType,
         false,
         true,
+        QStringLiteral("school"),
     };
     return dialect;
 }

@@ -33,6 +33,10 @@ struct Dialect {
     // A trigger calls a function stored in the database, rather than holding its
     // statements itself.
     bool triggersCallFunctions;
+    // The schema of the program's own that holds its tables, history and functions,
+    // owned by the role that made them, where the engine has schemas; a connection
+    // searches it first. Empty for a file, whose objects are all its own.
+    QString schema;
 };
 
 // The embedded engine every database file uses.

@@ -489,6 +489,9 @@ std::unique_ptr<Connection> openPostgres(const Location &location, const Connect
     if (!options.isEmpty())
         options += ' ';
     options += "-c lock_timeout=" + QByteArray::number(settings.busyTimeoutMs);
+    // The program's schema first; public after it holds the tables of a database made
+    // before the schema, until `school-db upgrade` moves them.
+    options += " -c search_path=" + postgresDialect().schema.toUtf8() + ",public";
     if (settings.readOnly)
         options += " -c default_transaction_read_only=on";
     // The history's trigger writes nothing for a session that says so (a bulk fill of

@@ -73,6 +73,10 @@ QString addRowVersionStatement(const Dialect &dialect, const QString &table)
 QStringList tableStatements(const Dialect &dialect)
 {
     QStringList statements;
+    // Made here, never taken over: a schema of that name someone else made first
+    // would leave its owner in charge of what the program runs.
+    if (!dialect.schema.isEmpty())
+        statements << QStringLiteral("CREATE SCHEMA %1").arg(dialect.schema);
     for (const TableDef *table : allTables())
         statements << createTable(*table, dialect);
     return statements;

@@ -96,12 +96,19 @@ void checkProgramVersion(const ClientCommand &command, Database &db)
                              .arg(server));
 }
 
-// The rows of one table of a schema script: CREATE TABLE public.name ( ... );
-// one column or constraint a line.
+// The rows of one table of a schema script: CREATE TABLE school.name ( ... );
+// one column or constraint a line. An archive made before the program's schema
+// holds the table in public.
 QStringList scriptColumns(const QString &script, const QString &table)
 {
-    const QString start = QStringLiteral("CREATE TABLE public.%1 (\n").arg(table);
-    const qsizetype from = script.indexOf(start);
+    QString start;
+    qsizetype from = -1;
+    for (const QString &schema : {postgresDialect().schema, QStringLiteral("public")}) {
+        start = QStringLiteral("CREATE TABLE %1.%2 (\n").arg(schema, table);
+        from = script.indexOf(start);
+        if (from >= 0)
+            break;
+    }
     if (from < 0)
         return {};
     const qsizetype body = from + start.size();

@@ -1,7 +1,9 @@
 #include "upgrade.h"
 
 #include "database.h"
+#include "dialect.h"
 #include "schema.h"
+#include "statement.h"
 
 namespace store {
 
@@ -24,6 +26,50 @@ QStringList addHistory(Database &db)
     return historyStatements(db.dialect());
 }
 
+// What the tables' triggers call, as a database made before the schema holds them.
+const char *const kFunctionsMoved[] = {"student_no_carry", "sub_no_carry", "student_data_log", "course_log",
+                                       "select_father_log", "select_son_log"};
+
+// Whether public holds the table or function `name`, as `lookup` (to_regclass or
+// to_regprocedure) finds it.
+bool inPublic(Database &db, const QString &lookup, const QString &name)
+{
+    Statement found = db.Read(QStringLiteral("SELECT %1(?) IS NOT NULL").arg(lookup), {QStringLiteral("public.") + name});
+    return found.next() && found.integer(0);
+}
+
+// A server database made before the program had a schema of its own holds its
+// tables, their sequences and the triggers' functions in public: moved whole, so
+// nothing is copied and every grant and trigger goes with them.
+QStringList moveIntoSchema(Database &db)
+{
+    const QString &schema = db.dialect().schema;
+    if (schema.isEmpty())
+        return {};
+    const QStringList held = requiredTables() << QStringLiteral("change_log");
+    QStringList tables;
+    for (const QString &table : held) {
+        if (inPublic(db, QStringLiteral("to_regclass"), table))
+            tables << table;
+    }
+    if (tables.isEmpty())
+        return {};
+    QStringList statements{QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema)};
+    for (const QString &table : tables)
+        statements << QStringLiteral("ALTER TABLE public.%1 SET SCHEMA %2").arg(table, schema);
+    for (const char *function : kFunctionsMoved) {
+        if (inPublic(db, QStringLiteral("to_regprocedure"), QLatin1String(function) + QStringLiteral("()")))
+            statements << QStringLiteral("ALTER FUNCTION public.%1 SET SCHEMA %2").arg(QLatin1String(function), schema);
+    }
+    // The history's functions search the path they were made with, which held public:
+    // given the connection's, as init gives them.
+    if (tables.contains(QStringLiteral("change_log"))) {
+        for (const TableDef *table : allTables())
+            statements << QStringLiteral("ALTER FUNCTION %1.%2_log() SET search_path FROM CURRENT").arg(schema, table->name);
+    }
+    return statements;
+}
+
 } // namespace
 
 const QList<UpgradeStep> &upgradeSteps()
@@ -35,6 +81,8 @@ const QList<UpgradeStep> &upgradeSteps()
         {QStringLiteral("Added the history of changes (school-db history, and History in the application's"
                         " Data menu); it starts with the next change"),
          addHistory},
+        {QStringLiteral("Moved the tables, their history and functions into the program's own schema"),
+         moveIntoSchema},
     };
     return steps;
 }

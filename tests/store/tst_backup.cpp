@@ -501,9 +501,10 @@ void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
     const QString asReader = TestDb::serverDatabase(name, "school_reader");
     {
         const std::shared_ptr<Database> owner = Database::Create(asOwner);
-        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO school_reader");
+        owner->Execute("GRANT USAGE ON SCHEMA school TO school_reader");
+        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO school_reader");
         // pg_dump reads where each table's numbering stands.
-        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO school_reader");
+        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_reader");
         owner->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
     }
     QTemporaryDir dir;
@@ -568,8 +569,9 @@ void TestBackup::serverBackupWithAPasswordFromTheUri()
     // The test server asks this role, and no other, for its password.
     TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO school_clerk");
-    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO school_clerk");
+    db.exec("GRANT USAGE ON SCHEMA school TO school_clerk");
+    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA school TO school_clerk");
+    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_clerk");
     QTemporaryDir dir;
     const QByteArray passwordBefore = qgetenv("PGPASSWORD");
     qunsetenv("PGPASSWORD");

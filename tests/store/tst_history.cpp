@@ -5,6 +5,7 @@
 #include "storeerror.h"
 #include "storefailure.h"
 #include "testdb.h"
+#include "upgrade.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -155,7 +156,8 @@ std::shared_ptr<Database> otherClerk(TestDb &db)
         return clerk(db);
     TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_li LOGIN;"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    db.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO clerk_li");
+    db.exec("GRANT USAGE ON SCHEMA school TO clerk_li");
+    db.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO clerk_li");
     return Database::OpenDatabase(TestDb::serverDatabase(QUrl(db.path()).path().mid(1), "clerk_li"));
 }
 
@@ -170,6 +172,7 @@ private slots:
     void aRolledBackSaveLeavesNoHistory();
     void changesAreFilteredAndNewestFirst();
     void anOlderFileWithoutHistoryStillWorks();
+    void anOlderServerDatabaseMovesIntoTheSchema();
     void anotherProgramWritesUnlogged_data();
     void anotherProgramWritesUnlogged();
     void connectionsWithoutHistoryWriteUnlogged_data();
@@ -321,6 +324,51 @@ void TestHistory::anOlderFileWithoutHistoryStillWorks()
     connection = clerk(db);
     connection->Execute("DELETE FROM student_data");
     QCOMPARE(store::readChanges(*connection, {}).size(), 1);
+}
+
+// A server database made before the program's schema: its tables, sequences and
+// functions in public, the history's functions searching "$user", public. It opens
+// as it is; the upgrade moves it whole, and the history goes on in the same
+// numbering.
+void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
+{
+    if (!TestDb::onServer())
+        QSKIP("a server's schema: store_history_pg runs it on the test server");
+    TestDb db;
+    fillSmallSchool(db);
+    const QStringList tables = store::requiredTables() << "change_log";
+    for (const QString &table : tables)
+        db.exec(QString("ALTER TABLE school.%1 SET SCHEMA public").arg(table));
+    for (const char *function : {"student_no_carry", "sub_no_carry"})
+        db.exec(QString("ALTER FUNCTION school.%1() SET SCHEMA public").arg(function));
+    for (const QString &table : store::requiredTables()) {
+        db.exec(QString("ALTER FUNCTION school.%1_log() SET SCHEMA public").arg(table));
+        db.exec(QString("ALTER FUNCTION public.%1_log() SET search_path = \"$user\", public").arg(table));
+    }
+    db.exec("DROP SCHEMA school CASCADE");   // with the fixture's own printf()
+    const QList<QVariantList> before = allRows(db);
+
+    std::shared_ptr<Database> connection = clerk(db);
+    save(*connection, {"UPDATE student_data SET cname = '王大明' WHERE student_no = 'S001'"});
+    const qint64 lastBefore = lastChangeId(*connection);
+    QCOMPARE(changesAfter(*connection, lastBefore - 1).size(), 1);
+
+    QCOMPARE(store::upgrade(*connection),
+             QStringList{"Moved the tables, their history and functions into the program's own schema"});
+    QCOMPARE(db.scalar("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace").toInt(), 0);
+    QCOMPARE(store::upgrade(*connection), QStringList());
+
+    connection = clerk(db);
+    save(*connection, {"UPDATE student_data SET cname = '王小明' WHERE student_no = 'S001'",
+                       "UPDATE course SET sub_no = 'C009' WHERE sub_no = 'C002'"});
+    const QList<Change> after = changesAfter(*connection, lastBefore);
+    QCOMPARE(after.size(), 3);   // the course, and the selection its number was carried to
+    QCOMPARE(after.first().id, lastBefore + 1);
+    QCOMPARE(after.last().group, lastBefore + 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM select_son WHERE sub_no = 'C009'").toInt(), 1);
+    save(*connection, {"UPDATE course SET sub_no = 'C002' WHERE sub_no = 'C009'"});
+    QCOMPARE(allRows(db), before);
 }
 
 void TestHistory::anotherProgramWritesUnlogged_data()

@@ -169,6 +169,7 @@ private slots:
         const QString version = "row_version integer NOT NULL DEFAULT 0";
         QTest::newRow("server") << store::tableStatements(store::postgresDialect()) + store::indexStatements(store::postgresDialect())
                                 << QStringList{
+            "CREATE SCHEMA school",
             "CREATE TABLE student_data (student_no " + text + " NOT NULL UNIQUE, cname " + text + " NOT NULL,"
             " birthplace " + text + ", birthday " + text + ", sex " + text + ", id_no " + text + ", subject " + text
             + ", year " + text + ", period " + text + ", class " + text + ", local_address " + text
