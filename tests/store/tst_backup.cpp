@@ -1,5 +1,6 @@
 #include "backup.h"
 #include "database.h"
+#include "filemode.h"
 #include "location.h"
 #include "serverbackup.h"
 #include "storeerror.h"
@@ -173,6 +174,8 @@ private slots:
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
+    void newFilesAreTheirOwnersAlone_data();
+    void newFilesAreTheirOwnersAlone();
     void restoreOnAServerGoesAheadWhileOthersAreConnected();
     void cancelledServerBackupAndRestoreChangeNothing();
     void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
@@ -432,6 +435,40 @@ void TestBackup::restoreRefusesATargetInUse()
     }
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
     QVERIFY(!QFileInfo::exists(store::beforeRestorePath(backup, db.path())));
+}
+
+void TestBackup::newFilesAreTheirOwnersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("kind");
+    QStringList kinds{"backup", "copy a restore keeps"};
+    if (!TestDb::onServer())
+        kinds << "new database" << "new database's journal";
+    for (const int mask : {022, 077})
+        for (const QString &kind : kinds)
+            QTest::addRow("%s, umask %03o", qPrintable(kind), mask) << mask << kind;
+}
+
+// Every file of ours holds personal data: a new one is readable by its owner only,
+// whatever the umask.
+void TestBackup::newFilesAreTheirOwnersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, kind);
+    const ScopedUmask masked(static_cast<mode_t>(mask));
+    if (kind.startsWith("new database")) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("New.MDB");
+        const std::shared_ptr<Database> db = Database::Create(path);
+        // The journal is SQLite's own, there while a write's transaction is open.
+        store::Transaction save(*db);
+        db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '國文', '3')");
+        QCOMPARE(permissionBits(kind == "new database" ? path : path + "-journal"), 0600);
+        return;
+    }
+    BackedUpSchool school;
+    const QString made = kind == "backup" ? school.backup : store::restoreDatabase(school.backup, school.db.path()).keptAs;
+    QCOMPARE(permissionBits(made), 0600);
 }
 
 // Clerks connected between their saves hold nothing a restore waits for: it goes
