@@ -1,5 +1,7 @@
 #include "partialfile.h"
 
+#include "freename.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -8,9 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,14 +98,31 @@ bool isSpecialFile(const QString &path)
            && !S_ISDIR(status.st_mode);
 }
 
+// rename(2) that fails with EEXIST where something has the name already.
+int renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot: the file's second name made, its first removed.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
 } // namespace
 
-PartialFile::PartialFile(const QString &target) : m_target(target), m_replaced(target)
+PartialFile::PartialFile(const QString &target, Placing placing)
+    : m_target(target), m_replaced(target), m_placing(placing)
 {
     const QFileInfo info(target);
-    if (info.isSymLink())
+    if (placing == Placing::Replace && info.isSymLink())
         m_replaced = info.symLinkTarget();
-    if (isSpecialFile(m_replaced)) {
+    if (placing == Placing::Replace && isSpecialFile(m_replaced)) {
         m_direct = true;
         m_file.setFileName(m_replaced);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
@@ -111,7 +132,7 @@ PartialFile::PartialFile(const QString &target) : m_target(target), m_replaced(t
     const QFileInfo replaced(m_replaced);
     openBeside(replaced.absolutePath(), replaced.fileName());
     m_slot = arm(QFile::encodeName(m_file.fileName()));
-    if (replaced.exists())
+    if (placing == Placing::Replace && replaced.exists())
         m_file.setPermissions(replaced.permissions());
 }
 
@@ -141,7 +162,7 @@ PartialFile::~PartialFile()
     disarm(m_slot);
 }
 
-void PartialFile::commit()
+QString PartialFile::commit()
 {
     // An earlier write's failure first: a successful close forgets it.
     if (m_file.error() != QFileDevice::NoError || !m_file.flush())
@@ -152,11 +173,19 @@ void PartialFile::commit()
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
         fail(m_file.errorString());
-    if (!m_direct
-        && ::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_replaced).constData()) != 0)
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const QString placed = m_direct ? m_target : place();
     m_committed = true;
     disarm(m_slot);
+    return placed;
+}
+
+QString PartialFile::place() const
+{
+    if (m_placing == Placing::Keep)
+        return makeUnderFreeName(m_target, [this](const QString &name) { return renameNoReplace(m_file.fileName(), name); });
+    if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_replaced).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return m_target;
 }
 
 void PartialFile::fail(const QString &reason) const

@@ -172,6 +172,8 @@ private slots:
     void restoreRefusesAnUnsoundBackup_data();
     void restoreRefusesAnUnsoundBackup();
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
+    void restoreKeepsItsCopyUnderANameOfItsOwn_data();
+    void restoreKeepsItsCopyUnderANameOfItsOwn();
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
     void newFilesAreTheirOwnersAlone_data();
@@ -378,12 +380,50 @@ void TestBackup::restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile()
         QCOMPARE(strayFiles(dir.path(), {"School.MDB", "backup.mdb", kept}), QStringList());
     }
 
-    // Restoring again over a sound database works the same way, through its lock.
+    // Restoring again over a sound database works the same way, through its lock;
+    // its copy goes under the next name, and the first copy stays as it was.
     db.addStudent("S009", "新生");
     store::backupDatabase(db.path(), backup + "2");
-    store::restoreDatabase(backup + "2", target);
+    const store::RestoreResult again = store::restoreDatabase(backup + "2", target);
     QCOMPARE(allRows(target), allRows(db.path()));
-    QCOMPARE(rowsOfBackup(result.keptAs), saved);
+    QCOMPARE(again.keptAs, result.keptAs + ".1");
+    QCOMPARE(rowsOfBackup(again.keptAs), saved);
+    if (TestDb::onServer())
+        QCOMPARE(rowsOfBackup(result.keptAs), replacedRows);
+    else
+        QCOMPARE(contents(result.keptAs), damagedBytes);
+}
+
+void TestBackup::restoreKeepsItsCopyUnderANameOfItsOwn_data()
+{
+    QTest::addColumn<bool>("toAFile");
+    QTest::newRow("a link to another user's file at its name") << true;
+    QTest::newRow("a link to nowhere at its name") << false;
+}
+
+// Another local user's link where the copy would go: nothing is written through it,
+// and the copy goes under the next free name.
+void TestBackup::restoreKeepsItsCopyUnderANameOfItsOwn()
+{
+    QFETCH(bool, toAFile);
+    BackedUpSchool school;
+    school.db.addStudent("S003", "陳一");
+    const QList<QVariantList> held = allRows(school.db.path());
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim");
+    if (toAFile)
+        writeFile(victim, "the clerk's own file");
+    const QString planted = store::beforeRestorePath(school.backup, school.db.path());
+    QVERIFY(QFile::link(victim, planted));
+
+    const store::RestoreResult result = store::restoreDatabase(school.backup, school.db.path());
+    QCOMPARE(result.keptAs, planted + ".1");
+    QCOMPARE(rowsOfBackup(result.keptAs), held);
+    QVERIFY(QFileInfo(planted).isSymLink());
+    if (toAFile)
+        QCOMPARE(contents(victim), QByteArray("the clerk's own file"));
+    else
+        QVERIFY(!QFileInfo::exists(victim));
 }
 
 void TestBackup::restoreRefusesATargetInUse_data()
