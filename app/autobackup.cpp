@@ -46,6 +46,16 @@ void removeOldBackups(QDir folder, const QString &stem, const QString &suffix, c
     }
 }
 
+// The backups hold the office's personal data: their folder is its user's alone.
+bool makeBackupFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir()
+           || (QDir().mkpath(info.absolutePath())
+               && (QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+                   || QFileInfo(folder).isDir()));
+}
+
 QPointer<QThread> &runningBackup()
 {
     static QPointer<QThread> thread;
@@ -75,7 +85,7 @@ AutoBackupResult runAutomaticBackup(const QString &database, const QString &fold
     const QDir dir(folder);
     const QString target = dir.filePath(stem + today.toString(kDateFormat) + suffix);
     try {
-        if (!QDir().mkpath(folder))
+        if (!makeBackupFolder(folder))
             throw store::StoreError(QStringLiteral("Cannot make the folder %1.").arg(folder));
         if (!QFileInfo::exists(target)) {
             store::backupDatabase(database, target);

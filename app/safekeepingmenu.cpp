@@ -131,7 +131,7 @@ void restore(store::Session &session)
         WaitCursor wait;
         store::checkBackupFor(backup, target);
     }
-    const QString kept = store::beforeRestorePath(backup, target);
+    const QString kept = store::nextBeforeRestorePath(backup, target);
     const QString question = store::Location::of(target).isServer()
         ? QStringLiteral("Replace what the database %1 holds with the backup %2?\n"
                          "What it holds now is kept as %3.")

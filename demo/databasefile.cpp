@@ -77,11 +77,13 @@ bool createDatabaseFile(const QString &path, bool replace, const std::function<v
     if (!replace && QFileInfo::exists(path))
         return false;
     const QFileInfo target(path);
+    // Made its owner's alone, as personal data is; a file it replaces keeps its own
+    // permissions.
     QTemporaryFile file(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
     if (!file.open())
         throw store::StoreError(QString("Cannot create a file beside %1: %2").arg(path, file.errorString()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
+    if (replace && target.exists())
+        file.setPermissions(target.permissions());
     build(file.fileName(), fill);
     if (replace) {
         removeStaleJournals(path);

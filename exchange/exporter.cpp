@@ -2,15 +2,12 @@
 
 #include "exchangeerror.h"
 #include "exchangestore.h"
+#include "partialfile.h"
 #include "tables.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <csv.h>
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace exchange {
@@ -177,11 +174,16 @@ private:
     lxw_format *m_header = nullptr;
 };
 
-// rename(2) replaces the target in one step.
-void moveOver(const QString &from, const QString &to)
+// Written beside the file and moved there when complete (store::PartialFile), whose
+// failures are the export's: the message names the file itself.
+template <typename Write>
+bool writeBeside(Write write)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw ExchangeError(QStringLiteral("cannot move the finished file to %1").arg(to));
+    try {
+        return write();
+    } catch (const store::PartialFileError &error) {
+        throw ExchangeError(error.reason());
+    }
 }
 
 } // namespace
@@ -201,66 +203,53 @@ std::unique_ptr<RowSource> registrationsSource(ExchangeStore &store)
 
 bool writeCsv(const QString &path, RowSource &source, const ExportProgress &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExchangeError(file.errorString());
-    constexpr qsizetype kFlushBytes = 1 << 16;
-    QByteArray out("\xEF\xBB\xBF");
-    out.reserve(2 * kFlushBytes);
-    QList<QByteArray> header;
-    for (const QString &column : source.columns())
-        header << column.toUtf8();
-    appendRecord(out, header);
+    return writeBeside([&] {
+        store::PartialFile file(path);
+        QIODevice &device = file.device();
+        constexpr qsizetype kFlushBytes = 1 << 16;
+        QByteArray out("\xEF\xBB\xBF");
+        out.reserve(2 * kFlushBytes);
+        QList<QByteArray> header;
+        for (const QString &column : source.columns())
+            header << column.toUtf8();
+        appendRecord(out, header);
 
-    qint64 rows = 0;
-    QList<QByteArray> row;
-    while (source.next(row)) {
-        appendRecord(out, row);
-        if (out.size() >= kFlushBytes) {
-            file.write(out);
-            out.clear();
+        qint64 rows = 0;
+        QList<QByteArray> row;
+        while (source.next(row)) {
+            appendRecord(out, row);
+            if (out.size() >= kFlushBytes) {
+                device.write(out);
+                out.clear();
+            }
+            if (++rows % kProgressRows == 0 && !tell(progress, rows, source.expectedRows()))
+                return false;
         }
-        if (++rows % kProgressRows == 0 && !tell(progress, rows, source.expectedRows())) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    file.write(out);
-    if (!file.commit())
-        throw ExchangeError(file.errorString());
-    tell(progress, rows, rows);
-    return true;
+        device.write(out);
+        file.commit();
+        tell(progress, rows, rows);
+        return true;
+    });
 }
 
 bool writeXlsx(const QString &path, const QList<RowSource *> &sources, const ExportProgress &progress)
 {
-    const QFileInfo target(path);
-    QString partPath;
-    {
-        // Only its unique name is needed: the workbook writes the file itself.
-        QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-        if (!part.open())
-            throw ExchangeError(part.errorString());
-        partPath = part.fileName();
-    }
-    try {
-        Workbook book(partPath);
+    return writeBeside([&] {
+        store::PartialFile part(path);
+        // The workbook writes the partial file by its name.
+        Workbook book(part.fileName());
         qint64 written = 0;
         for (RowSource *source : sources) {
             if (!book.write(*source, written, progress)) {
                 book.close();
-                QFile::remove(partPath);
                 return false;
             }
         }
         book.close();
         tell(progress, written, written);
-    } catch (...) {
-        QFile::remove(partPath);
-        throw;
-    }
-    moveOver(partPath, path);
-    return true;
+        part.commit();
+        return true;
+    });
 }
 
 } // namespace exchange

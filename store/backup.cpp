@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "database.h"
+#include "freename.h"
 #include "location.h"
 #include "partialfile.h"
 #include "serverbackup.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
@@ -118,19 +118,48 @@ std::shared_ptr<Database> lockTarget(const QString &target)
     }
 }
 
+// A copy of `file` under the first free name from `base`, for a file system
+// without hard links.
+QString copyUnderFreeName(const QString &file, const QString &base)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(file, source.errorString()).toStdString());
+    PartialFile copy(base, PartialFile::Placing::Keep);
+    constexpr qint64 kChunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(file, source.errorString()).toStdString());
+        copy.device().write(chunk);
+    }
+    return copy.commit();
+}
+
 // Keeps the file about to be replaced, under a second name of the same file, so the
-// target's own name never goes missing. A journal beside it belongs to it and goes
-// with it: left in place it would be played back into the restored file.
+// target's own name never goes missing. link(2) makes that name only where nothing
+// has it, a link planted there included, so no earlier copy is replaced and nothing
+// is written through a link. A journal beside it belongs to it and goes with it:
+// left in place it would be played back into the restored file.
 QString keepReplaced(const QString &target)
 {
     if (!QFileInfo::exists(target))
         return {};
-    const QString kept = beforeRestorePath(target);
-    QFile::remove(kept);
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0
-        && !QFile::copy(target, kept))
-        throw StoreError(QStringLiteral("Cannot keep the replaced file as %1: %2")
-                             .arg(kept, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString base = beforeRestorePath(target);
+    const QByteArray linked = QFile::encodeName(target);
+    QString kept;
+    try {
+        try {
+            kept = makeUnderFreeName(base, [&linked](const QString &name) {
+                return ::link(linked.constData(), QFile::encodeName(name).constData()) == 0 ? 0 : errno;
+            });
+        } catch (const std::runtime_error &) {
+            kept = copyUnderFreeName(target, base);
+        }
+    } catch (const std::runtime_error &error) {
+        // The failure names the file.
+        throw StoreError(QStringLiteral("Cannot keep the replaced file: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
     for (const char *suffix : kJournalSuffixes) {
         QFile::remove(kept + QLatin1String(suffix));
         QFile::rename(target + QLatin1String(suffix), kept + QLatin1String(suffix));
@@ -142,10 +171,8 @@ RestoreResult restoreOnServer(const QString &backup, const Location &target, con
 {
     try {
         checkBackupFor(backup, target.safeText());
-        RestoreResult result;
-        result.keptAs = serverBeforeRestorePath(backup, target.safeText());
-        result.counts = restoreServerDatabase(backup, *openUnchecked(target, false), result.keptAs, keepGoing);
-        return result;
+        return restoreServerDatabase(backup, *openUnchecked(target, false),
+                                     serverBeforeRestorePath(backup, target.safeText()), keepGoing);
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
                              .arg(error.description(), target.addressName()),
@@ -224,6 +251,11 @@ void checkBackupFor(const QString &backup, const QString &target)
 QString beforeRestorePath(const QString &backup, const QString &target)
 {
     return Location::parse(target).isServer() ? serverBeforeRestorePath(backup, target) : beforeRestorePath(target);
+}
+
+QString nextBeforeRestorePath(const QString &backup, const QString &target)
+{
+    return firstFreeName(beforeRestorePath(backup, target));
 }
 
 RestoreResult restoreDatabase(const QString &backup, const QString &target, const KeepGoing &keepGoing)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keepgoing.h"
+#include "restoreresult.h"
 #include "verify.h"
 
 #include <QList>
@@ -26,23 +27,24 @@ QList<TableCount> checkBackup(const QString &path);
 // database. A backup of the other kind is refused, saying so.
 void checkBackupFor(const QString &backup, const QString &target);
 
-struct RestoreResult {
-    QList<TableCount> counts;  // what the restored database holds
-    QString keptAs;            // where the replaced file was kept, empty when there was none
-};
-
 // Replaces the database file `target` with the backup, once checkBackup() has found
 // it sound: the copy is built beside `target` and renamed over it in one step; the
-// replaced file is kept as `target`.before-restore. A backup that fails the check,
+// replaced file is kept as `target`.before-restore, or when that name is taken (an
+// earlier restore's copy, a link) the first free of `target`.before-restore.1, .2, …
+// (freename.h), the name the result gives. A backup that fails the check,
 // or a target that another program has open or locked, is refused with a
 // StoreError and nothing is changed.
 // A server's database `target` is restored from a pg_dump archive in one
 // transaction, after what it held has been dumped beside the backup.
 RestoreResult restoreDatabase(const QString &backup, const QString &target, const KeepGoing &keepGoing = {});
 
-// Where restoreDatabase() keeps the file it replaces.
+// The name restoreDatabase() keeps the file it replaces under, when it is free.
 QString beforeRestorePath(const QString &target);
-// Where restoring `backup` onto `target` keeps what the target held, for either engine.
+// The name restoring `backup` onto `target` keeps what the target held under, when
+// it is free, for either engine.
 QString beforeRestorePath(const QString &backup, const QString &target);
+// Where a restore of `backup` onto `target` begun now would keep what the target
+// holds: beforeRestorePath() or the first free name after it.
+QString nextBeforeRestorePath(const QString &backup, const QString &target);
 
 } // namespace store

@@ -144,13 +144,14 @@ void checkNoOneAtWork(Database &db)
     }
 }
 
-// Written aside and put in place when whole, as every backup is.
-void keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &keepGoing)
+// Written aside and put in place when whole, as every backup is, under a name of
+// its own: an earlier copy, or a link planted at the name, is left alone.
+QString keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &keepGoing)
 {
     try {
-        PartialFile kept(keepAs);
+        PartialFile kept(keepAs, PartialFile::Placing::Keep);
         dumpServerDatabase(db, kept.fileName(), keepGoing);
-        kept.commit();
+        return kept.commit();
     } catch (const StoreError &error) {
         throw StoreError(
             QStringLiteral("Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
@@ -227,8 +228,8 @@ void checkServerArchive(const QString &path)
     }
 }
 
-QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs,
-                                        const KeepGoing &keepGoing)
+RestoreResult restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs,
+                                    const KeepGoing &keepGoing)
 {
     const ClientCommand restore =
         clientCommand(QStringLiteral("pg_restore"), db.path(),
@@ -242,10 +243,12 @@ QList<TableCount> restoreServerDatabase(const QString &backup, Database &db, con
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.
     checkNoOneAtWork(db);
-    keepWhatItHolds(db, keepAs, keepGoing);
+    RestoreResult result;
+    result.keptAs = keepWhatItHolds(db, keepAs, keepGoing);
     checkNoOneAtWork(db);
     run(restore, keepGoing);
-    return tableCounts(db);
+    result.counts = tableCounts(db);
+    return result;
 }
 
 QString serverBeforeRestorePath(const QString &backup, const QString &target)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keepgoing.h"
-#include "verify.h"
+#include "restoreresult.h"
 
 #include <QList>
 #include <QProcessEnvironment>
@@ -41,10 +41,12 @@ void checkServerArchive(const QString &path);
 
 // Restores the archive at `backup` into the server's database open in `target`,
 // wholly or not at all, once checkServerArchive() has found it sound and what the
-// target held has been dumped to `keepAs`. Returns the rows of each table restored.
-// Throws StoreError with the server's message; the target is then as it was.
-QList<TableCount> restoreServerDatabase(const QString &backup, Database &target, const QString &keepAs,
-                                        const KeepGoing &keepGoing = {});
+// target held has been dumped to `keepAs`, or when that name is taken to the first
+// free one after it (freename.h). Returns the rows of each table restored and where
+// the dump went. Throws StoreError with the server's message; the target is then as
+// it was.
+RestoreResult restoreServerDatabase(const QString &backup, Database &target, const QString &keepAs,
+                                    const KeepGoing &keepGoing = {});
 
 // Where restoring onto the server's database `target` keeps what it held: beside
 // the backup, named after the database.

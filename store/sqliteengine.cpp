@@ -337,6 +337,16 @@ void checkFile(const QString &path, bool create)
         throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(path));
 }
 
+// SQLite makes a new database readable by every local user (0644 less the umask),
+// and its journals take the database's mode: made here first, empty, the file is
+// its owner's alone, and so are they. A file already there is left as it is; one
+// that cannot be made is SQLite's to report.
+void createPrivately(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSettings &settings, const QString &name)
@@ -348,6 +358,8 @@ std::unique_ptr<Connection> openSqlite(const QString &path, const ConnectionSett
         flags |= SQLITE_OPEN_READONLY;
     else
         flags |= SQLITE_OPEN_READWRITE | (settings.create ? SQLITE_OPEN_CREATE : 0);
+    if (flags & SQLITE_OPEN_CREATE)
+        createPrivately(path);
     sqlite3 *db = nullptr;
     const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (code != SQLITE_OK) {

@@ -1,6 +1,7 @@
 #include "appfixture.h"
 #include "badfile.h"
 #include "autobackup.h"
+#include "filemode.h"
 #include "form2.h"
 #include "firststart.h"
 #include "historywindow.h"
@@ -111,6 +112,8 @@ private slots:
     void backUpAndRestoreOnAServerFromTheMenu();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
+    void automaticBackupsAreTheUsersAlone_data();
+    void automaticBackupsAreTheUsersAlone();
     void openingADatabaseBacksItUp();
 
 private:
@@ -363,6 +366,28 @@ void TestSafekeeping::automaticBackupFailureIsAWarningOnly()
     const app::AutoBackupResult result = app::runAutomaticBackup(db.path(), blocked, QDate(2026, 12, 16), 14);
     QVERIFY(result.written.isEmpty());
     QVERIFY2(result.failure.contains(blocked), qPrintable(result.failure));
+}
+
+void TestSafekeeping::automaticBackupsAreTheUsersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 077") << 077;
+}
+
+// The backups hold the office's personal data: their folder, made by the first
+// backup, and each backup are readable by the user only, whatever the umask.
+void TestSafekeeping::automaticBackupsAreTheUsersAlone()
+{
+    QFETCH(int, mask);
+    TestDb db;
+    QTemporaryDir home;
+    const QString folder = home.filePath("school-office/backups");
+    const ScopedUmask masked(static_cast<mode_t>(mask));
+    const app::AutoBackupResult result = app::runAutomaticBackup(db.path(), folder, QDate(2026, 12, 16), 14);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    QCOMPARE(permissionBits(folder), 0700);
+    QCOMPARE(permissionBits(result.written), 0600);
 }
 
 void TestSafekeeping::openingADatabaseBacksItUp()

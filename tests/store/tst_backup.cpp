@@ -1,5 +1,6 @@
 #include "backup.h"
 #include "database.h"
+#include "filemode.h"
 #include "location.h"
 #include "serverbackup.h"
 #include "storeerror.h"
@@ -171,8 +172,12 @@ private slots:
     void restoreRefusesAnUnsoundBackup_data();
     void restoreRefusesAnUnsoundBackup();
     void restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile();
+    void restoreKeepsItsCopyUnderANameOfItsOwn_data();
+    void restoreKeepsItsCopyUnderANameOfItsOwn();
     void restoreRefusesATargetInUse_data();
     void restoreRefusesATargetInUse();
+    void newFilesAreTheirOwnersAlone_data();
+    void newFilesAreTheirOwnersAlone();
     void restoreOnAServerGoesAheadWhileOthersAreConnected();
     void cancelledServerBackupAndRestoreChangeNothing();
     void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
@@ -375,12 +380,50 @@ void TestBackup::restoreOfAGoodBackupGivesTheSameRowsAndKeepsTheReplacedFile()
         QCOMPARE(strayFiles(dir.path(), {"School.MDB", "backup.mdb", kept}), QStringList());
     }
 
-    // Restoring again over a sound database works the same way, through its lock.
+    // Restoring again over a sound database works the same way, through its lock;
+    // its copy goes under the next name, and the first copy stays as it was.
     db.addStudent("S009", "新生");
     store::backupDatabase(db.path(), backup + "2");
-    store::restoreDatabase(backup + "2", target);
+    const store::RestoreResult again = store::restoreDatabase(backup + "2", target);
     QCOMPARE(allRows(target), allRows(db.path()));
-    QCOMPARE(rowsOfBackup(result.keptAs), saved);
+    QCOMPARE(again.keptAs, result.keptAs + ".1");
+    QCOMPARE(rowsOfBackup(again.keptAs), saved);
+    if (TestDb::onServer())
+        QCOMPARE(rowsOfBackup(result.keptAs), replacedRows);
+    else
+        QCOMPARE(contents(result.keptAs), damagedBytes);
+}
+
+void TestBackup::restoreKeepsItsCopyUnderANameOfItsOwn_data()
+{
+    QTest::addColumn<bool>("toAFile");
+    QTest::newRow("a link to another user's file at its name") << true;
+    QTest::newRow("a link to nowhere at its name") << false;
+}
+
+// Another local user's link where the copy would go: nothing is written through it,
+// and the copy goes under the next free name.
+void TestBackup::restoreKeepsItsCopyUnderANameOfItsOwn()
+{
+    QFETCH(bool, toAFile);
+    BackedUpSchool school;
+    school.db.addStudent("S003", "陳一");
+    const QList<QVariantList> held = allRows(school.db.path());
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim");
+    if (toAFile)
+        writeFile(victim, "the clerk's own file");
+    const QString planted = store::beforeRestorePath(school.backup, school.db.path());
+    QVERIFY(QFile::link(victim, planted));
+
+    const store::RestoreResult result = store::restoreDatabase(school.backup, school.db.path());
+    QCOMPARE(result.keptAs, planted + ".1");
+    QCOMPARE(rowsOfBackup(result.keptAs), held);
+    QVERIFY(QFileInfo(planted).isSymLink());
+    if (toAFile)
+        QCOMPARE(contents(victim), QByteArray("the clerk's own file"));
+    else
+        QVERIFY(!QFileInfo::exists(victim));
 }
 
 void TestBackup::restoreRefusesATargetInUse_data()
@@ -432,6 +475,40 @@ void TestBackup::restoreRefusesATargetInUse()
     }
     QCOMPARE(db.scalar("SELECT count(*) FROM student_data").toInt(), 3);
     QVERIFY(!QFileInfo::exists(store::beforeRestorePath(backup, db.path())));
+}
+
+void TestBackup::newFilesAreTheirOwnersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("kind");
+    QStringList kinds{"backup", "copy a restore keeps"};
+    if (!TestDb::onServer())
+        kinds << "new database" << "new database's journal";
+    for (const int mask : {022, 077})
+        for (const QString &kind : kinds)
+            QTest::addRow("%s, umask %03o", qPrintable(kind), mask) << mask << kind;
+}
+
+// Every file of ours holds personal data: a new one is readable by its owner only,
+// whatever the umask.
+void TestBackup::newFilesAreTheirOwnersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, kind);
+    const ScopedUmask masked(static_cast<mode_t>(mask));
+    if (kind.startsWith("new database")) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("New.MDB");
+        const std::shared_ptr<Database> db = Database::Create(path);
+        // The journal is SQLite's own, there while a write's transaction is open.
+        store::Transaction save(*db);
+        db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', '國文', '3')");
+        QCOMPARE(permissionBits(kind == "new database" ? path : path + "-journal"), 0600);
+        return;
+    }
+    BackedUpSchool school;
+    const QString made = kind == "backup" ? school.backup : store::restoreDatabase(school.backup, school.db.path()).keptAs;
+    QCOMPARE(permissionBits(made), 0600);
 }
 
 // Clerks connected between their saves hold nothing a restore waits for: it goes

@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "demorows.h"
+#include "filemode.h"
 #include "history.h"
 #include "programrun.h"
 #include "recordset.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +109,11 @@ private slots:
     void ensureDemoDatabaseLeavesNothingWhenItFails();
 
     void reportWritesTextAndPdf();
+    void newFilesAreTheirOwnersAlone_data();
+    void newFilesAreTheirOwnersAlone();
+    void outputIntoAFifoGoesIntoIt_data();
+    void outputIntoAFifoGoesIntoIt();
+    void reportIntoAFullDeviceFails();
     void upgradeBringsAnOlderFileUpToDateOnce();
     void backupRestoreAndVerify();
     void historyPrintsTheChanges();
@@ -472,6 +481,88 @@ void ToolsTest::reportWritesTextAndPdf()
     const Run written = schoolDb({"report", file, "--pdf", pdf});
     QCOMPARE(written.exitCode, 0);
     QVERIFY(readAll(pdf).startsWith("%PDF"));
+}
+
+void ToolsTest::newFilesAreTheirOwnersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QStringList>("arguments"); // @: the new file, %demo: the demo database
+    const QList<QPair<const char *, QStringList>> kinds{
+        {"init", {"init", "@"}},
+        {"demo", {"demo", "@", "--students", "20", "--courses", "5", "--registrations", "10"}},
+        {"backup", {"backup", "%demo", "@"}},
+        {"export to CSV", {"export", "%demo", "student_data", "--csv", "@"}},
+        {"export to XLSX", {"export", "%demo", "all", "--xlsx", "@"}},
+        {"report as PDF", {"report", "%demo", "--pdf", "@"}},
+    };
+    for (const int mask : {022, 077})
+        for (const auto &[kind, arguments] : kinds)
+            QTest::addRow("%s, umask %03o", kind, mask) << mask << arguments;
+}
+
+// Every file school-db makes holds personal data: readable by its owner only,
+// whatever the umask.
+void ToolsTest::newFilesAreTheirOwnersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString made = dir.filePath("new");
+    arguments.replaceInStrings(QRegularExpression("^@$"), made).replaceInStrings(QRegularExpression("^%demo$"), m_demo);
+    const ScopedUmask masked(static_cast<mode_t>(mask));
+    const Run run = schoolDb(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(permissionBits(made), 0600);
+}
+
+void ToolsTest::outputIntoAFifoGoesIntoIt_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @: the FIFO
+    QTest::addColumn<QByteArray>("start");      // how what is written starts
+    QTest::newRow("report as PDF") << QStringList{"report", "%demo", "--pdf", "@"} << QByteArray("%PDF");
+    QTest::newRow("export to CSV") << QStringList{"export", "%demo", "course", "--csv", "@"}
+                                   << QByteArray("\xEF\xBB\xBFsub_no,");
+}
+
+// A FIFO named as the output (a pipe to another program) is written into, as a
+// shell's redirection would, and stays a FIFO.
+void ToolsTest::outputIntoAFifoGoesIntoIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    arguments.replaceInStrings(QRegularExpression("^@$"), fifo).replaceInStrings(QRegularExpression("^%demo$"), m_demo);
+    // Into a file: a pipe back to this process would fill up while it waits.
+    const QString copy = dir.filePath("read");
+    QProcess reader;
+    reader.setStandardOutputFile(copy);
+    reader.start("cat", {fifo});
+    QVERIFY(reader.waitForStarted());
+
+    const Run run = schoolDb(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const bool readerDone = reader.waitForFinished(20000);
+    if (!readerDone)
+        reader.kill();
+    QVERIFY2(readerDone, "nothing was written into the FIFO");
+    QVERIFY(readAll(copy).startsWith(start));
+    QCOMPARE(fileType(fifo), mode_t(S_IFIFO));
+}
+
+// A device that refuses what is written: the error, naming it, and a failure, never
+// "Wrote"; the device stays as it was.
+void ToolsTest::reportIntoAFullDeviceFails()
+{
+    const QString full = "/dev/full";
+    if (fileType(full) != S_IFCHR)
+        QSKIP("needs /dev/full");
+    const Run run = schoolDb({"report", m_demo, "--pdf", full});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(full + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(run.err));
+    QVERIFY2(!run.out.contains("Wrote"), qPrintable(run.out));
+    QCOMPARE(fileType(full), mode_t(S_IFCHR));
 }
 
 void ToolsTest::helpAndVersion()
