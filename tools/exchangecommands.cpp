@@ -238,7 +238,8 @@ Command exportCommand()
             "Writes a table (student_data, course, select_father, select_son), the registrations with "
             "their courses (registrations), the class lists as the report orders them (classlist) or "
             "every table (all, XLSX only) to a file.",
-            {{"csv", "OUT", "write CSV in UTF-8 with a BOM"},
+            {{"csv", "OUT", "write CSV in UTF-8 with a BOM; a text starting with = + - @, a tab, a carriage "
+                            "return or an apostrophe gets an apostrophe in front, which import takes off"},
              {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"}},
             runExport,
             {"FILE", "TABLE"}};
