@@ -12,7 +12,9 @@ namespace store {
 class Location {
 public:
     // Reads `text`; a malformed URI throws StoreError naming what is wrong with it
-    // (never quoting the password). A file path is taken as it stands.
+    // and where, never quoting any part of the text (a user, a password, a port, a
+    // parameter: a password typed in the wrong place would show). A file path is
+    // taken as it stands.
     static Location parse(const QString &text);
     // Reads `text` as parse() does but never throws: a malformed URI is still a
     // server's location, kept and shown as its scheme and hosts (without the user

@@ -167,7 +167,7 @@ private slots:
                                           executableFolder.path()));
         QVERIFY(!app::openAtStart(form));
         QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("the port '54x' is not a number"),
+        QVERIFY2(dialogs->messages().first().contains("the port after a host is not a number"),
                  qPrintable(dialogs->messages().first()));
         QCOMPARE(shell->startCalls.size(), 1);
         QVERIFY2(shell->startCalls.first().text.contains("postgresql://db:54x/school"),
@@ -268,7 +268,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("problem");
         QTest::newRow("good") << "  postgresql:///school?host=/run/postgresql " << QString();
-        QTest::newRow("bad port") << "postgresql://db:5x/school" << "the port '5x'";
+        QTest::newRow("bad port") << "postgresql://db:5x/school" << "the port after a host is not a number";
         QTest::newRow("not a URI") << "/srv/School.MDB" << "starts with postgresql://";
     }
     void serverDialogChecksTheUri()

@@ -673,7 +673,7 @@ void ToolsTest::serverRefusalsSayWhatIsWrong_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port 'port' is not a number";
+    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port after a host is not a number";
     QTest::newRow("unknown host") << "postgresql://no-such-host.invalid/school" << "no-such-host.invalid";
     QTest::newRow("no such database") << TestDb::serverDatabase("no_such_school")
                                       << "database \"no_such_school\" does not exist";
