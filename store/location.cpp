@@ -200,6 +200,10 @@ Location Location::parse(const QString &text)
                 location.m_password = decoded(parameter.mid(equals + 1), QStringLiteral("the password"));
                 continue;
             }
+            if (name == QLatin1String("sslpassword")) {
+                location.m_sslPassword = decoded(parameter.mid(equals + 1), QStringLiteral("the sslpassword"));
+                continue;
+            }
             const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the value of ") + numbered);
             checkParameter(parameter, equals, name, value, place);
             if (name == QLatin1String("user"))
@@ -278,10 +282,15 @@ QMutex &guard()
     return mutex;
 }
 
+struct Secrets {
+    QString password;
+    QString sslPassword;
+};
+
 // Connections are opened from the report's worker thread too.
-QHash<QString, QString> &passwords()
+QHash<QString, Secrets> &secrets()
 {
-    static QHash<QString, QString> known;
+    static QHash<QString, Secrets> known;
     return known;
 }
 
@@ -290,19 +299,31 @@ QHash<QString, QString> &passwords()
 void remember(const QString &safeLocation, const QString &password)
 {
     const QMutexLocker lock(&guard());
-    passwords().insert(safeLocation, password);
+    secrets()[safeLocation].password = password;
 }
 
 QString find(const QString &safeLocation)
 {
     const QMutexLocker lock(&guard());
-    return passwords().value(safeLocation);
+    return secrets().value(safeLocation).password;
+}
+
+void rememberSslPassword(const QString &safeLocation, const QString &sslPassword)
+{
+    const QMutexLocker lock(&guard());
+    secrets()[safeLocation].sslPassword = sslPassword;
+}
+
+QString findSslPassword(const QString &safeLocation)
+{
+    const QMutexLocker lock(&guard());
+    return secrets().value(safeLocation).sslPassword;
 }
 
 void forget(const QString &safeLocation)
 {
     const QMutexLocker lock(&guard());
-    passwords().remove(safeLocation);
+    secrets().remove(safeLocation);
 }
 
 } // namespace sessionPasswords

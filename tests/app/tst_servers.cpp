@@ -155,6 +155,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(app::dataFolder()));
     }
 
+    // The client key's password in the URI at start opens the server, and every later
+    // connection of the run, and is shown and kept nowhere.
+    void sslPasswordGivenAtStart()
+    {
+        TestDb db;
+        FakeServer server(db.path());
+        server.requireSslPassword("k3y");
+        ScopedScriptedDialogs dialogs;
+        ScopedShellDialogs shell;
+        QTemporaryDir executableFolder;
+        app::Form2 form(app::startDatabasePath(kServer + "?sslpassword=k3y", executableFolder.path()));
+        QCOMPARE(form.session().location(), kServer);
+        QVERIFY(app::openAtStart(form));
+        QCOMPARE(form.session().database().path(), kServer);
+        QCOMPARE(app::recentDatabases::list(), QStringList{kServer});
+        QCOMPARE(store::Database::OpenDatabase(kServer)->path(), kServer);
+        QVERIFY(dialogs->calls.isEmpty());
+        verifyNotShown(*dialogs, form, "k3y");
+        verifyNotKept(*m_user, "k3y");
+    }
+
     // A malformed URI at start: what is wrong with it, then the choices; its password
     // shows nowhere and nothing is made.
     void malformedUriAtStart()

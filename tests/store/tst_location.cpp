@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(location.absolute().safeText(), server ? safe : QFileInfo(safe).absoluteFilePath());
     }
 
+    // The client key's password (sslpassword) is a secret as the password is: kept
+    // apart, and in none of the forms the program stores and shows.
+    void keepsTheSslPasswordApart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("safe");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("sslPassword");
+        QTest::newRow("none") << "postgresql://db/school?sslmode=verify-full" << "postgresql://db/school?sslmode=verify-full"
+                              << "" << "";
+        QTest::newRow("among other parameters")
+            << "postgresql://db/school?sslmode=verify-full&sslpassword=k3y%26s3cret&sslkey=/home/c/key.pk8"
+            << "postgresql://db/school?sslmode=verify-full&sslkey=/home/c/key.pk8" << "" << "k3y&s3cret";
+        QTest::newRow("beside the password") << "postgresql://office:pw@db/school?sslpassword=k3y"
+                                             << "postgresql://office@db/school" << "pw" << "k3y";
+        QTest::newRow("name encoded") << "postgresql://db/school?ssl%70assword=k3y" << "postgresql://db/school" << ""
+                                      << "k3y";
+        QTest::newRow("a file has none") << "/srv/sslpassword=k3y" << "/srv/sslpassword=k3y" << "" << "";
+    }
+
+    void keepsTheSslPasswordApart()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, safe);
+        QFETCH(QString, password);
+        QFETCH(QString, sslPassword);
+        const store::Location location = store::Location::parse(text);
+        QCOMPARE(location.safeText(), safe);
+        QCOMPARE(location.password(), password);
+        QCOMPARE(location.sslPassword(), sslPassword);
+        if (location.isServer()) {
+            QVERIFY(!location.displayName().contains("k3y"));
+            QVERIFY(!location.addressName().contains("k3y"));
+        }
+    }
+
     void passesServerOptionsOn_data()
     {
         QTest::addColumn<QString>("text");
@@ -179,6 +215,8 @@ private slots:
             << "postgresql://office:se%zzcret@db/school" << "the password has a '%'" << QStringList{"office"};
         QTest::newRow("bad escape in password parameter")
             << "postgresql://db/school?password=se%zzcret" << "the password has a '%'" << QStringList();
+        QTest::newRow("bad escape in sslpassword")
+            << "postgresql://db/school?sslpassword=k3y%zzcret" << "the sslpassword has a '%'" << QStringList{"k3y"};
     }
 
     void refusesMalformedUris()
@@ -241,6 +279,8 @@ private slots:
                                                        << "postgresql://db/school";
         QTest::newRow("unencoded '?' in the password") << "postgresql://office:s3c?r3t@db/school?sslmode=require"
                                                        << "postgresql://db/school";
+        QTest::newRow("sslpassword beside a bad port") << "postgresql://db:54x/school?sslpassword=k3y"
+                                                       << "postgresql://db:54x/school";
     }
 
     // A malformed address is still a server's, kept and shown without what could be a
