@@ -58,6 +58,8 @@ QString startDatabasePath(const QString &commandLine, const QString &executableF
             return commandLine;
         if (!given.password().isEmpty())
             store::sessionPasswords::remember(given.safeText(), given.password());
+        if (!given.sslPassword().isEmpty())
+            store::sessionPasswords::rememberSslPassword(given.safeText(), given.sslPassword());
         return given.safeText();
     }
     const QString beside = QDir(executableFolder).filePath(kDatabaseFileName);

@@ -2,6 +2,7 @@
 
 #include "exchangeerror.h"
 #include "exchangestore.h"
+#include "formulaguard.h"
 #include "partialfile.h"
 #include "tables.h"
 
@@ -58,7 +59,7 @@ bool needsQuotes(const QByteArray &field)
     return false;
 }
 
-void appendField(QByteArray &out, const QByteArray &field)
+void appendQuotable(QByteArray &out, const QByteArray &field)
 {
     if (!needsQuotes(field)) {
         out += field;
@@ -68,6 +69,14 @@ void appendField(QByteArray &out, const QByteArray &field)
     out.resize(at + 2 * field.size() + 2);
     const size_t written = csv_write(out.data() + at, size_t(out.size() - at), field.constData(), size_t(field.size()));
     out.resize(at + qsizetype(written));
+}
+
+void appendField(QByteArray &out, const QByteArray &field)
+{
+    if (needsGuard(field))
+        appendQuotable(out, '\'' + field);
+    else
+        appendQuotable(out, field);
 }
 
 void appendRecord(QByteArray &out, const QList<QByteArray> &fields)

@@ -35,7 +35,8 @@ std::unique_ptr<RowSource> registrationsSource(ExchangeStore &store);
 using ExportProgress = std::function<bool(qint64 rows, qint64 expected)>;
 
 // Writes CSV in UTF-8 with a BOM (so spreadsheets take it as UTF-8), a header row,
-// CRLF line ends and fields quoted where RFC 4180 needs it. The file is written
+// CRLF line ends and fields quoted where RFC 4180 needs it, a cell a spreadsheet
+// would run as a formula guarded (formulaguard.h). The file is written
 // beside `path` and moved there when complete. Returns false when cancelled.
 // Throws ExchangeError when the file cannot be written.
 bool writeCsv(const QString &path, RowSource &source, const ExportProgress &progress = {});

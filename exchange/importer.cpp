@@ -3,6 +3,7 @@
 #include "database.h"
 #include "exchangeerror.h"
 #include "exchangestore.h"
+#include "formulaguard.h"
 #include "importsource.h"
 #include "registrationstore.h"
 #include "storeerror.h"
@@ -123,7 +124,7 @@ void ImportRun::read(const SourceRow &source, Row &row) const
         return;
     for (int i = 0; i < m_present.size(); ++i) {
         const ColumnRule &rule = m_rules.at(m_present.at(i));
-        QByteArrayView value = source.field(i);
+        QByteArrayView value = unguarded(source.field(i));
         if (const auto refusal = checkValue(rule, value))
             row.report.refusals.append(*refusal);
         row.values[size_t(m_present.at(i))] = value;

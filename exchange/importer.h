@@ -68,8 +68,11 @@ public:
     virtual bool progress(qint64 done, qint64 total);
 };
 
-// Reads the file as CSV, checks every row as the editors check typed input and,
-// unless it is a dry run, stores them all in one transaction, or none when any
+// Reads the file as CSV, takes the export's guarding apostrophe off the cells that
+// have one (formulaguard.h; every file is read so, since nothing marks our own, and
+// only a cell that starts with an apostrophe before a formula's first character or
+// another apostrophe is touched), checks every row as the editors check typed input
+// and, unless it is a dry run, stores them all in one transaction, or none when any
 // row is refused or the import is cancelled. The file streams through: the keys
 // met, which find a key repeated in the file and name its first line, are kept in
 // temporary tables of the connection, so the program's memory does not grow with

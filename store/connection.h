@@ -35,6 +35,9 @@ struct ConnectionSettings {
     // The server's password when libpq's own sources (~/.pgpass, PGPASSWORD, PGSERVICE)
     // give none; empty lets them serve. Never logged, shown or stored in settings.
     QString password;
+    // The password of the client certificate's key (libpq's sslpassword), from the
+    // address or given earlier in this run; kept as the password is.
+    QString sslPassword;
     bool history = true;      // writes go into the change history where the database keeps one
     FileHistory fileHistory;  // a file's way to write it; empty: a file's writes go unlogged
 };

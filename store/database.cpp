@@ -59,11 +59,16 @@ std::shared_ptr<Database> Database::Open(const Location &location, const OpenOpt
         settings.password = location.password();
     if (settings.password.isEmpty() && location.isServer())
         settings.password = sessionPasswords::find(safe);
+    settings.sslPassword = location.sslPassword();
+    if (settings.sslPassword.isEmpty() && location.isServer())
+        settings.sslPassword = sessionPasswords::findSslPassword(safe);
     const Location absolute = location.absolute();
     std::unique_ptr<engine::Connection> connection = engine::connect(absolute, settings, newConnectionName());
     std::shared_ptr<Database> db(new Database(absolute, settings, std::move(connection)));
     if (location.isServer() && !settings.password.isEmpty())
         sessionPasswords::remember(safe, settings.password);
+    if (location.isServer() && !settings.sslPassword.isEmpty())
+        sessionPasswords::rememberSslPassword(safe, settings.sslPassword);
     if (options.checkTables)
         db->checkTables();
     return db;

@@ -25,29 +25,31 @@ namespace {
                          .arg(problem));
 }
 
+// The messages name the part of the address that is wrong and never quote it: a
+// password typed in the wrong place (or with a '/' that ends the host part early)
+// would otherwise be shown, logged and kept in the window's problem line.
+
 // Percent-decodes a part of the URI, refusing a '%' not followed by two hex digits.
-// `what` names the part in the message; `quoted` false keeps the text itself out of
-// it (a password).
-QString decoded(const QString &text, const QString &what, bool quoted = true)
+// `what` names the part in the message.
+QString decoded(const QString &text, const QString &what)
 {
     const QByteArray utf8 = text.toUtf8();
     for (qsizetype i = utf8.indexOf('%'); i >= 0; i = utf8.indexOf('%', i + 1)) {
         const bool valid = i + 2 < utf8.size() && isxdigit(uchar(utf8.at(i + 1))) && isxdigit(uchar(utf8.at(i + 2)));
         if (!valid)
-            malformed(quoted ? QStringLiteral("%1 '%2' has a '%' that is not followed by two hexadecimal digits")
-                                   .arg(what, text)
-                             : QStringLiteral("%1 has a '%' that is not followed by two hexadecimal digits").arg(what));
+            malformed(QStringLiteral("%1 has a '%' that is not followed by two hexadecimal digits").arg(what));
     }
     return QString::fromUtf8(QByteArray::fromPercentEncoding(utf8));
 }
 
-void checkPort(const QString &port)
+// `what` names the port, `hint` may add what could have made it.
+void checkPort(const QString &port, const QString &what, const QString &hint = QString())
 {
     bool ok = false;
     const int number = port.toInt(&ok);
     const bool digits = !port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); });
     if (!digits || !ok || number < 1 || number > 65535)
-        malformed(QStringLiteral("the port '%1' is not a number from 1 to 65535").arg(port));
+        malformed(QStringLiteral("%1 is not a number from 1 to 65535%2").arg(what, hint));
 }
 
 // One host of the host list, host[:port] or [address]:port, decoded and without its port.
@@ -58,18 +60,19 @@ QString hostOf(const QString &part)
     if (part.startsWith(u'[')) {
         const qsizetype close = part.indexOf(u']');
         if (close < 0)
-            malformed(QStringLiteral("the host '%1' has no closing ']'").arg(part));
+            malformed(QStringLiteral("a host written in brackets has no closing ']'"));
         host = part.mid(1, close - 1);
         rest = part.mid(close + 1);
         if (!rest.isEmpty() && !rest.startsWith(u':'))
-            malformed(QStringLiteral("'%1' follows the host '%2'").arg(rest, host));
+            malformed(QStringLiteral("a host written in brackets is followed by something other than :port"));
     } else if (const qsizetype colon = part.indexOf(u':'); colon >= 0) {
         host = part.left(colon);
         rest = part.mid(colon);
     }
     // An empty port after the colon leaves libpq's default, as libpq reads it.
     if (rest.size() > 1)
-        checkPort(rest.mid(1));
+        checkPort(rest.mid(1), QStringLiteral("the port after a host"),
+                  QStringLiteral(" (a '/' or '?' in a user name or password is written %2F or %3F)"));
     return decoded(host, QStringLiteral("the host"));
 }
 
@@ -95,15 +98,15 @@ const QSet<QString> &libpqParameters()
     return names;
 }
 
-void checkParameter(const QString &parameter, qsizetype equals, const QString &name, const QString &value)
+// The query's parameters are named by their place, 1 for the first after the '?'.
+void checkParameter(const QString &parameter, qsizetype equals, const QString &name, const QString &value, int place)
 {
     if (parameter.indexOf(u'=', equals + 1) >= 0)
-        refusedByLibpq(QStringLiteral("extra key/value separator \"=\" in URI query parameter: \"%1\"")
-                           .arg(parameter.left(equals)));
+        refusedByLibpq(QStringLiteral("extra key/value separator \"=\" in URI query parameter %1").arg(place));
     // libpq reads ssl=true as sslmode=require.
     const bool sslTrue = name == QLatin1String("ssl") && value == QLatin1String("true");
     if (!sslTrue && !libpqParameters().contains(name))
-        refusedByLibpq(QStringLiteral("invalid URI query parameter: \"%1\"").arg(parameter.left(equals)));
+        refusedByLibpq(QStringLiteral("invalid URI query parameter %1").arg(place));
 }
 
 bool namesServer(const QString &text)
@@ -112,13 +115,13 @@ bool namesServer(const QString &text)
 }
 
 // A URI that cannot be read, as it may be kept and shown: without its user part and
-// parameters, where a password could hide.
+// parameters, where a password could hide. The user part is taken to end at the
+// text's last '@', not at the first '/' or '?': a password with one of those unencoded
+// is what may have made the URI malformed.
 QString withoutSecrets(const QString &text)
 {
     const qsizetype hostStart = text.indexOf(QLatin1String("://")) + 3;
-    qsizetype end = text.indexOf(u'/', hostStart);
-    end = end < 0 ? text.size() : end;
-    const qsizetype at = text.lastIndexOf(u'@', end - 1);
+    const qsizetype at = text.lastIndexOf(u'@');
     const qsizetype from = at >= hostStart ? at + 1 : hostStart;
     return text.left(hostStart) + text.mid(from).section(u'?', 0, 0);
 }
@@ -168,7 +171,7 @@ Location Location::parse(const QString &text)
     const QString encodedUser = colon >= 0 ? userInfo.left(colon) : userInfo;
     location.m_user = decoded(encodedUser, QStringLiteral("the user name"));
     if (colon >= 0)
-        location.m_password = decoded(userInfo.mid(colon + 1), QStringLiteral("the password"), false);
+        location.m_password = decoded(userInfo.mid(colon + 1), QStringLiteral("the password"));
 
     QStringList hostNames;
     if (!hosts.isEmpty()) {
@@ -186,17 +189,23 @@ Location Location::parse(const QString &text)
 
     QStringList kept;
     if (!query.isEmpty()) {
+        int place = 0;
         for (const QString &parameter : query.split(u'&')) {
+            const QString numbered = QStringLiteral("query parameter %1").arg(++place);
             const qsizetype equals = parameter.indexOf(u'=');
             if (equals <= 0)
-                malformed(QStringLiteral("the parameter '%1' is not written name=value").arg(parameter));
-            const QString name = decoded(parameter.left(equals), QStringLiteral("the parameter name"));
+                malformed(numbered + QStringLiteral(" is not written name=value"));
+            const QString name = decoded(parameter.left(equals), QStringLiteral("the name of ") + numbered);
             if (name == QLatin1String("password")) {
-                location.m_password = decoded(parameter.mid(equals + 1), QStringLiteral("the password"), false);
+                location.m_password = decoded(parameter.mid(equals + 1), QStringLiteral("the password"));
                 continue;
             }
-            const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the parameter %1").arg(name));
-            checkParameter(parameter, equals, name, value);
+            if (name == QLatin1String("sslpassword")) {
+                location.m_sslPassword = decoded(parameter.mid(equals + 1), QStringLiteral("the sslpassword"));
+                continue;
+            }
+            const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the value of ") + numbered);
+            checkParameter(parameter, equals, name, value, place);
             if (name == QLatin1String("user"))
                 location.m_user = value;
             else if (name == QLatin1String("host"))
@@ -204,7 +213,7 @@ Location Location::parse(const QString &text)
             else if (name == QLatin1String("dbname"))
                 location.m_database = value;
             else if (name == QLatin1String("port"))
-                checkPort(value);
+                checkPort(value, QStringLiteral("the port parameter"));
             else if (name == QLatin1String("options"))
                 location.m_options = value;
             kept << parameter;
@@ -273,10 +282,15 @@ QMutex &guard()
     return mutex;
 }
 
+struct Secrets {
+    QString password;
+    QString sslPassword;
+};
+
 // Connections are opened from the report's worker thread too.
-QHash<QString, QString> &passwords()
+QHash<QString, Secrets> &secrets()
 {
-    static QHash<QString, QString> known;
+    static QHash<QString, Secrets> known;
     return known;
 }
 
@@ -285,19 +299,31 @@ QHash<QString, QString> &passwords()
 void remember(const QString &safeLocation, const QString &password)
 {
     const QMutexLocker lock(&guard());
-    passwords().insert(safeLocation, password);
+    secrets()[safeLocation].password = password;
 }
 
 QString find(const QString &safeLocation)
 {
     const QMutexLocker lock(&guard());
-    return passwords().value(safeLocation);
+    return secrets().value(safeLocation).password;
+}
+
+void rememberSslPassword(const QString &safeLocation, const QString &sslPassword)
+{
+    const QMutexLocker lock(&guard());
+    secrets()[safeLocation].sslPassword = sslPassword;
+}
+
+QString findSslPassword(const QString &safeLocation)
+{
+    const QMutexLocker lock(&guard());
+    return secrets().value(safeLocation).sslPassword;
 }
 
 void forget(const QString &safeLocation)
 {
     const QMutexLocker lock(&guard());
-    passwords().remove(safeLocation);
+    secrets().remove(safeLocation);
 }
 
 } // namespace sessionPasswords

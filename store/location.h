@@ -6,13 +6,15 @@ namespace store {
 
 // Where a database is: an SQLite file's path, or a database on a PostgreSQL server
 // named by a libpq connection URI (postgresql://[user[:password]@][host][:port][/dbname]
-// [?param=value&...], or postgres://). A password written into the URI is kept apart
-// from the text the program stores and shows: safeText() and displayName() never
-// carry it.
+// [?param=value&...], or postgres://). A password written into the URI, and the
+// password of the client certificate's key (sslpassword), are kept apart from the
+// text the program stores and shows: safeText() and displayName() never carry them.
 class Location {
 public:
     // Reads `text`; a malformed URI throws StoreError naming what is wrong with it
-    // (never quoting the password). A file path is taken as it stands.
+    // and where, never quoting any part of the text (a user, a password, a port, a
+    // parameter: a password typed in the wrong place would show). A file path is
+    // taken as it stands.
     static Location parse(const QString &text);
     // Reads `text` as parse() does but never throws: a malformed URI is still a
     // server's location, kept and shown as its scheme and hosts (without the user
@@ -30,6 +32,9 @@ public:
     const QString &safeText() const { return m_safe; }
     // The password the URI carried, decoded; empty when it had none.
     const QString &password() const { return m_password; }
+    // The password of the client certificate's key (libpq's sslpassword) the URI
+    // carried, decoded; empty when it had none.
+    const QString &sslPassword() const { return m_sslPassword; }
     // The server options the URI passes in its `options` parameter, decoded.
     const QString &serverOptions() const { return m_options; }
     // What a window's title shows: a file's name, or user@host/dbname, with libpq's
@@ -47,6 +52,7 @@ private:
     QString m_problem;   // why the text is no valid URI; empty when it is one
     QString m_safe;
     QString m_password;
+    QString m_sslPassword;
     QString m_user;
     QString m_host;
     QString m_database;
@@ -60,6 +66,10 @@ private:
 namespace sessionPasswords {
 void remember(const QString &safeLocation, const QString &password);
 QString find(const QString &safeLocation);
+// The client key's password (sslpassword), kept the same way.
+void rememberSslPassword(const QString &safeLocation, const QString &sslPassword);
+QString findSslPassword(const QString &safeLocation);
+// Forgets both.
 void forget(const QString &safeLocation);
 } // namespace sessionPasswords
 

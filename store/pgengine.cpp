@@ -499,11 +499,16 @@ std::unique_ptr<Connection> openPostgres(const Location &location, const Connect
     if (!settings.history)
         options += " -c school.history=off";
     const QByteArray password = settings.password.toUtf8();
+    const QByteArray sslPassword = settings.sslPassword.toUtf8();
     std::vector<const char *> keywords{"dbname", "client_encoding", "options", "fallback_application_name"};
     std::vector<const char *> values{dbname.constData(), "UTF8", options.constData(), "school-office"};
     if (!password.isEmpty()) {
         keywords.push_back("password");
         values.push_back(password.constData());
+    }
+    if (!sslPassword.isEmpty()) {
+        keywords.push_back("sslpassword");
+        values.push_back(sslPassword.constData());
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);

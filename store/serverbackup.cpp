@@ -165,6 +165,27 @@ QString keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &ke
 
 } // namespace
 
+namespace {
+
+// libpq reads a service file's value to the end of its line, blanks at the end cut off.
+std::shared_ptr<QTemporaryFile> sslPasswordService(const QString &sslPassword, QProcessEnvironment &environment)
+{
+    if (sslPassword.contains(u'\n') || sslPassword.contains(u'\r') || sslPassword.back().isSpace())
+        throw StoreError(QStringLiteral("The client key's password (sslpassword) holds a line break or ends in a "
+                                        "blank, which the PostgreSQL client programs cannot be given."));
+    auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("school-office-XXXXXX.conf")));
+    // A temporary file is made readable by its owner only.
+    const QByteArray service = "school-office";
+    if (!file->open() || file->write("[" + service + "]\nsslpassword=" + sslPassword.toUtf8() + "\n") < 0
+        || !file->flush())
+        throw StoreError(QStringLiteral("Cannot write the client programs' service file: %1").arg(file->errorString()));
+    environment.insert(QStringLiteral("PGSERVICEFILE"), file->fileName());
+    environment.insert(QStringLiteral("PGSERVICE"), QString::fromLatin1(service));
+    return file;
+}
+
+} // namespace
+
 ClientCommand clientCommand(const QString &tool, const QString &location, const QStringList &arguments)
 {
     ClientCommand command;
@@ -186,6 +207,11 @@ ClientCommand clientCommand(const QString &tool, const QString &location, const 
         password = sessionPasswords::find(where.safeText());
     if (!password.isEmpty())
         command.environment.insert(QStringLiteral("PGPASSWORD"), password);
+    QString sslPassword = where.sslPassword();
+    if (sslPassword.isEmpty())
+        sslPassword = sessionPasswords::findSslPassword(where.safeText());
+    if (!sslPassword.isEmpty())
+        command.serviceFile = sslPasswordService(sslPassword, command.environment);
     return command;
 }
 

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "storeerror.h"
+#include "terminaltext.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -115,7 +116,8 @@ int runCommand(const Command &command, const QStringList &arguments)
     }
 }
 
-void print(std::FILE *stream, const QString &line)
+// `line` as it is, its control characters escaped already.
+void printSafe(std::FILE *stream, const QString &line)
 {
     std::fputs(line.toLocal8Bit().constData(), stream);
     if (!line.endsWith(u'\n'))
@@ -126,12 +128,20 @@ void print(std::FILE *stream, const QString &line)
 
 void printOut(const QString &line)
 {
-    print(stdout, line);
+    printSafe(stdout, terminalSafe(line, u"\n"));
 }
 
 void printError(const QString &line)
 {
-    print(stderr, line);
+    printSafe(stderr, terminalSafe(line, u"\n"));
+}
+
+void printFields(const QStringList &fields)
+{
+    QStringList safe;
+    for (const QString &field : fields)
+        safe << terminalSafe(field);
+    printSafe(stdout, safe.join(u'\t'));
 }
 
 int runCommandLine(const QStringList &arguments)

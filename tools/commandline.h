@@ -58,8 +58,12 @@ const QList<Command> &commands();
 // Runs school-db with its arguments (the program name first) and returns the exit code.
 int runCommandLine(const QStringList &arguments);
 
-// Writes a line to standard output or standard error.
+// Writes a line to standard output or standard error, its control characters but
+// line breaks shown escaped (terminaltext.h).
 void printOut(const QString &line);
 void printError(const QString &line);
+// Writes one line of fields to standard output, separated by tabs, every control
+// character inside a field (a tab and a line break too) shown escaped.
+void printFields(const QStringList &fields);
 
 } // namespace schooldb

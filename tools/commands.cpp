@@ -11,6 +11,7 @@
 #include "reportoutput.h"
 #include "upgrade.h"
 #include "schema.h"
+#include "terminaltext.h"
 #include "verify.h"
 
 #include <QDate>
@@ -145,8 +146,11 @@ int report(const Invocation &invocation)
     store::Database::OpenDatabase(invocation.file, false, true)->Close();
     QStringList args{invocation.file};
     args << (pdf ? QStringList{"--pdf", invocation.values.value("pdf")} : QStringList{"--text"});
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // The report's fields are separated by tabs, the lines of its errors by line breaks.
+    TerminalLines outLines(stdout, QStringLiteral("\t"));
+    TerminalLines errLines(stderr, QString());
+    QTextStream out(&outLines);
+    QTextStream err(&errLines);
     const int code = report::runReportCommand(args, out, err);
     if (code == 0 && pdf)
         printOut("Wrote " + invocation.values.value("pdf"));
@@ -209,7 +213,7 @@ void printFindings(const QString &title, const QStringList &findings)
 {
     printOut(title + ": " + (findings.isEmpty() ? QString("ok") : QString::number(findings.size()) + " found"));
     for (const QString &finding : findings)
-        printOut("  " + finding);
+        printOut("  " + terminalSafe(finding));
 }
 
 int verify(const Invocation &invocation)
@@ -225,7 +229,7 @@ int verify(const Invocation &invocation)
     for (const store::Orphans &orphans : report.orphans) {
         printOut(QString("%1: %2").arg(orphans.kind).arg(orphans.count));
         for (const QString &row : orphans.listed)
-            printOut("  " + row);
+            printOut("  " + terminalSafe(row));
         if (orphans.count > orphans.listed.size())
             printOut(QString("  ... and %1 more").arg(orphans.count - orphans.listed.size()));
     }
@@ -258,11 +262,10 @@ int history(const Invocation &invocation)
         printError("school-db: " + invocation.file + " keeps no history of changes: it was made before the history was kept");
         return failureExit;
     }
-    printOut("when\twho\tchange\ttable\tkey\taction\told values\tnew values");
+    printFields({"when", "who", "change", "table", "key", "action", "old values", "new values"});
     for (const store::Change &change : store::readChanges(*db, filter))
-        printOut(QStringList{change.when, change.who, QString::number(change.group), change.table, change.key,
-                             change.action, change.oldValues, change.newValues}
-                     .join('\t'));
+        printFields({change.when, change.who, QString::number(change.group), change.table, change.key, change.action,
+                     change.oldValues, change.newValues});
     return 0;
 }
 

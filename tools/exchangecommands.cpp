@@ -7,6 +7,7 @@
 #include "exporter.h"
 #include "importer.h"
 #include "tables.h"
+#include "terminaltext.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -41,7 +42,7 @@ public:
         m_shown = true;
         const QString text = QStringLiteral("%1: %2%").arg(m_label).arg(percent);
         if (m_terminal) {
-            std::fprintf(stderr, "\r%s", text.toLocal8Bit().constData());
+            std::fprintf(stderr, "\r%s", terminalSafe(text).toLocal8Bit().constData());
             std::fflush(stderr);
         } else {
             printError(text);
@@ -71,16 +72,18 @@ public:
     {
         if (report.action != exchange::RowAction::Refuse && !m_dryRun)
             return;
-        const QString where = QStringLiteral("%1:%2: ").arg(m_file).arg(report.line);
+        // Each report is one line: what the file holds is escaped whole, line breaks too.
+        const QString where = QStringLiteral("%1:%2: ").arg(terminalSafe(m_file)).arg(report.line);
         if (report.action != exchange::RowAction::Refuse) {
-            printOut(where + (report.action == exchange::RowAction::Add ? "add " : "update ") + report.key());
+            printOut(where + (report.action == exchange::RowAction::Add ? "add " : "update ") + terminalSafe(report.key()));
             return;
         }
         for (const exchange::Refusal &refusal : report.refusals) {
             if (refusal.column.isEmpty())
-                printError(where + "refused: the row " + refusal.reason);
+                printError(where + "refused: the row " + terminalSafe(refusal.reason));
             else
-                printError(where + "refused: " + refusal.column + " \"" + refusal.value + "\" " + refusal.reason);
+                printError(where + "refused: " + refusal.column + " \"" + terminalSafe(refusal.value) + "\" "
+                           + terminalSafe(refusal.reason));
         }
     }
 
@@ -238,7 +241,8 @@ Command exportCommand()
             "Writes a table (student_data, course, select_father, select_son), the registrations with "
             "their courses (registrations), the class lists as the report orders them (classlist) or "
             "every table (all, XLSX only) to a file.",
-            {{"csv", "OUT", "write CSV in UTF-8 with a BOM"},
+            {{"csv", "OUT", "write CSV in UTF-8 with a BOM; a text starting with = + - @, a tab, a carriage "
+                            "return or an apostrophe gets an apostrophe in front, which import takes off"},
              {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"}},
             runExport,
             {"FILE", "TABLE"}};

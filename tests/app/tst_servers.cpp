@@ -155,6 +155,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(app::dataFolder()));
     }
 
+    // The client key's password in the URI at start opens the server, and every later
+    // connection of the run, and is shown and kept nowhere.
+    void sslPasswordGivenAtStart()
+    {
+        TestDb db;
+        FakeServer server(db.path());
+        server.requireSslPassword("k3y");
+        ScopedScriptedDialogs dialogs;
+        ScopedShellDialogs shell;
+        QTemporaryDir executableFolder;
+        app::Form2 form(app::startDatabasePath(kServer + "?sslpassword=k3y", executableFolder.path()));
+        QCOMPARE(form.session().location(), kServer);
+        QVERIFY(app::openAtStart(form));
+        QCOMPARE(form.session().database().path(), kServer);
+        QCOMPARE(app::recentDatabases::list(), QStringList{kServer});
+        QCOMPARE(store::Database::OpenDatabase(kServer)->path(), kServer);
+        QVERIFY(dialogs->calls.isEmpty());
+        verifyNotShown(*dialogs, form, "k3y");
+        verifyNotKept(*m_user, "k3y");
+    }
+
     // A malformed URI at start: what is wrong with it, then the choices; its password
     // shows nowhere and nothing is made.
     void malformedUriAtStart()
@@ -167,7 +188,7 @@ private slots:
                                           executableFolder.path()));
         QVERIFY(!app::openAtStart(form));
         QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY2(dialogs->messages().first().contains("the port '54x' is not a number"),
+        QVERIFY2(dialogs->messages().first().contains("the port after a host is not a number"),
                  qPrintable(dialogs->messages().first()));
         QCOMPARE(shell->startCalls.size(), 1);
         QVERIFY2(shell->startCalls.first().text.contains("postgresql://db:54x/school"),
@@ -268,7 +289,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("problem");
         QTest::newRow("good") << "  postgresql:///school?host=/run/postgresql " << QString();
-        QTest::newRow("bad port") << "postgresql://db:5x/school" << "the port '5x'";
+        QTest::newRow("bad port") << "postgresql://db:5x/school" << "the port after a host is not a number";
         QTest::newRow("not a URI") << "/srv/School.MDB" << "starts with postgresql://";
     }
     void serverDialogChecksTheUri()

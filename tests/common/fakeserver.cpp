@@ -124,6 +124,9 @@ store::engine::Connector serverOn(const std::shared_ptr<FakeServer::State> &serv
         if (state->down)
             throw StoreError(QStringLiteral("connection to server failed: Connection refused"),
                              QStringLiteral("08001"), StoreError::Kind::ConnectionLost);
+        if (settings.sslPassword != state->sslPassword)
+            throw StoreError(QStringLiteral("could not load private key file \"key.pk8\": bad decrypt"),
+                             QStringLiteral("08001"), StoreError::Kind::Other);
         if (!state->password.isEmpty() && settings.password != state->password)
             throw StoreError(settings.password.isEmpty()
                                  ? QStringLiteral("fe_sendauth: no password supplied")

@@ -14,6 +14,7 @@ public:
     struct State {
         QString file;
         QString password;       // asked for when not empty
+        QString sslPassword;    // the client key's, needed when not empty
         bool down = false;      // every statement, and every new connection, fails
         int stepsLeft = -1;     // the connection is lost at this many more steps; -1 never
         int connections = 0;    // connections made to the server
@@ -25,6 +26,8 @@ public:
 
     // Logging in takes this password from now on.
     void requirePassword(const QString &password) { m_state->password = password; }
+    // The client certificate's key opens with this password from now on.
+    void requireSslPassword(const QString &sslPassword) { m_state->sslPassword = sslPassword; }
     // The server goes away after `steps` more statement steps (0: at once): the step
     // fails, an open transaction is rolled back, nothing more works until comeBack().
     void goAway(int steps = 0);

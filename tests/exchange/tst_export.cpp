@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QtTest>
 
@@ -109,6 +110,8 @@ class ExportTest : public QObject {
     Q_OBJECT
 private slots:
     void csvIsUtf8WithBomAndQuotesWhatNeedsIt();
+    void csvKeepsFormulasFromRunning_data();
+    void csvKeepsFormulasFromRunning();
     void exportThenImportGivesTheSameRows();
     void workbookKeepsEveryValueAsText();
     void classListFollowsTheReport();
@@ -125,6 +128,63 @@ void ExportTest::csvIsUtf8WithBomAndQuotesWhatNeedsIt()
                                       "0002,\"英文, 會話\",2\r\n"
                                       "0001,國文,3\r\n"
                                       "0003,,\r\n"));
+}
+
+void ExportTest::csvKeepsFormulasFromRunning_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");  // the cell as the CSV file holds it
+    const auto row = [](const char *name, const char *table, const char *column, const QString &value,
+                        const QString &written) { QTest::newRow(name) << QString(table) << QString(column) << value << written; };
+    row("formula", "course", "sub_name", R"x(=HYPERLINK("http://x.example","y"))x",
+        R"x("'=HYPERLINK(""http://x.example"",""y"")")x");
+    row("function after @", "course", "sub_name", "@SUM(1+1)*cmd|' /C calc'!A0", "'@SUM(1+1)*cmd|' /C calc'!A0");
+    row("sum after a minus", "course", "sub_name", "-1+1", "'-1+1");
+    row("plus", "course", "sub_name", "+A1", "'+A1");
+    row("tab first", "course", "sub_name", "\t=1", "'\t=1");
+    row("carriage return first", "course", "sub_name", "\r=1", "\"'\r=1\"");
+    row("lone minus in a name", "course", "sub_name", "-", "'-");
+    row("lone minus in a credit", "course", "credit", "-", "'-");
+    row("name beginning with an apostrophe", "course", "sub_name", "'Tis", "''Tis");
+    row("apostrophe before a formula", "course", "sub_name", "'=1", "''=1");
+    row("lone apostrophe", "course", "sub_name", "'", "''");
+    row("negative number in a year", "student_data", "year", "-12", "-12");
+    row("signed decimal", "course", "sub_name", "+1.5", "+1.5");
+    row("minus inside", "course", "sub_name", "A-1=2", "A-1=2");
+    row("Chinese", "student_data", "cname", "王小明", "王小明");
+    row("Chinese after an equals sign", "student_data", "cname", "=王小明", "'=王小明");
+}
+
+// A cell a spreadsheet would run goes out with an apostrophe in front, and the
+// program's own import takes it off again: the text comes back exactly.
+void ExportTest::csvKeepsFormulasFromRunning()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    const exchange::TableRules &rules = *exchange::tableNamed(table);
+    const bool students = &rules == &exchange::studentTable();
+    QMap<QString, QString> given{{rules.key, students ? "S1" : "0001"}};
+    if (students)
+        given.insert("cname", "n");
+    given.insert(column, value);
+    ExchangeFixture from;
+    from.db.insert(table, given.keys(), QVariantList(given.begin(), given.end()));
+    const QString out = from.path("out.csv");
+    exportCsv(*exchange::tableSource(from.store(), rules), out);
+    QStringList line;
+    for (const QString &name : rules.columnNames())
+        line << (name == column ? written : given.value(name));
+    QCOMPARE(csvRows(out).value(1), line.join(u','));
+
+    ExchangeFixture into;
+    RecordingListener listener;
+    const auto kind = students ? exchange::ImportKind::Students : exchange::ImportKind::Courses;
+    QVERIFY(exchange::importFile(into.store(), kind, out, {}, listener).stored);
+    QCOMPARE(everything(into.db), everything(from.db));
 }
 
 void ExportTest::exportThenImportGivesTheSameRows()

@@ -45,6 +45,8 @@ private slots:
     void valuesAreCheckedAsTheEditorsCheckThem_data();
     void valuesAreCheckedAsTheEditorsCheckThem();
     void studentsAreStoredAsTheyStandInTheFile();
+    void theExportsApostropheIsTakenOff_data();
+    void theExportsApostropheIsTakenOff();
     void big5FileIsReadAsBig5();
     void registrationsMakeHeadersAndSelections();
     void aRefusedRowStoresNothing_data();
@@ -148,6 +150,35 @@ void ImportTest::studentsAreStoredAsTheyStandInTheFile()
                          " FROM student_data ORDER BY id"),
              (QStringList{"A0800001|王小明|1|101|12 Lane 3, Da'an\nTaipei|1|<null>",
                           "A0800002|Lee \"Amy\"|0|102| |<null>|<null>"}));
+}
+
+void ImportTest::theExportsApostropheIsTakenOff_data()
+{
+    QTest::addColumn<QByteArray>("cell");      // as the file holds it
+    QTest::addColumn<QString>("name");         // sub_name as stored
+    QTest::addColumn<QString>("credit");
+    QTest::newRow("before a formula") << QByteArray("'=1+1,3") << "=1+1" << "3";
+    QTest::newRow("before @ and +") << QByteArray("'@x,'+") << "@x" << "+";
+    QTest::newRow("before a tab") << QByteArray("'\tx,'-") << "\tx" << "-";
+    QTest::newRow("before a quoted carriage return") << QByteArray("\"'\rx\",") << "\rx" << "<null>";
+    QTest::newRow("before an apostrophe") << QByteArray("''Tis,") << "'Tis" << "<null>";
+    QTest::newRow("before other text: kept") << QByteArray("'Tis,") << "'Tis" << "<null>";
+    QTest::newRow("alone: kept") << QByteArray("',") << "'" << "<null>";
+    QTest::newRow("a formula without one, as another program writes it") << QByteArray("=1+1,") << "=1+1" << "<null>";
+}
+
+// Every CSV file is read so, the program's own or another's: one apostrophe comes off
+// a cell that starts with one before a character a spreadsheet would run, or before
+// another apostrophe; the width is checked on what remains.
+void ImportTest::theExportsApostropheIsTakenOff()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, name);
+    QFETCH(QString, credit);
+    ExchangeFixture fx;
+    RecordingListener listener;
+    QVERIFY(runImport(fx, ImportKind::Courses, "sub_no,sub_name,credit\r\n0001," + cell + "\r\n", listener).stored);
+    QCOMPARE(tableRows(fx.db, "course"), QStringList{"0001|" + name + "|" + credit});
 }
 
 void ImportTest::big5FileIsReadAsBig5()

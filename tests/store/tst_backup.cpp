@@ -183,6 +183,8 @@ private slots:
     void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly();
+    void sslPasswordReachesTheClientProgramsInAServiceFileOnly_data();
+    void sslPasswordReachesTheClientProgramsInAServiceFileOnly();
     void serverBackupWithAPasswordFromTheUri();
     void verifyCountsAndListsOrphans();
     void verifyFindsDamage();
@@ -633,6 +635,44 @@ void TestBackup::serverPasswordReachesTheClientProgramsInTheEnvironmentOnly()
         QVERIFY(!(command.program + command.arguments.join(' ')).contains("s3cret"));
         QCOMPARE(command.environment.value("PGPASSWORD"), QString("s3cret!"));
     }
+}
+
+void TestBackup::sslPasswordReachesTheClientProgramsInAServiceFileOnly_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("dbname");
+    QTest::newRow("in the URI") << "postgresql://clerk@db.school.lan/school?sslmode=verify-full&sslpassword=k3y%21"
+                                << "" << "--dbname=postgresql://clerk@db.school.lan/school?sslmode=verify-full";
+    QTest::newRow("given earlier in this run") << "postgresql://clerk@db.school.lan/school" << "k3y!"
+                                               << "--dbname=postgresql://clerk@db.school.lan/school";
+}
+
+// libpq takes the client key's password from no environment variable: the programs
+// get a service file of their own that only the user can read, gone with the command.
+void TestBackup::sslPasswordReachesTheClientProgramsInAServiceFileOnly()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, typed);
+    QFETCH(QString, dbname);
+    const QString safe = Location::parse(location).safeText();
+    if (!typed.isEmpty())
+        store::sessionPasswords::rememberSslPassword(safe, typed);
+    const auto forget = qScopeGuard([&] { store::sessionPasswords::forget(safe); });
+    QString serviceFile;
+    {
+        const store::ClientCommand command = store::clientCommand("pg_dump", location, {"--format=custom"});
+        QCOMPARE(command.arguments, (QStringList{"--format=custom", "--no-password", dbname}));
+        QVERIFY(!(command.program + command.arguments.join(' ')).contains("k3y"));
+        QVERIFY(!command.environment.value("PGPASSWORD").contains("k3y"));
+        QCOMPARE(command.environment.value("PGSERVICE"), QString("school-office"));
+        serviceFile = command.environment.value("PGSERVICEFILE");
+        QFile file(serviceFile);
+        QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[school-office]\nsslpassword=k3y!\n"));
+    }
+    QVERIFY(!QFileInfo::exists(serviceFile));
 }
 
 // A role that must give its password backs up with the one in the URI, which pg_dump

@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(location.absolute().safeText(), server ? safe : QFileInfo(safe).absoluteFilePath());
     }
 
+    // The client key's password (sslpassword) is a secret as the password is: kept
+    // apart, and in none of the forms the program stores and shows.
+    void keepsTheSslPasswordApart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("safe");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("sslPassword");
+        QTest::newRow("none") << "postgresql://db/school?sslmode=verify-full" << "postgresql://db/school?sslmode=verify-full"
+                              << "" << "";
+        QTest::newRow("among other parameters")
+            << "postgresql://db/school?sslmode=verify-full&sslpassword=k3y%26s3cret&sslkey=/home/c/key.pk8"
+            << "postgresql://db/school?sslmode=verify-full&sslkey=/home/c/key.pk8" << "" << "k3y&s3cret";
+        QTest::newRow("beside the password") << "postgresql://office:pw@db/school?sslpassword=k3y"
+                                             << "postgresql://office@db/school" << "pw" << "k3y";
+        QTest::newRow("name encoded") << "postgresql://db/school?ssl%70assword=k3y" << "postgresql://db/school" << ""
+                                      << "k3y";
+        QTest::newRow("a file has none") << "/srv/sslpassword=k3y" << "/srv/sslpassword=k3y" << "" << "";
+    }
+
+    void keepsTheSslPasswordApart()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, safe);
+        QFETCH(QString, password);
+        QFETCH(QString, sslPassword);
+        const store::Location location = store::Location::parse(text);
+        QCOMPARE(location.safeText(), safe);
+        QCOMPARE(location.password(), password);
+        QCOMPARE(location.sslPassword(), sslPassword);
+        if (location.isServer()) {
+            QVERIFY(!location.displayName().contains("k3y"));
+            QVERIFY(!location.addressName().contains("k3y"));
+        }
+    }
+
     void passesServerOptionsOn_data()
     {
         QTest::addColumn<QString>("text");
@@ -140,23 +176,54 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("port not a number") << "postgresql://db:54x/school" << "the port '54x'";
-        QTest::newRow("port out of range") << "postgresql://db:70000/school" << "the port '70000'";
-        QTest::newRow("port parameter") << "postgresql://db/school?port=0" << "the port '0'";
-        QTest::newRow("unclosed address") << "postgresql://[::1/school" << "the host '[::1' has no closing ']'";
-        QTest::newRow("text after address") << "postgresql://[::1]x/school" << "'x' follows the host '::1'";
-        QTest::newRow("parameter without value") << "postgresql://db/school?sslmode" << "the parameter 'sslmode'";
-        QTest::newRow("bad escape in database") << "postgresql://db/sch%4" << "the database name 'sch%4'";
+        // Parts of the address the message must not quote.
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("port not a number") << "postgresql://db:54x/school" << "the port after a host is not a number"
+                                           << QStringList{"54x"};
+        QTest::newRow("port out of range") << "postgresql://db:70000/school" << "is not a number from 1 to 65535"
+                                           << QStringList{"70000"};
+        QTest::newRow("port parameter") << "postgresql://db/school?port=99999" << "the port parameter is not a number"
+                                        << QStringList{"99999"};
+        QTest::newRow("unencoded '/' in the password")
+            << "postgresql://office:s3c/r3t@db/school"
+            << "the port after a host is not a number from 1 to 65535 (a '/' or '?' in a user name or password is "
+               "written %2F or %3F)"
+            << QStringList{"office", "s3c", "r3t"};
+        QTest::newRow("unencoded '?' in the password")
+            << "postgresql://office:s3c?r3t@db/school" << "the port after a host" << QStringList{"office", "s3c", "r3t"};
+        QTest::newRow("unclosed address") << "postgresql://[::1/school" << "a host written in brackets has no closing ']'"
+                                          << QStringList{"::1"};
+        QTest::newRow("text after address") << "postgresql://[fe80::9]x/school"
+                                            << "a host written in brackets is followed by something other than :port"
+                                            << QStringList{"fe80", "]x"};
+        QTest::newRow("parameter without value") << "postgresql://db/school?sslmode=require&s3cret"
+                                                 << "query parameter 2 is not written name=value"
+                                                 << QStringList{"s3cret"};
+        QTest::newRow("bad escape in the user name") << "postgresql://off%zzice@db/school"
+                                                     << "the user name has a '%'" << QStringList{"off"};
+        QTest::newRow("bad escape in the host") << "postgresql://d%zzb/school" << "the host has a '%'"
+                                                << QStringList{"d%zzb"};
+        QTest::newRow("bad escape in database") << "postgresql://db/sch%4" << "the database name has a '%'"
+                                                << QStringList{"sch"};
+        QTest::newRow("bad escape in a parameter's name") << "postgresql://db/school?sslmode=require&app%zz=x"
+                                                          << "the name of query parameter 2 has a '%'"
+                                                          << QStringList{"app"};
+        QTest::newRow("bad escape in a parameter's value") << "postgresql://db/school?application_name=cl%zzerk"
+                                                           << "the value of query parameter 1 has a '%'"
+                                                           << QStringList{"application_name", "cl%zzerk"};
         QTest::newRow("bad escape in password")
-            << "postgresql://office:se%zzcret@db/school" << "the password has a '%'";
+            << "postgresql://office:se%zzcret@db/school" << "the password has a '%'" << QStringList{"office"};
         QTest::newRow("bad escape in password parameter")
-            << "postgresql://db/school?password=se%zzcret" << "the password has a '%'";
+            << "postgresql://db/school?password=se%zzcret" << "the password has a '%'" << QStringList();
+        QTest::newRow("bad escape in sslpassword")
+            << "postgresql://db/school?sslpassword=k3y%zzcret" << "the sslpassword has a '%'" << QStringList{"k3y"};
     }
 
     void refusesMalformedUris()
     {
         QFETCH(QString, text);
         QFETCH(QString, problem);
+        QFETCH(QStringList, hidden);
         try {
             store::Location::parse(text);
             QFAIL("a malformed URI was taken");
@@ -165,22 +232,27 @@ private slots:
             QVERIFY2(error.description().startsWith("The database address is not a valid connection URI"),
                      qPrintable(error.description()));
             QVERIFY(!error.description().contains("cret"));
+            for (const QString &part : hidden)
+                QVERIFY2(!error.description().contains(part), qPrintable(error.description()));
         }
     }
 
-    // What libpq itself refuses in an address is refused as it words it, before any
-    // connection is tried.
+    // What libpq itself refuses in an address is refused in its words, before any
+    // connection is tried; the parameter is named by its place, not quoted.
     void refusesWhatLibpqRefuses_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown parameter") << "postgresql://db/school?colour=red"
-                                           << "The server address is not valid: invalid URI query parameter: \"colour\"";
+                                           << "The server address is not valid: invalid URI query parameter 1";
+        QTest::newRow("unknown parameter after a known one")
+            << "postgresql://db/school?sslmode=require&colour=red"
+            << "The server address is not valid: invalid URI query parameter 2";
         QTest::newRow("ssl other than true") << "postgresql://db/school?ssl=false"
-                                             << "The server address is not valid: invalid URI query parameter: \"ssl\"";
+                                             << "The server address is not valid: invalid URI query parameter 1";
         QTest::newRow("unencoded '=' in a value")
             << "postgresql://db/school?options=-c a=b"
-            << "The server address is not valid: extra key/value separator \"=\" in URI query parameter: \"options\"";
+            << "The server address is not valid: extra key/value separator \"=\" in URI query parameter 1";
     }
 
     void refusesWhatLibpqRefuses()
@@ -203,6 +275,12 @@ private slots:
             << "postgresql://office:s3cret@db:54x/school?sslmode=require" << "postgresql://db:54x/school";
         QTest::newRow("bad escape in the password") << "postgres://office:se%zzcret@db/school" << "postgres://db/school";
         QTest::newRow("no database part") << "postgresql://office:s3cret@db:x" << "postgresql://db:x";
+        QTest::newRow("unencoded '/' in the password") << "postgresql://office:s3c/r3t@db/school"
+                                                       << "postgresql://db/school";
+        QTest::newRow("unencoded '?' in the password") << "postgresql://office:s3c?r3t@db/school?sslmode=require"
+                                                       << "postgresql://db/school";
+        QTest::newRow("sslpassword beside a bad port") << "postgresql://db:54x/school?sslpassword=k3y"
+                                                       << "postgresql://db:54x/school";
     }
 
     // A malformed address is still a server's, kept and shown without what could be a

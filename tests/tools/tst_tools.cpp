@@ -117,6 +117,8 @@ private slots:
     void upgradeBringsAnOlderFileUpToDateOnce();
     void backupRestoreAndVerify();
     void historyPrintsTheChanges();
+    void storedControlCharactersReachNoTerminal_data();
+    void storedControlCharactersReachNoTerminal();
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
@@ -643,6 +645,52 @@ void ToolsTest::historyPrintsTheChanges()
     QVERIFY2(older.err.contains("keeps no history"), qPrintable(older.err));
 }
 
+void ToolsTest::storedControlCharactersReachNoTerminal_data()
+{
+    // In the arguments "@db" stands for the database, "@csv" for a CSV file to import.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("history") << QStringList{"history", "@db"} << "S\\x09\\x1b[2J\\x07";
+    QTest::newRow("report") << QStringList{"report", "@db", "--text"} << "N\\x1b]0;x\\x07";
+    QTest::newRow("verify") << QStringList{"verify", "@db"} << "Z\\x1b[31m";
+    QTest::newRow("import's refusal") << QStringList{"import", "@db", "--students", "@csv", "--dry-run"}
+                                      << "\\x1b[5m\\x0d\\x0a";
+}
+
+// Keys and names holding ESC, BEL, a tab or a line break are printed as escapes: only
+// the output's own line breaks and separating tabs reach the terminal.
+void ToolsTest::storedControlCharactersReachNoTerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    QCOMPARE(schoolDb({"init", path}).exitCode, 0);
+    {
+        const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(path);
+        db->Execute("INSERT INTO student_data (student_no, cname) VALUES (?, ?)", {"S\t\x1b[2J\a", "N\x1b]0;x\a"});
+        db->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', 'Art', '3')");
+        db->Execute("INSERT INTO select_father (register_no, student_no) VALUES ('R1', ?)", {"S\t\x1b[2J\a"});
+        db->Execute("INSERT INTO select_son (register_no, sub_no) VALUES ('R1', 'C001')");
+        // A registration of a student who is gone.
+        db->Execute("INSERT INTO select_father (register_no, student_no) VALUES ('R2', ?)", {"Z\x1b[31m"});
+    }
+    writeText(dir.filePath("in.csv"), "student_no,cname\nT1,\"\x1b[5m\r\n01234567890123456789\"\n");
+    arguments.replaceInStrings(QRegularExpression("^@db$"), path);
+    arguments.replaceInStrings(QRegularExpression("^@csv$"), dir.filePath("in.csv"));
+    const Run run = schoolDb(arguments);
+    const QString printed = run.out + run.err;
+    QVERIFY2(printed.contains(shown), qPrintable(printed));
+    for (const QChar c : printed) {
+        const bool control = c < QChar(0x20) || (c >= QChar(0x7f) && c < QChar(0xa0));
+        QVERIFY2(!control || c == u'\n' || c == u'\t', qPrintable(QString::number(c.unicode(), 16)));
+    }
+    if (arguments.first() == "history") {
+        for (const QString &line : run.out.trimmed().split(u'\n'))
+            QCOMPARE(line.count(u'\t'), 7);
+    }
+}
+
 void ToolsTest::wrongUseFails_data()
 {
     // In the arguments "@dir" stands for an existing folder, "@text" for a file
@@ -764,7 +812,7 @@ void ToolsTest::serverRefusalsSayWhatIsWrong_data()
 {
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port 'port' is not a number";
+    QTest::newRow("malformed URI") << "postgresql://host:port/school" << "the port after a host is not a number";
     QTest::newRow("unknown host") << "postgresql://no-such-host.invalid/school" << "no-such-host.invalid";
     QTest::newRow("no such database") << TestDb::serverDatabase("no_such_school")
                                       << "database \"no_such_school\" does not exist";
