@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "schema.h"
+#include "versiontriggers.h"
 
 namespace store {
 
@@ -35,6 +36,9 @@ const QList<UpgradeStep> &upgradeSteps()
         {QStringLiteral("Added the history of changes (school-db history, and History in the application's"
                         " Data menu); it starts with the next change"),
          addHistory},
+        {QStringLiteral("Added the triggers that move the row version whatever program changes a row, so that"
+                        " a clerk's save sees changes made outside the application too"),
+         missingRowVersionTriggers},
     };
     return steps;
 }

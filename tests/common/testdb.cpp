@@ -235,6 +235,19 @@ void TestDb::anotherProgramWrites(const QString &statement, const QVariantList &
     }
 }
 
+void TestDb::dropRowVersions(const QStringList &tables)
+{
+    dropRowVersionTriggers(tables);
+    for (const QString &table : tables)
+        exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+}
+
+void TestDb::dropRowVersionTriggers(const QStringList &tables)
+{
+    for (const QString &table : tables)
+        exec(QString("DROP TRIGGER %1_row_version%2").arg(table, onServer() ? " ON " + table : QString()));
+}
+
 void TestDb::exec(const QString &statement, const QVariantList &values)
 {
     try {
