@@ -76,8 +76,16 @@ void Registration::save()
 {
     store::Transaction transaction(m_db);
     RegistrationStore rows(m_db);
-    writeHeader(rows);
-    writeCourses(rows);
+    // A renumbering carries the stored courses to the new number, which moves their
+    // versions as any change does: the changed ones are written as read before it.
+    if (m_changes.registerNo) {
+        writeCourses(rows, Courses::Stored);
+        writeHeader(rows);
+    } else {
+        writeHeader(rows);
+        writeCourses(rows, Courses::Stored);
+    }
+    writeCourses(rows, Courses::Added);
     transaction.commit();
 }
 
@@ -103,18 +111,18 @@ void Registration::writeHeader(RegistrationStore &rows)
         rows.updateHeader(*m_stored, columns, values);
 }
 
-// A renumbered header has carried its stored courses to the new number already; each
-// course written names it too.
-void Registration::writeCourses(RegistrationStore &rows)
+// A stored course keeps the number of its registration, which a renumbering carries;
+// an added one names the header's.
+void Registration::writeCourses(RegistrationStore &rows, Courses which)
 {
     const QByteArray registerNo = m_header.registerNo.toUtf8();
     for (int i = 0; i < m_courses.size(); ++i) {
         const SelectedCourse &course = m_courses.at(i);
-        if (!course.written())
+        if (!course.written() || course.stored.has_value() != (which == Courses::Stored))
             continue;
         try {
             if (course.stored) {
-                rows.updateCourse(*course.stored, m_header.registerNo, course.subNo);
+                rows.updateCourse(*course.stored, course.subNo);
             } else {
                 const QByteArray subNo = course.subNo.toUtf8();
                 rows.addCourse(registerNo, subNo.isEmpty() ? QByteArrayView() : QByteArrayView(subNo));

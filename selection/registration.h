@@ -120,8 +120,10 @@ public:
     void save();
 
 private:
+    // The courses of the registration as stored, or those added to it.
+    enum class Courses { Stored, Added };
     void writeHeader(RegistrationStore &rows);
-    void writeCourses(RegistrationStore &rows);
+    void writeCourses(RegistrationStore &rows, Courses which);
 
     store::Database &m_db;
     RegistrationHeader m_header;

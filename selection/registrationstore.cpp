@@ -130,10 +130,9 @@ void RegistrationStore::addCourse(QByteArrayView registerNo, QByteArrayView subN
     write(QStringLiteral("INSERT INTO select_son (register_no, sub_no) VALUES (?, ?)"), {registerNo, subNo});
 }
 
-void RegistrationStore::updateCourse(const store::RowStamp &row, const QString &registerNo, const QString &subNo)
+void RegistrationStore::updateCourse(const store::RowStamp &row, const QString &subNo)
 {
-    store::updateAsRead(m_db, kSelections, {QStringLiteral("register_no = ?"), QStringLiteral("sub_no = ?")},
-                        {registerNo, nullWhenEmpty(subNo)}, row);
+    store::updateAsRead(m_db, kSelections, {QStringLiteral("sub_no = ?")}, {nullWhenEmpty(subNo)}, row);
 }
 
 void RegistrationStore::removeCourse(const store::RowStamp &row)

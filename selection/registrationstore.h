@@ -47,7 +47,8 @@ public:
     void removeHeader(const store::RowStamp &row);
 
     void addCourse(QByteArrayView registerNo, QByteArrayView subNo);
-    void updateCourse(const store::RowStamp &row, const QString &registerNo, const QString &subNo);
+    // The course as read gets another course number; a conflict when it is no longer as read.
+    void updateCourse(const store::RowStamp &row, const QString &subNo);
     void removeCourse(const store::RowStamp &row);
     // Every course selected under the registration with this number.
     void removeCourses(QByteArrayView registerNo);

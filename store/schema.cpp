@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "dialect.h"
+#include "versiontriggers.h"
 
 namespace store {
 
@@ -100,7 +101,7 @@ QStringList indexStatements(const Dialect &dialect)
     };
     for (const Carry &carry : carries)
         statements << carryStatements(carry, dialect);
-    return statements;
+    return statements + rowVersionTriggerStatements(dialect);
 }
 
 QStringList schemaStatements(const Dialect &dialect)

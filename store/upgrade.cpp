@@ -4,6 +4,7 @@
 #include "dialect.h"
 #include "schema.h"
 #include "statement.h"
+#include "versiontriggers.h"
 
 namespace store {
 
@@ -83,6 +84,9 @@ const QList<UpgradeStep> &upgradeSteps()
          addHistory},
         {QStringLiteral("Moved the tables, their history and functions into the program's own schema"),
          moveIntoSchema},
+        {QStringLiteral("Added the triggers that move the row version whatever program changes a row, so that"
+                        " a clerk's save sees changes made outside the application too"),
+         missingRowVersionTriggers},
     };
     return steps;
 }

@@ -141,10 +141,13 @@ const QString &benchDatabase()
 
 namespace {
 
-// A database as a version made before the row versions leaves it.
+// A database as a version made before the row versions leaves it: without them and
+// the triggers that move them.
 void dropRowVersions(store::Database &db)
 {
     for (const QString &table : store::requiredTables()) {
+        const QString on = db.location().isServer() ? QStringLiteral(" ON ") + table : QString();
+        db.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_row_version%2").arg(table, on));
         if (db.tableColumns(table).contains(store::rowVersionColumn()))
             db.Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, store::rowVersionColumn()));
     }

@@ -565,8 +565,7 @@ void TestDatabases::olderDatabaseOpensWithAnUpgradeNotice()
 {
     TestDb older;
     older.addCourse("0001", "國文", "2");
-    for (const char *table : {"student_data", "course", "select_father", "select_son"})
-        older.exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    older.dropRowVersions({"student_data", "course", "select_father", "select_son"});
     TestDb current;
     ScopedScriptedDialogs dialogs;
     ScopedShellDialogs shell;

@@ -225,8 +225,7 @@ void TestSafekeeping::aFileWithoutHistorySaysSoOnce()
 void TestSafekeeping::theStatusLineShowsWhileItHasSomethingToSay()
 {
     TestDb older;
-    for (const char *table : {"student_data", "course", "select_father", "select_son"})
-        older.exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    older.dropRowVersions({"student_data", "course", "select_father", "select_son"});
     older.exec("DROP TABLE change_log");
     TestDb current;
     ScopedScriptedDialogs dialogs;

@@ -6,8 +6,10 @@
 #include "statement.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -22,6 +24,33 @@ std::shared_ptr<store::Database> openUnchecked(const QString &location)
     store::Database::OpenOptions options;
     options.checkTables = false;
     return store::Database::Open(location, options);
+}
+
+// Runs a statement on a file through SQLite's own library, as a program that is not
+// this one would.
+void sqliteWrite(const QString &path, const QString &statement, const QVariantList &values)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *prepared = nullptr;
+    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &prepared, nullptr);
+    for (int i = 0; code == SQLITE_OK && i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        if (value.isNull())
+            code = sqlite3_bind_null(prepared, i + 1);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            code = sqlite3_bind_int64(prepared, i + 1, value.toLongLong());
+        else
+            code = sqlite3_bind_text(prepared, i + 1, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    if (code == SQLITE_OK && sqlite3_step(prepared) == SQLITE_DONE)
+        code = SQLITE_DONE;
+    const std::string message = statement.toStdString() + ": " + sqlite3_errmsg(db);
+    sqlite3_finalize(prepared);
+    sqlite3_close(db);
+    if (code != SQLITE_DONE)
+        throw std::runtime_error(message);
 }
 
 // SQLite's printf for one whole number ('S%05d', '%d'), so that the fixtures'
@@ -191,6 +220,32 @@ void TestDb::insert(const QString &table, const QStringList &columns, const QVar
     for (int i = 0; i < columns.size(); ++i)
         marks << "?";
     exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks.join(", ")), values);
+}
+
+void TestDb::anotherProgramWrites(const QString &statement, const QVariantList &values) const
+{
+    if (!onServer()) {
+        sqliteWrite(m_path, statement, values);
+        return;
+    }
+    try {
+        openUnchecked(m_path)->Execute(statement, values);
+    } catch (const store::StoreError &error) {
+        fail(statement, error);
+    }
+}
+
+void TestDb::dropRowVersions(const QStringList &tables)
+{
+    dropRowVersionTriggers(tables);
+    for (const QString &table : tables)
+        exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+}
+
+void TestDb::dropRowVersionTriggers(const QStringList &tables)
+{
+    for (const QString &table : tables)
+        exec(QString("DROP TRIGGER %1_row_version%2").arg(table, onServer() ? " ON " + table : QString()));
 }
 
 void TestDb::exec(const QString &statement, const QVariantList &values)

@@ -50,6 +50,15 @@ public:
     // A row trigger `name` on `event` ("AFTER UPDATE OF cname ON student_data")
     // running the statement `action`, which may name NEW and OLD.
     void addTrigger(const QString &name, const QString &event, const QString &action);
+    // Another program (the sqlite3 shell, psql) runs the statement with bound values on
+    // a connection of its own: on a file through SQLite's own library, on a server as a
+    // plain session. It knows nothing of this one's row versions.
+    void anotherProgramWrites(const QString &statement, const QVariantList &values = {}) const;
+    // The database as a version made before the row versions left `tables`: without
+    // the column, and without the trigger that moves it.
+    void dropRowVersions(const QStringList &tables);
+    // The same before the triggers that move the row versions: with the column, without them.
+    void dropRowVersionTriggers(const QStringList &tables);
     // Takes the write lock of the four tables on the fixture's own connection, as
     // another program at work would (readsToo: a lock that keeps readers out as
     // well), until releaseLock().

@@ -726,7 +726,7 @@ void TestForm3::refusedWriteLosesNothing()
 void TestForm3::rowChangedByAnotherClerk_data()
 {
     QTest::addColumn<Command>("command");   // Save of a Modify of course 0002, or Delete of 0002 and 0003
-    QTest::addColumn<QString>("other");     // what another clerk did to course 0002 meanwhile
+    QTest::addColumn<QString>("other");     // what another clerk, or program, did to course 0002 meanwhile
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("stored");   // course names after
     const QString one = " someone else changed or deleted it after this window read it."
@@ -741,10 +741,14 @@ void TestForm3::rowChangedByAnotherClerk_data()
                                        << deleted;
     QTest::newRow("delete after update") << Command::Delete << "update"
                                          << "The 2 courses were not deleted:" + two << renamed;
+    QTest::newRow("save after another program's update") << Command::Save << "program"
+                                                         << "The course 0002 was not saved:" + one << renamed;
+    QTest::newRow("delete after another program's update") << Command::Delete << "program"
+                                                           << "The 2 courses were not deleted:" + two << renamed;
 }
 
 // Another clerk, on a connection of their own, changes or deletes a course this grid
-// shows: the grid's Save or Delete writes and deletes nothing, says so, and shows the
+// shows, or another program changes it with a plain statement: the grid's Save or Delete writes and deletes nothing, says so, and shows the
 // catalogue as stored.
 void TestForm3::rowChangedByAnotherClerk()
 {
@@ -763,8 +767,11 @@ void TestForm3::rowChangedByAnotherClerk()
         e.drag(2, 3);
         e.dialogs->yesNoAnswers.enqueue(true);
     }
-    db.anotherClerkWrites(store::statements::courses(), "sub_no", "0002",
-                          other == "update" ? "sub_name" : QString(), "Renamed");
+    if (other == "program")
+        db.anotherProgramWrites("UPDATE course SET sub_name = 'Renamed' WHERE sub_no = '0002'");
+    else
+        db.anotherClerkWrites(store::statements::courses(), "sub_no", "0002",
+                              other == "update" ? "sub_name" : QString(), "Renamed");
     e.press(command);
 
     QCOMPARE(e.dialogs->messages().size(), 1);

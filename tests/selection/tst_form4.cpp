@@ -1140,7 +1140,7 @@ void Form4Test::sameRegisterNumberSavedMeanwhile()
 void Form4Test::registrationChangedMeanwhile_data()
 {
     QTest::addColumn<QString>("command");   // "modify", "delete whole", "delete courses"
-    QTest::addColumn<QString>("other");     // what another clerk did to the first registration
+    QTest::addColumn<QString>("other");     // what another clerk, or program, did to the first registration
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("firstCourses");   // stored under the first registration after
@@ -1157,10 +1157,15 @@ void Form4Test::registrationChangedMeanwhile_data()
     QTest::newRow("delete after deleted") << "delete whole" << "delete" << deleted << kSecond << QStringList();
     QTest::newRow("courses deleted after one went") << "delete courses" << "course" << courses << kFirst
                                                     << QStringList{"M101", "M103"};
+    QTest::newRow("modify after another program changed the date") << "modify" << "program date" << saved << kFirst
+                                                                    << three;
+    QTest::newRow("delete after another program changed the date") << "delete whole" << "program date" << deleted
+                                                                    << kFirst << three;
 }
 
-// Another clerk changes or deletes the registration this window shows: this window's
-// Save or Delete overwrites and deletes nothing, says so, and shows what is stored.
+// Another clerk changes or deletes the registration this window shows, or another
+// program changes it with a plain statement: this window's Save or Delete overwrites
+// and deletes nothing, says so, and shows what is stored.
 void Form4Test::registrationChangedMeanwhile()
 {
     QFETCH(QString, command);
@@ -1179,6 +1184,8 @@ void Form4Test::registrationChangedMeanwhile()
     }
     if (other == "course")
         s.db.exec("DELETE FROM select_son WHERE register_no = ? AND sub_no = 'M102'", {kFirst});
+    else if (other == "program date")
+        s.db.anotherProgramWrites("UPDATE select_father SET register_date = '2001/5/5' WHERE register_no = ?", {kFirst});
     else
         s.db.anotherClerkWrites(store::statements::registrationHeaders(), "register_no", kFirst,
                                 other == "date" ? "register_date" : QString(), "2001/5/5");
@@ -1198,7 +1205,7 @@ void Form4Test::registrationChangedMeanwhile()
     QCOMPARE(s.enabled(), states::browsing);
     QCOMPARE(coursesOf(s.db, kFirst), firstCourses);
     QCOMPARE(rowsOf(s.db, "SELECT register_date FROM select_father WHERE register_no = ?", {kFirst}),
-             other == "delete" ? QStringList() : QStringList{other == "date" ? "2001/5/5" : "2001/3/1"});
+             other == "delete" ? QStringList() : QStringList{other.endsWith("date") ? "2001/5/5" : "2001/3/1"});
     QCOMPARE(s.db.scalar("SELECT count(*) FROM select_father").toInt(), other == "delete" ? 2 : 3);
 }
 

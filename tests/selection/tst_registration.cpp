@@ -239,6 +239,7 @@ void RegistrationTest::failedSaveStoresNothing_data()
     QTest::newRow("add: a course twice past the checks") << "course twice" << Kind::Duplicate << 2;
     QTest::newRow("modify: header changed meanwhile") << "header changed" << Kind::Conflict << -1;
     QTest::newRow("modify: course deleted meanwhile") << "course deleted" << Kind::Conflict << 1;
+    QTest::newRow("modify: course changed meanwhile by another program") << "course changed" << Kind::Conflict << 1;
 }
 
 // A refused write leaves the database as it was: no header, no course, no change of
@@ -267,6 +268,9 @@ void RegistrationTest::failedSaveStoresNothing()
         if (failure == "header changed")
             fixture.anotherClerkWrites(store::statements::registrationHeaders(), "register_no", kStored,
                                        "register_date", "2001/5/5");
+        else if (failure == "course changed")
+            fixture.anotherProgramWrites("UPDATE select_son SET sub_no = 'E201' WHERE register_no = ? AND sub_no = 'M102'",
+                                         {kStored});
         else
             fixture.exec("DELETE FROM select_son WHERE register_no = ? AND sub_no = 'M102'", {kStored});
     }

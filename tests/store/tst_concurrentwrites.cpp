@@ -70,11 +70,10 @@ QList<QVariantList> students(const TestDb &fixture)
     return fixture.read("SELECT student_no, cname FROM student_data ORDER BY student_no");
 }
 
-// The database as a version made before the row versions left it, in `tables`.
-void dropRowVersions(TestDb &fixture, const QStringList &tables)
+// How many writes the change history holds.
+int changesLogged(const TestDb &fixture)
 {
-    for (const QString &table : tables)
-        fixture.exec(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+    return fixture.scalar("SELECT count(*) FROM change_log").toInt();
 }
 
 } // namespace
@@ -85,6 +84,10 @@ class TestConcurrentWrites : public QObject {
 private slots:
     void secondWriteOfARowIsRefused_data();
     void secondWriteOfARowIsRefused();
+    void anotherProgramsWriteIsRefused_data();
+    void anotherProgramsWriteIsRefused();
+    void everyUpdateMovesTheVersionOnce_data();
+    void everyUpdateMovesTheVersionOnce();
     void ownWritesAndOtherRowsAreNotRefused();
     void rolledBackWriteLeavesTheRowAsStored_data();
     void rolledBackWriteLeavesTheRowAsStored();
@@ -94,6 +97,8 @@ private slots:
     void olderDatabaseWorksWithoutVersions();
     void upgradeAddsVersionsOnce_data();
     void upgradeAddsVersionsOnce();
+    void upgradeAddsTheTriggersOnce_data();
+    void upgradeAddsTheTriggersOnce();
 };
 
 void TestConcurrentWrites::secondWriteOfARowIsRefused_data()
@@ -139,6 +144,78 @@ void TestConcurrentWrites::secondWriteOfARowIsRefused()
     QCOMPARE(students(fixture), second == "update"
                                     ? (QList<QVariantList>{{"S1", "B's"}, {"S2", "two"}})
                                     : (QList<QVariantList>{{"S2", "two"}}));
+}
+
+void TestConcurrentWrites::anotherProgramsWriteIsRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("action");
+    const QString plain = "UPDATE student_data SET cname = 'elsewhere' WHERE student_no = 'S1'";
+    const QString setBack = "UPDATE student_data SET cname = 'elsewhere', row_version = row_version"
+                            " WHERE student_no = 'S1'";
+    QTest::newRow("update after a plain update") << plain << "update";
+    QTest::newRow("delete after a plain update") << plain << "delete";
+    QTest::newRow("update after an update putting the version back") << setBack << "update";
+    QTest::newRow("delete after an update putting the version back") << setBack << "delete";
+}
+
+// A clerk reads S1; another program (the sqlite3 shell, psql) then changes it without
+// a thought for the row version. The clerk's write is refused as another clerk's
+// would be, and a write from the row as now stored goes through.
+void TestConcurrentWrites::anotherProgramsWriteIsRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, action);
+    TestDb fixture;
+    fixture.addStudent("S1", "one");
+    fixture.addStudent("S2", "two");
+    Clerk clerk(fixture, store::statements::students());
+
+    fixture.anotherProgramWrites(statement);
+    const QList<QVariantList> changed{{"S1", "elsewhere"}, {"S2", "two"}};
+    QCOMPARE(refusal([&] { clerk.write(action, "clerk's"); }), std::optional<Kind>(Kind::Conflict));
+    QCOMPARE(students(fixture), changed);
+    QVERIFY(!clerk.db->inTransaction());
+    QCOMPARE(clerk.rs->Fields("cname").toString(), QStringLiteral("elsewhere"));
+
+    clerk.write(action, "clerk's");
+    QCOMPARE(students(fixture), action == "update" ? (QList<QVariantList>{{"S1", "clerk's"}, {"S2", "two"}})
+                                                   : (QList<QVariantList>{{"S2", "two"}}));
+}
+
+void TestConcurrentWrites::everyUpdateMovesTheVersionOnce_data()
+{
+    QTest::addColumn<QString>("statement");   // empty: a clerk's save through a record set
+    QTest::addColumn<int>("logged");
+    QTest::newRow("clerk's save") << QString() << 1;
+    QTest::newRow("plain update") << "UPDATE student_data SET cname = 'plain'" << 1;
+    QTest::newRow("update putting the version back") << "UPDATE student_data SET cname = 'plain', row_version = 0"
+                                                     << 1;
+    QTest::newRow("update changing nothing") << "UPDATE student_data SET cname = cname" << 0;
+}
+
+// Whoever updates a row moves its version by one, not more: a clerk's save is not
+// taken for someone else's change afterwards. The change history records a write
+// once, and no write that changed only the version.
+void TestConcurrentWrites::everyUpdateMovesTheVersionOnce()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, logged);
+    TestDb fixture;
+    fixture.addStudent("S1", "one");
+    Clerk clerk(fixture, store::statements::students());
+    const int before = changesLogged(fixture);
+
+    if (statement.isEmpty())
+        clerk.set("cname", "clerk's");
+    else
+        clerk.db->Execute(statement);
+    QCOMPARE(fixture.scalar("SELECT row_version FROM student_data").toInt(), 1);
+    QCOMPARE(changesLogged(fixture) - before, logged);
+    if (statement.isEmpty()) {
+        clerk.set("cname", "clerk's again");
+        QCOMPARE(fixture.scalar("SELECT row_version FROM student_data").toInt(), 2);
+    }
 }
 
 // A clerk's own writes carry the row's new version, however the set moves between
@@ -295,7 +372,7 @@ void TestConcurrentWrites::olderDatabaseWorksWithoutVersions()
     TestDb fixture;
     fixture.addStudent("S1", "one");
     fixture.addStudent("S2", "two");
-    dropRowVersions(fixture, store::requiredTables());
+    fixture.dropRowVersions(store::requiredTables());
     Clerk a(fixture, store::statements::students());
     Clerk b(fixture, store::statements::students());
     QVERIFY(!a.db->hasRowVersions());
@@ -327,12 +404,13 @@ void TestConcurrentWrites::upgradeAddsVersionsOnce()
     fixture.addStudent("S1", "one");
     fixture.addCourse("0001", "c", "2");
     fixture.addRegistration("R1", "S1", "2001/03/01", {"0001"});
-    dropRowVersions(fixture, lacking);
+    fixture.dropRowVersions(lacking);
     const QList<QVariantList> selections = fixture.read("SELECT register_no, sub_no, id FROM select_son");
 
     {
         const std::shared_ptr<Database> db = Database::OpenDatabase(fixture.path());
-        QCOMPARE(store::upgrade(*db).size(), 1);
+        // The versions, then the triggers that move them.
+        QCOMPARE(store::upgrade(*db).size(), 2);
         QVERIFY(db->hasRowVersions());
         for (const store::TableDef *table : store::allTables())
             QCOMPARE(db->tableColumns(table->name), table->storedColumnNames());
@@ -345,6 +423,36 @@ void TestConcurrentWrites::upgradeAddsVersionsOnce()
     Clerk b(fixture, store::statements::allSelections());
     a.set("sub_no", "0001");
     QCOMPARE(refusal([&] { b.remove(); }), std::optional<Kind>(Kind::Conflict));
+}
+
+void TestConcurrentWrites::upgradeAddsTheTriggersOnce_data()
+{
+    QTest::addColumn<QStringList>("lacking");
+    QTest::newRow("every table") << store::requiredTables();
+    QTest::newRow("one table") << QStringList{"student_data"};
+}
+
+// A database made with the row versions but before their triggers: the upgrade adds
+// the triggers alone, and from then on another program's change of a row is refused
+// to a clerk who read it before; run again, the upgrade does nothing.
+void TestConcurrentWrites::upgradeAddsTheTriggersOnce()
+{
+    QFETCH(QStringList, lacking);
+    TestDb fixture;
+    fixture.addStudent("S1", "one");
+    fixture.dropRowVersionTriggers(lacking);
+    if (TestDb::onServer() && lacking == store::requiredTables())
+        fixture.exec("DROP FUNCTION row_version_moved()");
+
+    {
+        const std::shared_ptr<Database> db = Database::OpenDatabase(fixture.path());
+        QCOMPARE(store::upgrade(*db), QStringList{store::upgradeSteps().last().description});
+        QCOMPARE(store::upgrade(*db), QStringList());
+    }
+    Clerk clerk(fixture, store::statements::students());
+    fixture.anotherProgramWrites("UPDATE student_data SET cname = 'elsewhere'");
+    QCOMPARE(refusal([&] { clerk.set("cname", "clerk's"); }), std::optional<Kind>(Kind::Conflict));
+    QCOMPARE(students(fixture), (QList<QVariantList>{{"S1", "elsewhere"}}));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentWrites)

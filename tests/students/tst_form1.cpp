@@ -983,7 +983,7 @@ void TestForm1::deleteRefusedWhileLocked()
 void TestForm1::recordChangedByAnotherClerk_data()
 {
     QTest::addColumn<Command>("command");
-    QTest::addColumn<QString>("other");   // what another clerk did to A0800001 meanwhile
+    QTest::addColumn<QString>("other");   // what another clerk, or program, did to A0800001 meanwhile
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("shown");   // number and name shown after
     QTest::addColumn<QList<QVariantList>>("stored");
@@ -1002,10 +1002,16 @@ void TestForm1::recordChangedByAnotherClerk_data()
     QTest::newRow("delete after delete") << Command::Delete << "delete"
                                          << "The student A0800001 was not deleted" + why
                                          << QStringList{"A0800002", "名A0800002"} << deleted;
+    QTest::newRow("save after another program's update") << Command::Modify << "program"
+                                                         << "The student A0800001 was not saved" + why
+                                                         << QStringList{"A0800001", "其他"} << changed;
+    QTest::newRow("delete after another program's update") << Command::Delete << "program"
+                                                           << "The student A0800001 was not deleted" + why
+                                                           << QStringList{"A0800001", "其他"} << changed;
 }
 
 // Another clerk, on a connection of their own, changes or deletes the student this
-// window shows. This window's Save or Delete then overwrites nothing: it says so, ends
+// window shows, or another program changes it with a plain statement. This window's Save or Delete then overwrites nothing: it says so, ends
 // the edit and shows the stored student (or the next one when it is gone), and a
 // Modify from there is saved.
 void TestForm1::recordChangedByAnotherClerk()
@@ -1023,8 +1029,11 @@ void TestForm1::recordChangedByAnotherClerk()
         ed.erase(1);
         ed.type(1, "新名字");
     }
-    db.anotherClerkWrites(store::statements::students(), "student_no", "A0800001",
-                          other == "update" ? "cname" : QString(), "其他");
+    if (other == "program")
+        db.anotherProgramWrites("UPDATE student_data SET cname = ? WHERE student_no = ?", {"其他", "A0800001"});
+    else
+        db.anotherClerkWrites(store::statements::students(), "student_no", "A0800001",
+                              other == "update" ? "cname" : QString(), "其他");
     ed.dialogs->clear();
     ed.dialogs->yesNoAnswers << true;
     QVERIFY(ed.press(command == Command::Modify ? Command::Save : Command::Delete));

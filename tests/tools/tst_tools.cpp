@@ -429,17 +429,19 @@ void ToolsTest::ensureDemoDatabaseLeavesNothingWhenItFails()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-// A database made before the row versions and the history: upgrade says what it
-// added and keeps every row; the store then checks the versions and keeps the
-// history; run again, it has nothing to do.
+// A database made before the row versions, their triggers and the history: upgrade
+// says what it added and keeps every row; the store then checks the versions and
+// keeps the history; run again, it has nothing to do.
 void ToolsTest::upgradeBringsAnOlderFileUpToDateOnce()
 {
     const QString path = m_dir.filePath("older.db");
     QVERIFY(QFile::copy(m_demo, path));
     {
         const auto db = open(path);
-        for (const QString &table : store::requiredTables())
+        for (const QString &table : store::requiredTables()) {
+            db->Execute(QString("DROP TRIGGER %1_row_version").arg(table));
             db->Execute(QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table));
+        }
         db->Execute("DROP TABLE change_log");
     }
     const QList<QVariantList> before = allRows(path);
@@ -450,7 +452,10 @@ void ToolsTest::upgradeBringsAnOlderFileUpToDateOnce()
     QCOMPARE(run.out, "Upgraded " + path + ": Added the row version that lets several clerks edit at once"
                                            " without overwriting each other's changes\n"
                                     "Upgraded " + path + ": Added the history of changes (school-db history, and"
-                                    " History in the application's Data menu); it starts with the next change\n");
+                                    " History in the application's Data menu); it starts with the next change\n"
+                                    "Upgraded " + path + ": Added the triggers that move the row version whatever"
+                                    " program changes a row, so that a clerk's save sees changes made outside the"
+                                    " application too\n");
     QVERIFY(store::Database::OpenDatabase(path)->hasRowVersions());
     QVERIFY(store::hasHistory(*store::Database::OpenDatabase(path)));
     QList<QVariantList> after = allRows(path);
