@@ -345,7 +345,8 @@ void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
         db.exec(QString("ALTER FUNCTION school.%1_log() SET SCHEMA public").arg(table));
         db.exec(QString("ALTER FUNCTION public.%1_log() SET search_path = \"$user\", public").arg(table));
     }
-    db.exec("DROP SCHEMA school CASCADE");   // with the fixture's own printf()
+    // With what else the fixture put there: its printf(), the row versions' function.
+    db.exec("DROP SCHEMA school CASCADE");
     const QList<QVariantList> before = allRows(db);
 
     std::shared_ptr<Database> connection = clerk(db);
