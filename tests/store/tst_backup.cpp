@@ -490,7 +490,7 @@ void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
 {
     if (!TestDb::onServer())
         QSKIP(kServerOnly);
-    for (const char *role : {"school_owner", "school_reader"})
+    for (const char *role : {"school_owner", "clerk_zhao"})
         TestDb::serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR"
                                    " unique_violation THEN NULL; END $$")
                                .arg(role));
@@ -498,13 +498,13 @@ void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
     TestDb::serverExec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     TestDb::serverExec(QString("CREATE DATABASE %1 OWNER school_owner").arg(name));
     const QString asOwner = TestDb::serverDatabase(name, "school_owner");
-    const QString asReader = TestDb::serverDatabase(name, "school_reader");
+    const QString asReader = TestDb::serverDatabase(name, "clerk_zhao");
     {
         const std::shared_ptr<Database> owner = Database::Create(asOwner);
-        owner->Execute("GRANT USAGE ON SCHEMA school TO school_reader");
-        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO school_reader");
+        owner->Execute("GRANT USAGE ON SCHEMA school TO clerk_zhao");
+        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO clerk_zhao");
         // pg_dump reads where each table's numbering stands.
-        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_reader");
+        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO clerk_zhao");
         owner->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
     }
     QTemporaryDir dir;
@@ -567,11 +567,11 @@ void TestBackup::serverBackupWithAPasswordFromTheUri()
     TestDb db;
     fillSmallSchool(db);
     // The test server asks this role, and no other, for its password.
-    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_pw LOGIN PASSWORD 'right';"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    db.exec("GRANT USAGE ON SCHEMA school TO school_clerk");
-    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA school TO school_clerk");
-    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_clerk");
+    db.exec("GRANT USAGE ON SCHEMA school TO clerk_pw");
+    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA school TO clerk_pw");
+    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO clerk_pw");
     QTemporaryDir dir;
     const QByteArray passwordBefore = qgetenv("PGPASSWORD");
     qunsetenv("PGPASSWORD");
@@ -582,7 +582,7 @@ void TestBackup::serverBackupWithAPasswordFromTheUri()
             qputenv("PGPASSWORD", passwordBefore);
     });
     const QString database = QUrl(db.path()).path().mid(1);
-    const QString withPassword = TestDb::serverDatabase(database, "school_clerk") + "&password=right";
+    const QString withPassword = TestDb::serverDatabase(database, "clerk_pw") + "&password=right";
     const QString copy = dir.filePath("copy.dump");
     store::backupDatabase(withPassword, copy);
     QCOMPARE(rowsOfBackup(copy), allRows(db.path()));
