@@ -145,8 +145,10 @@ Access accessOf(Database &db)
         return Access::Owner;
     const QString table = studentTable().name;
     {
-        Statement owner = db.Read(QStringLiteral("SELECT pg_has_role(session_user, c.relowner, 'USAGE')::int FROM pg_class c"
-                                                 " WHERE c.oid = to_regclass(?)"),
+        // A database without the tables yet is its own owner's.
+        Statement owner = db.Read(QStringLiteral("SELECT pg_has_role(session_user, coalesce((SELECT relowner FROM pg_class"
+                                                 " WHERE oid = to_regclass(?)), (SELECT datdba FROM pg_database"
+                                                 " WHERE datname = current_database())), 'USAGE')::int"),
                                   {table});
         if (owner.next() && owner.integer(0) != 0)
             return Access::Owner;
