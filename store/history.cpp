@@ -1,6 +1,7 @@
 #include "history.h"
 
 #include "database.h"
+#include "roles.h"
 #include "dialect.h"
 #include "connection.h"
 #include "schema.h"
@@ -222,6 +223,22 @@ void putBack(Database &db, const RowEffect &effect)
                boundValues);
 }
 
+// A clerk undoes the changes of their own login only; the owner and a head anyone's.
+void checkMayUndo(Database &db, qint64 group)
+{
+    const Access access = accessOf(db);
+    if (mayActForOthers(access))
+        return;
+    Statement other = db.Read(QStringLiteral("SELECT changed_by FROM change_log WHERE change_group = ?"
+                                             " AND changed_by <> session_user"),
+                              {group});
+    if (other.next())
+        throw StoreError(QStringLiteral("Change %1 was saved by %2: only a head of the office (role school_head) may "
+                                        "undo another login's change.")
+                             .arg(group)
+                             .arg(other.text(0)));
+}
+
 } // namespace
 
 bool hasHistory(Database &db)
@@ -262,6 +279,7 @@ QList<Change> readChanges(Database &db, const ChangeFilter &filter)
 
 void undoChange(Database &db, qint64 group)
 {
+    checkMayUndo(db, group);
     Transaction transaction(db);
     qint64 lastId = 0;
     const std::vector<RowEffect> effects = effectsOf(db, group, lastId);

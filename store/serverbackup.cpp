@@ -4,14 +4,17 @@
 #include "dialect.h"
 #include "location.h"
 #include "partialfile.h"
+#include "roles.h"
 #include "schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
@@ -163,6 +166,178 @@ QString keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &ke
     }
 }
 
+// What of an archive is the program's own: its tables, their numbering, rows,
+// keys, indexes and defaults, and its functions and triggers, as named by the
+// statements that make them. Everything else an archive may hold (grants, other
+// schemas, functions of someone else's) is never restored.
+class OwnObjects {
+public:
+    OwnObjects()
+    {
+        static const QRegularExpression made(
+            QStringLiteral("CREATE (TABLE|FUNCTION|TRIGGER|INDEX|UNIQUE INDEX) (\\w+)"));
+        for (const QString &statement : schemaStatements(postgresDialect())) {
+            auto found = made.globalMatch(statement);
+            while (found.hasNext()) {
+                const auto match = found.next();
+                m_names[match.captured(1).section(u' ', -1)] << match.captured(2);
+            }
+        }
+    }
+
+    // One line of `pg_restore -l`: "id; tableoid oid KIND schema tag owner".
+    bool admits(const QString &line, const QString &schema) const
+    {
+        static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ (.*) (\\S+)$"));
+        const auto match = entry.match(line);
+        if (!match.hasMatch())
+            return false;
+        const QString rest = match.captured(1);
+        for (const char *kind : {"TABLE DATA", "TABLE", "SEQUENCE SET", "SEQUENCE OWNED BY", "SEQUENCE", "DEFAULT",
+                                 "FK CONSTRAINT", "CONSTRAINT", "INDEX", "TRIGGER", "FUNCTION"}) {
+            const QString prefix = QLatin1String(kind) + u' ' + schema + u' ';
+            if (rest.startsWith(prefix))
+                return admitsTag(QLatin1String(kind), rest.mid(prefix.size()));
+        }
+        return false;
+    }
+
+    bool isTable(const QString &name) const { return m_names.value(QStringLiteral("TABLE")).contains(name); }
+
+private:
+    bool admitsTag(const QString &kind, const QString &tag) const
+    {
+        const QString first = tag.section(u' ', 0, 0);
+        if (kind == QLatin1String("FUNCTION"))
+            return m_names.value(kind).contains(tag.section(u'(', 0, 0));
+        if (kind == QLatin1String("INDEX"))
+            return m_names.value(kind).contains(tag);
+        if (kind == QLatin1String("TRIGGER"))
+            return isTable(first) && m_names.value(kind).contains(tag.section(u' ', 1));
+        if (kind.startsWith(QLatin1String("SEQUENCE"))) {
+            for (const QString &table : m_names.value(QStringLiteral("TABLE"))) {
+                if (tag.startsWith(table + u'_') && tag.endsWith(QLatin1String("_seq")))
+                    return true;
+            }
+            return false;
+        }
+        return isTable(first);
+    }
+
+    QHash<QString, QStringList> m_names;
+};
+
+// The archive's table of contents with only the program's own entries, for -L.
+QByteArray ownEntries(const QString &archive)
+{
+    const QString schema = postgresDialect().schema;
+    const OwnObjects own;
+    const QStringList lines =
+        QString::fromUtf8(run(clientCommand(QStringLiteral("pg_restore"), QString(), {QStringLiteral("--list"), archive})).out)
+            .split(u'\n');
+    QByteArray kept;
+    bool inPublic = false;
+    for (const QString &line : lines) {
+        if (own.admits(line, schema))
+            kept += line.toUtf8() + '\n';
+        else if (own.admits(line, QStringLiteral("public")))
+            inPublic = true;
+    }
+    // Restoring into the schema would mean rewriting the archive's statements;
+    // the way the program already has for such a database is safer.
+    if (kept.isEmpty() && inPublic)
+        throw StoreError(QStringLiteral(
+            "it was made before the program kept its tables in the schema %1 (they are in public): restore it with "
+            "pg_restore into a new, empty database as the owner of the tables, bring that up to date with school-db "
+            "upgrade, and back that up to restore from")
+                             .arg(schema));
+    return kept;
+}
+
+// Checked in the restore's own transaction, so that a restore that would leave
+// the history off or the tables open to others is rolled back.
+QString restoredChecks(const QString &schema)
+{
+    const QString roles = QStringLiteral("'school_reader', 'school_clerk', 'school_head'");
+    return QStringLiteral(
+               "DO $$ DECLARE problem text; BEGIN\n"
+               "SELECT string_agg(format('the trigger %s on %s is disabled', t.tgname, c.relname), '; ') INTO problem"
+               " FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+               " WHERE n.nspname = '%1' AND NOT t.tgisinternal AND t.tgenabled = 'D';\n"
+               "IF problem IS NOT NULL THEN RAISE EXCEPTION 'The backup would leave the history off: %', problem; END IF;\n"
+               "SELECT string_agg(DISTINCT format('%s holds %s on %s', CASE a.grantee WHEN 0 THEN 'PUBLIC'"
+               " ELSE a.grantee::regrole::text END, a.privilege_type, c.relname), '; ') INTO problem"
+               " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace, aclexplode(c.relacl) a"
+               " WHERE n.nspname = '%1' AND a.grantee <> c.relowner"
+               " AND (a.grantee = 0 OR a.grantee::regrole::text NOT IN (%2));\n"
+               "IF problem IS NOT NULL THEN RAISE EXCEPTION 'The backup would give rights to others: %', problem;"
+               " END IF;\n"
+               "END $$;\n")
+        .arg(schema, roles);
+}
+
+// psql's "psql:FILE:LINE: ERROR:  text" as the text.
+StoreError withoutScriptPlace(const StoreError &error)
+{
+    static const QRegularExpression place(QStringLiteral("^psql:[^\\n]*?:\\d+: (ERROR|FATAL):\\s+"),
+                                          QRegularExpression::MultilineOption);
+    QString text = error.description();
+    text.replace(place, QString());
+    return StoreError(text, error.nativeCode(), error.kind());
+}
+
+// The archive's own entries as a script of statements, run by psql in one
+// transaction as the owner of the tables, ending with the roles' rights and the
+// checks: the target is wholly the backup or as it was.
+void restoreOwnEntries(Database &db, const QString &archive, const QByteArray &entries, const KeepGoing &keepGoing)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw StoreError(QStringLiteral("Cannot make a folder for the restore: %1").arg(work.errorString()));
+    const QString list = work.filePath(QStringLiteral("entries.list"));
+    const QString script = work.filePath(QStringLiteral("restore.sql"));
+    QFile listFile(list);
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(entries) != entries.size())
+        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(list, listFile.errorString()));
+    listFile.close();
+    // The tables are dropped and made again, which only their owner may do; a
+    // head takes the owner's role up for this one script. Objects made belong to
+    // it, whatever role owned them where the archive was made.
+    const QString schema = db.dialect().schema;
+    const QString owner = schemaOwner(db);
+    QByteArray text;
+    if (!owner.isEmpty())
+        text += QStringLiteral("SET ROLE %1;\n").arg(db.dialect().quote(owner)).toUtf8();
+    text += QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1;\n").arg(schema).toUtf8();
+    QFile scriptFile(script);
+    if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(text) != text.size())
+        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(script, scriptFile.errorString()));
+    scriptFile.close();
+    const Finished statements =
+        run(clientCommand(QStringLiteral("pg_restore"), QString(),
+                          {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                           QStringLiteral("--no-acl"), QStringLiteral("--use-list=") + list, QStringLiteral("--file=-"),
+                           archive}),
+            keepGoing);
+    QByteArray tail = QStringLiteral("\n%1;\n").arg(roleGrantStatements(schema).join(QStringLiteral(";\n"))).toUtf8();
+    tail += restoredChecks(schema).toUtf8();
+    if (!scriptFile.open(QIODevice::Append) || scriptFile.write(statements.out) != statements.out.size()
+        || scriptFile.write(tail) != tail.size())
+        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(script, scriptFile.errorString()));
+    scriptFile.close();
+    try {
+        ClientCommand psql = clientCommand(QStringLiteral("psql"), db.path(),
+                                           {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
+                                            QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                                            QStringLiteral("--file=") + script});
+        // The script's notices ("already exists, skipping") are no news.
+        psql.environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c client_min_messages=warning"));
+        run(psql, keepGoing);
+    } catch (const StoreError &error) {
+        throw withoutScriptPlace(error);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -257,22 +432,23 @@ void checkServerArchive(const QString &path)
 RestoreResult restoreServerDatabase(const QString &backup, Database &db, const QString &keepAs,
                                     const KeepGoing &keepGoing)
 {
-    const ClientCommand restore =
-        clientCommand(QStringLiteral("pg_restore"), db.path(),
-                      // One transaction: the target is wholly the backup or as it was. The
-                      // tables are dropped and made again, which their owner may do (the
-                      // role that ran `init`), so no superuser is needed. They keep that
-                      // owner, and the clerks' grants come with the archive.
-                      {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                       archiveArgument(backup)});
-    checkProgramVersion(restore, db);
+    // The store refuses, not only the menu: a restore replaces every clerk's work.
+    const Access access = accessOf(db);
+    if (!mayActForOthers(access))
+        throw StoreError(QStringLiteral("Only the owner of the tables or a head of the office (role school_head) may "
+                                        "restore; this login is %1.")
+                             .arg(access == Access::None ? QStringLiteral("granted none of the program's roles")
+                                                         : QStringLiteral("a ") + groupRoleName(access)));
+    const QString archive = archiveArgument(backup);
+    const QByteArray entries = ownEntries(archive);
+    checkProgramVersion(clientCommand(QStringLiteral("pg_restore"), QString(), {}), db);
     // Refused before anything is written, and looked at again after the dump, which
     // takes a while.
     checkNoOneAtWork(db);
     RestoreResult result;
     result.keptAs = keepWhatItHolds(db, keepAs, keepGoing);
     checkNoOneAtWork(db);
-    run(restore, keepGoing);
+    restoreOwnEntries(db, archive, entries, keepGoing);
     result.counts = tableCounts(db);
     return result;
 }

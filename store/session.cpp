@@ -23,8 +23,10 @@ Database &Session::database() const
 void Session::open(const QString &location, const Database::OpenOptions &options)
 {
     std::shared_ptr<Database> opened = Database::Open(location, options);
+    const Access access = accessOf(*opened);
     release();
     m_db = std::move(opened);
+    m_access = access;
     m_location = m_db->path();
     emit this->opened();
 }

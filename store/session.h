@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "roles.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,10 @@ public:
     // The open database shared, or null: for work that must outlive a switch.
     const std::shared_ptr<Database> &shared() const { return m_db; }
 
+    // What the open database's login may do, asked of the server when it was
+    // opened; a database file's user may do everything.
+    Access access() const { return m_access; }
+
     // Opens `location`, then puts it in place of the open database (closed first, with
     // closing() before). Throws StoreError when it cannot be opened, leaving the session
     // as it was.
@@ -52,6 +57,7 @@ private:
 
     QString m_location;
     std::shared_ptr<Database> m_db;
+    Access m_access = Access::Owner;
 };
 
 } // namespace store

@@ -9,6 +9,7 @@
 #include "exchangecommands.h"
 #include "fonts.h"
 #include "reportoutput.h"
+#include "roles.h"
 #include "upgrade.h"
 #include "schema.h"
 #include "terminaltext.h"
@@ -82,11 +83,17 @@ int init(const Invocation &invocation)
     const store::Location where = store::Location::parse(invocation.file);
     if (where.isServer()) {
         const QString shown = where.addressName();
+        // The roles first: an owner that may not make them is told so before any table is made.
+        store::Database::OpenOptions options;
+        options.checkTables = false;
+        const std::shared_ptr<store::Database> db = store::Database::Open(invocation.file, options);
+        store::createRoles(*db);
         if (!demo::createServerSchema(invocation.file, force)) {
             printError("school-db: the database " + shown
                        + " already holds this application's tables; add --force to replace them and their rows");
             return usageExit;
         }
+        store::grantRoleRights(*db);
         printOut("Created the tables in " + shown);
         return 0;
     }
@@ -161,6 +168,11 @@ int upgrade(const Invocation &invocation)
 {
     const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file);
     const QStringList applied = store::upgrade(*db);
+    // The roles of a later version, and their rights on what the upgrade made.
+    if (store::Location::parse(invocation.file).isServer()) {
+        store::createRoles(*db);
+        store::grantRoleRights(*db);
+    }
     if (applied.isEmpty())
         printOut(invocation.file + " is up to date: nothing to do");
     for (const QString &step : applied)
@@ -269,6 +281,48 @@ int history(const Invocation &invocation)
     return 0;
 }
 
+store::Access accessOperand(const Invocation &invocation)
+{
+    const QString &name = invocation.operands.at(1);
+    const std::optional<store::Access> access = store::accessNamed(name);
+    if (!access)
+        throw UsageError("ROLE is one of reader, clerk and head (or school_reader, school_clerk, school_head), not \""
+                         + name + "\"");
+    return *access;
+}
+
+// grant and revoke: the server's database only, as its owner.
+std::shared_ptr<store::Database> serverDatabase(const Invocation &invocation)
+{
+    if (!store::Location::parse(invocation.file).isServer())
+        throw UsageError("roles are a server's: a database file has one user, who may do everything");
+    return store::Database::OpenDatabase(invocation.file);
+}
+
+int grant(const Invocation &invocation)
+{
+    const store::Access access = accessOperand(invocation);
+    const QString &login = invocation.operands.at(2);
+    const QString role = store::groupRoleName(access);
+    if (store::grantAccess(*serverDatabase(invocation), access, login))
+        printOut("Granted " + role + " to " + login);
+    else
+        printOut(login + " already holds " + role + ": nothing to do");
+    return 0;
+}
+
+int revoke(const Invocation &invocation)
+{
+    const store::Access access = accessOperand(invocation);
+    const QString &login = invocation.operands.at(2);
+    const QString role = store::groupRoleName(access);
+    if (store::revokeAccess(*serverDatabase(invocation), access, login))
+        printOut("Revoked " + role + " from " + login);
+    else
+        printOut(login + " does not hold " + role + ": nothing to do");
+    return 0;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -324,6 +378,18 @@ const QList<Command> &commands()
           {"since", "DATE", "only changes at or after DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM, UTC)"}},
          history,
          {"DB"}},
+        {"grant",
+         "Lets the login LOGIN work in the server's database DB as ROLE: reader (reads), clerk (reads and writes"
+         " the rows, undoes its own changes) or head (a clerk who may also undo anyone's change and restore);"
+         " run by the owner of the tables.",
+         {},
+         grant,
+         {"DB", "ROLE", "LOGIN"}},
+        {"revoke",
+         "Takes the role ROLE (reader, clerk or head) back from the login LOGIN.",
+         {},
+         revoke,
+         {"DB", "ROLE", "LOGIN"}},
     };
     return list;
 }

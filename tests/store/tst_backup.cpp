@@ -2,7 +2,10 @@
 #include "database.h"
 #include "filemode.h"
 #include "location.h"
+#include "officedb.h"
+#include "roles.h"
 #include "serverbackup.h"
+#include "statement.h"
 #include "storeerror.h"
 #include "storefailure.h"
 #include "testdb.h"
@@ -181,6 +184,8 @@ private slots:
     void restoreOnAServerGoesAheadWhileOthersAreConnected();
     void cancelledServerBackupAndRestoreChangeNothing();
     void restoreOnAServerNeedsTheTablesOwnerNotASuperuser();
+    void restoreInstallsOnlyTheProgramsOwn_data();
+    void restoreInstallsOnlyTheProgramsOwn();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data();
     void serverPasswordReachesTheClientProgramsInTheEnvironmentOnly();
     void sslPasswordReachesTheClientProgramsInAServiceFileOnly_data();
@@ -563,47 +568,104 @@ void TestBackup::cancelledServerBackupAndRestoreChangeNothing()
     QCOMPARE(rowsOfBackup(kept), rows);
 }
 
-// The role that made the tables restores them, and the clerks it granted rights to
-// keep them; a clerk's role, which may only read and write rows, is refused.
+// The role that made the tables restores them, and so does a head of the office,
+// taking the owner's role up for the restore only; the tables keep their owner and
+// the clerks their rights. A clerk, who may only read and write rows, is refused by
+// the store before anything is done.
 void TestBackup::restoreOnAServerNeedsTheTablesOwnerNotASuperuser()
 {
     if (!TestDb::onServer())
         QSKIP(kServerOnly);
-    for (const char *role : {"school_owner", "school_reader"})
-        TestDb::serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object OR"
-                                   " unique_violation THEN NULL; END $$")
-                               .arg(role));
-    const QString name = QString("owned_%1").arg(QCoreApplication::applicationPid());
-    TestDb::serverExec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    TestDb::serverExec(QString("CREATE DATABASE %1 OWNER school_owner").arg(name));
-    const QString asOwner = TestDb::serverDatabase(name, "school_owner");
-    const QString asReader = TestDb::serverDatabase(name, "school_reader");
-    {
-        const std::shared_ptr<Database> owner = Database::Create(asOwner);
-        owner->Execute("GRANT USAGE ON SCHEMA school TO school_reader");
-        owner->Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO school_reader");
-        // pg_dump reads where each table's numbering stands.
-        owner->Execute("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_reader");
-        owner->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
-    }
+    const OfficeDb office("owned");
+    const QString asOwner = office.uri();
+    const QString asClerk = office.grantedLogin("clerk_zhao", store::Access::Clerk);
+    const QString asHead = office.grantedLogin("head_chen", store::Access::Head);
+    Database::OpenDatabase(asOwner)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
     QTemporaryDir dir;
     const QString backup = dir.filePath("backup.dump");
     store::backupDatabase(asOwner, backup);
     const QList<QVariantList> saved = allRows(asOwner);
-    Database::OpenDatabase(asReader)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S002', '李大同')");
+    Database::OpenDatabase(asClerk)->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S002', '李大同')");
     const QList<QVariantList> changed = allRows(asOwner);
 
-    // A clerk backs up; only the owner restores.
-    store::backupDatabase(asReader, backup + ".clerk's");
-    const StoreError refused = storeFailure([&] { store::restoreDatabase(backup, asReader); });
-    QVERIFY2(refused.description().contains("must be owner of"), qPrintable(refused.description()));
+    // A clerk backs up; only the owner and a head restore.
+    store::backupDatabase(asClerk, backup + ".clerk's");
+    const StoreError refused = storeFailure([&] { store::restoreDatabase(backup, asClerk); });
+    QVERIFY2(refused.description().contains("Only the owner of the tables or a head of the office"),
+             qPrintable(refused.description()));
     QVERIFY2(refused.description().contains("was left as it was"), qPrintable(refused.description()));
     QCOMPARE(allRows(asOwner), changed);
 
-    store::restoreDatabase(backup, asOwner);
-    QCOMPARE(allRows(asReader), saved);
-    QCOMPARE(Database::OpenDatabase(asReader)->Execute("DELETE FROM student_data"), 1);
-    TestDb::serverExec(QString("DROP DATABASE %1 WITH (FORCE)").arg(name));
+    for (const QString &restorer : {asHead, asOwner}) {
+        store::restoreDatabase(backup, restorer);
+        QCOMPARE(allRows(asClerk), saved);
+        QCOMPARE(Database::OpenDatabase(asClerk)->Execute("UPDATE student_data SET cname = '王大明'"), 1);
+    }
+    store::Statement owners = Database::OpenDatabase(asOwner)->Read(
+        "SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'school'");
+    QVERIFY(owners.next());
+    QCOMPARE(owners.text(0), OfficeDb::owner);
+    QVERIFY(!owners.next());
+    // The head's own login never holds the owner's rights outside a restore.
+    const StoreError dropped = storeFailure([&] { Database::OpenDatabase(asHead)->Execute("DROP TABLE select_son"); });
+    QVERIFY2(dropped.description().contains("must be owner"), qPrintable(dropped.description()));
+}
+
+void TestBackup::restoreInstallsOnlyTheProgramsOwn_data()
+{
+    QTest::addColumn<QStringList>("tampering");
+    QTest::addColumn<QString>("refusal");
+    const QString offTrigger = "ALTER TABLE school.student_data DISABLE TRIGGER student_data_log";
+    const QString toEveryone = "GRANT ALL ON school.student_data, school.change_log TO PUBLIC";
+    const QString takeOver = "CREATE FUNCTION school.take_over() RETURNS int LANGUAGE sql SECURITY DEFINER"
+                             " AS 'SELECT 1'";
+    QTest::newRow("a disabled history trigger") << QStringList{offTrigger}
+                                                << "the trigger student_data_log on student_data is disabled";
+    QTest::newRow("everything granted to everyone") << QStringList{toEveryone} << "";
+    QTest::newRow("a function of someone else's") << QStringList{takeOver} << "";
+    QTest::newRow("all three") << QStringList{offTrigger, toEveryone, takeOver} << "is disabled";
+}
+
+// An archive is only ever restored as far as it is the program's own: what an
+// administrator added where it was made (a grant, a function) is left out, and a
+// history turned off refuses the whole restore.
+void TestBackup::restoreInstallsOnlyTheProgramsOwn()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    QFETCH(QStringList, tampering);
+    QFETCH(QString, refusal);
+    TestDb source;
+    fillSmallSchool(source);
+    for (const QString &statement : tampering)
+        source.exec(statement);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath("tampered.dump");
+    store::backupDatabase(source.path(), backup);
+
+    const OfficeDb office("tampered");
+    Database::OpenDatabase(office.uri())->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C909', 'x', '1')");
+    const QList<QVariantList> before = allRows(office.uri());
+    if (refusal.isEmpty()) {
+        store::restoreDatabase(backup, office.uri());
+        QCOMPARE(allRows(office.uri()), allRows(source.path()));
+    } else {
+        const StoreError refused = storeFailure([&] { store::restoreDatabase(backup, office.uri()); });
+        QVERIFY2(refused.description().contains(refusal), qPrintable(refused.description()));
+        QCOMPARE(allRows(office.uri()), before);
+    }
+    const std::shared_ptr<Database> db = Database::OpenDatabase(office.uri());
+    const auto count = [&db](const QString &select) {
+        store::Statement read = db->Read(select);
+        return read.next() ? read.integer(0) : -1;
+    };
+    QCOMPARE(count("SELECT count(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
+                   " WHERE c.relnamespace = 'school'::regnamespace AND t.tgenabled = 'D'"),
+             0);
+    QCOMPARE(count("SELECT count(*) FROM information_schema.role_table_grants WHERE table_schema = 'school'"
+                   " AND grantee NOT IN ('office_owner', 'school_reader', 'school_clerk', 'school_head')"),
+             0);
+    QCOMPARE(count("SELECT count(*) FROM pg_proc WHERE proname = 'take_over'"), 0);
 }
 
 void TestBackup::serverPasswordReachesTheClientProgramsInTheEnvironmentOnly_data()
@@ -684,11 +746,14 @@ void TestBackup::serverBackupWithAPasswordFromTheUri()
     TestDb db;
     fillSmallSchool(db);
     // The test server asks this role, and no other, for its password.
-    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_pw LOGIN PASSWORD 'right';"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    db.exec("GRANT USAGE ON SCHEMA school TO school_clerk");
-    db.exec("GRANT SELECT ON ALL TABLES IN SCHEMA school TO school_clerk");
-    db.exec("GRANT SELECT ON ALL SEQUENCES IN SCHEMA school TO school_clerk");
+    {
+        const std::shared_ptr<Database> owner = Database::OpenDatabase(db.path());
+        store::createRoles(*owner);
+        store::grantRoleRights(*owner);
+        store::grantAccess(*owner, store::Access::Reader, "clerk_pw");
+    }
     QTemporaryDir dir;
     const QByteArray passwordBefore = qgetenv("PGPASSWORD");
     qunsetenv("PGPASSWORD");
@@ -699,7 +764,7 @@ void TestBackup::serverBackupWithAPasswordFromTheUri()
             qputenv("PGPASSWORD", passwordBefore);
     });
     const QString database = QUrl(db.path()).path().mid(1);
-    const QString withPassword = TestDb::serverDatabase(database, "school_clerk") + "&password=right";
+    const QString withPassword = TestDb::serverDatabase(database, "clerk_pw") + "&password=right";
     const QString copy = dir.filePath("copy.dump");
     store::backupDatabase(withPassword, copy);
     QCOMPARE(rowsOfBackup(copy), allRows(db.path()));

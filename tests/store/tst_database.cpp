@@ -764,9 +764,9 @@ void TestDatabase::passwordTheServerAsksFor()
         QSKIP("a server's role: store_database_pg runs it on the test server");
     TestDb fixture;
     // The test server asks this role alone for its password.
-    TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+    TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_pw LOGIN PASSWORD 'right';"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    const QString uri = TestDb::serverDatabase(QUrl(fixture.path()).path().mid(1), "school_clerk");
+    const QString uri = TestDb::serverDatabase(QUrl(fixture.path()).path().mid(1), "clerk_pw");
     qunsetenv("PGPASSWORD");
     qunsetenv("PGSERVICE");
     qputenv("PGPASSFILE", "/nonexistent/pgpass");
@@ -788,7 +788,7 @@ void TestDatabase::passwordTheServerAsksFor()
     QCOMPARE(int(kindOf("wrong")), int(StoreError::Kind::Other));
     QCOMPARE(failure([&] { openWith("wrong"); }),
              QString("connection to server on socket \"%1/.s.PGSQL.5432\" failed: FATAL: password authentication"
-                     " failed for user \"school_clerk\"")
+                     " failed for user \"clerk_pw\"")
                  .arg(QUrlQuery(QUrl(uri)).queryItemValue("host", QUrl::FullyDecoded)));
     QVERIFY(openWith("right")->isOpen());
 }

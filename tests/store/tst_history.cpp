@@ -1,5 +1,7 @@
 #include "database.h"
 #include "history.h"
+#include "officedb.h"
+#include "session.h"
 #include "schema.h"
 #include "statement.h"
 #include "storeerror.h"
@@ -182,6 +184,7 @@ private slots:
     void undoPutsRowsBack();
     void undoIsRefusedAfterAnotherChange();
     void undoIsRefusedAfterAnotherClerksChange();
+    void anotherLoginsChangeIsUndoneByAHeadOnly();
     void undoneUpdateIsAChangeToAnEditor();
 };
 
@@ -563,6 +566,47 @@ void TestHistory::undoIsRefusedAfterAnotherClerksChange()
     QCOMPARE(db.read("SELECT sub_name, credit FROM course WHERE sub_no = 'C001'"),
              (QList<QVariantList>{{"國語", "3"}}));
     QCOMPARE(db.scalar("SELECT count(*) FROM course").toInt(), 2);
+}
+
+// What a login may do is the server's answer for the session, and the store itself
+// refuses a clerk's undo of another login's change, whatever a window offers.
+void TestHistory::anotherLoginsChangeIsUndoneByAHeadOnly()
+{
+    if (!TestDb::onServer())
+        QSKIP("roles are a server's");
+    const OfficeDb office("undo_roles");
+    const struct {
+        QString uri;
+        store::Access access;
+    } logins[] = {
+        {office.uri(), store::Access::Owner},
+        {office.grantedLogin("head_chen", store::Access::Head), store::Access::Head},
+        {office.grantedLogin("clerk_zhao", store::Access::Clerk), store::Access::Clerk},
+        {office.grantedLogin("reader_lin", store::Access::Reader), store::Access::Reader},
+    };
+    for (const auto &login : logins) {
+        store::Session session;
+        session.open(login.uri);
+        QCOMPARE(int(session.access()), int(login.access));
+    }
+    const std::shared_ptr<Database> owner = Database::OpenDatabase(logins[0].uri);
+    const std::shared_ptr<Database> head = Database::OpenDatabase(logins[1].uri);
+    const std::shared_ptr<Database> clerk = Database::OpenDatabase(logins[2].uri);
+    const std::shared_ptr<Database> reader = Database::OpenDatabase(logins[3].uri);
+    const QString insert = "INSERT INTO course (sub_no, sub_name, credit) VALUES ('%1', '數學', '1')";
+    owner->Execute(insert.arg("C001"));
+    const qint64 owners = latestGroup(*owner);
+    const StoreError refused = storeFailure([&] { store::undoChange(*clerk, owners); });
+    QVERIFY2(refused.description().contains("only a head of the office"), qPrintable(refused.description()));
+    QVERIFY2(storeFailure([&] { reader->Execute(insert.arg("C002")); }).description().contains("permission denied"),
+             "a reader wrote");
+    clerk->Execute(insert.arg("C002"));
+    store::undoChange(*clerk, latestGroup(*clerk));
+    store::undoChange(*head, owners);
+    QCOMPARE(latestGroup(*owner) > owners, true);
+    store::Statement left = owner->Read("SELECT count(*) FROM course");
+    QVERIFY(left.next());
+    QCOMPARE(left.integer(0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -5,9 +5,11 @@
 #include "demorows.h"
 #include "filemode.h"
 #include "history.h"
+#include "officedb.h"
 #include "programrun.h"
 #include "recordset.h"
 #include "schema.h"
+#include "dialect.h"
 #include "statement.h"
 #include "storeerror.h"
 #include "testdb.h"
@@ -130,6 +132,8 @@ private slots:
     void serverBackupNamesTheClientItLacks_data();
     void serverBackupNamesTheClientItLacks();
     void serverKeepsTheHistory();
+    void aLoginGrantedClerkMayOnlyWriteRows();
+    void grantAndRevokeSayWhatTheyDid();
 
 private:
     QTemporaryDir m_dir;
@@ -823,7 +827,7 @@ void ToolsTest::serverRefusalsSayWhatIsWrong_data()
                                       << "database \"no_such_school\" does not exist";
     QTest::newRow("no tables") << "empty" << "no such table: student_data";
     QTest::newRow("no password given") << "password" << "PGPASSWORD";
-    QTest::newRow("wrong password") << "wrong password" << "password authentication failed for user \"school_clerk\"";
+    QTest::newRow("wrong password") << "wrong password" << "password authentication failed for user \"clerk_pw\"";
 }
 
 // Every refusal names what is wrong, exits 1, and leaves the server's database as it was.
@@ -841,9 +845,9 @@ void ToolsTest::serverRefusalsSayWhatIsWrong()
     }
     if (location == database && expected != "no such table: student_data") {
         // A role that must give its password (the test server asks it of this role only).
-        TestDb::serverExec("DO $$ BEGIN CREATE ROLE school_clerk LOGIN PASSWORD 'right';"
+        TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_pw LOGIN PASSWORD 'right';"
                            " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-        location = TestDb::serverDatabase(QUrl(database).path().mid(1), "school_clerk");
+        location = TestDb::serverDatabase(QUrl(database).path().mid(1), "clerk_pw");
         if (expected.contains("authentication failed"))
             environment.insert("PGPASSWORD", "wrong");
     }
@@ -982,6 +986,77 @@ void ToolsTest::serverKeepsTheHistory()
     QCOMPARE(scalar(uri, "SELECT count(*) FROM change_log").toInt(), 0);
     open(uri)->Execute("INSERT INTO course (sub_no, sub_name, credit) VALUES ('C001', 'x', '1')");
     QCOMPARE(scalar(uri, "SELECT count(*) FROM change_log").toInt(), 1);
+}
+
+// A clerk's login, granted by the command after init made the tables as their owner,
+// saves rows under its own name and can neither drop, empty nor alter the tables,
+// nor turn the history's triggers off.
+void ToolsTest::aLoginGrantedClerkMayOnlyWriteRows()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    const OfficeDb office("tools_clerk", false);
+    QCOMPARE(schoolDb({"init", office.uri()}).exitCode, 0);
+    const QString login = QString("clerk_wang_%1").arg(QCoreApplication::applicationPid());
+    OfficeDb::makeLogin(login);
+    const auto dropLogin = qScopeGuard([&] { TestDb::serverExec("DROP ROLE IF EXISTS " + login); });
+    const Run granted = schoolDb({"grant", office.uri(), "clerk", login});
+    QCOMPARE(granted.exitCode, 0);
+    QVERIFY2(granted.out.contains("Granted school_clerk to " + login), qPrintable(granted.out + granted.err));
+
+    const std::shared_ptr<store::Database> clerk = open(office.uri(login));
+    clerk->Execute("INSERT INTO student_data (student_no, cname) VALUES ('S001', '王小明')");
+    QCOMPARE(scalar(office.uri(), "SELECT changed_by FROM change_log").toString(), login);
+    for (const char *statement : {"DROP TABLE student_data CASCADE", "TRUNCATE student_data CASCADE",
+                                  "ALTER TABLE student_data ADD COLUMN note text",
+                                  "ALTER TABLE student_data DISABLE TRIGGER ALL", "DELETE FROM change_log",
+                                  "CREATE TABLE school.extra (id int)"}) {
+        try {
+            clerk->Execute(statement);
+            QFAIL(qPrintable(QString("a clerk ran %1").arg(statement)));
+        } catch (const store::StoreError &error) {
+            QVERIFY2(error.description().contains("must be owner") || error.description().contains("permission denied"),
+                     qPrintable(error.description()));
+        }
+    }
+    QCOMPARE(scalar(office.uri(), "SELECT count(*) FROM student_data").toInt(), 1);
+}
+
+// grant and revoke say what they did, do nothing the second time, and refuse a role
+// or a login that does not exist; no name is ever spliced into a statement unquoted.
+void ToolsTest::grantAndRevokeSayWhatTheyDid()
+{
+    if (!TestDb::onServer())
+        QSKIP(kServerOnly);
+    const OfficeDb office("tools_grant");
+    const QString login = QString("Reader \"%1\"").arg(QCoreApplication::applicationPid());
+    TestDb::serverExec(QString("CREATE ROLE %1 LOGIN").arg(store::postgresDialect().quote(login)));
+    const auto dropLogin = qScopeGuard([&] {
+        TestDb::serverExec(QString("DROP ROLE IF EXISTS %1").arg(store::postgresDialect().quote(login)));
+    });
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString said;
+    } steps[] = {
+        {{"grant", office.uri(), "reader", login}, 0, "Granted school_reader to " + login},
+        {{"grant", office.uri(), "school_reader", login}, 0, login + " already holds school_reader: nothing to do"},
+        {{"grant", office.uri(), "owner", login}, 2, "ROLE is one of reader, clerk and head"},
+        {{"grant", office.uri(), "clerk", "nobody_here"}, 1, "There is no role nobody_here on the server"},
+        {{"revoke", office.uri(), "reader", login}, 0, "Revoked school_reader from " + login},
+        {{"revoke", office.uri(), "reader", login}, 0, login + " does not hold school_reader: nothing to do"},
+        {{"grant", m_dir.filePath("office.db"), "clerk", login}, 2, "a database file has one user"},
+    };
+    for (const auto &step : steps) {
+        const Run run = schoolDb(step.arguments);
+        QCOMPARE(run.exitCode, step.exitCode);
+        QVERIFY2((run.out + run.err).contains(step.said), qPrintable(run.out + run.err));
+        if (step.arguments.at(2) == "reader" && step.exitCode == 0)
+            QCOMPARE(scalar(office.uri(), QString("SELECT pg_has_role('%1', 'school_reader', 'MEMBER')::int")
+                                              .arg(QString(login).replace("'", "''")))
+                         .toInt(),
+                     step.arguments.at(0) == "grant" ? 1 : 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(ToolsTest)
