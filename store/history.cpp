@@ -76,6 +76,27 @@ int tableOrder(const QString &table)
     return int(requiredTables().indexOf(table));
 }
 
+// Whether the history row names one of the four tables, only columns the history
+// records of it, and an action it writes. An undo writes where the row says, with
+// the rights of whoever clicks it: a row put into the history by anything else
+// (any program may write a file's) must not choose where.
+bool namesOurs(const Change &change)
+{
+    const TableDef *table = tableNamed(change.table);
+    static const QStringList actions{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
+    if (!table || !actions.contains(change.action))
+        return false;
+    const QStringList columns = table->columnNames();
+    for (const QString &json : {change.oldValues, change.newValues}) {
+        const QStringList written = values(json).keys();
+        for (const QString &column : written) {
+            if (!columns.contains(column))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::vector<RowEffect> effectsOf(Database &db, qint64 group, qint64 &lastId)
 {
     std::map<std::pair<int, qint64>, RowEffect> effects;
@@ -84,6 +105,11 @@ std::vector<RowEffect> effectsOf(Database &db, qint64 group, qint64 &lastId)
                              {group});
     while (rows.next()) {
         const Change change = changeAt(rows);
+        if (!namesOurs(change)) {
+            throw StoreError(QStringLiteral("Change %1 cannot be undone: its history names a table or column"
+                                            " that is not this program's.")
+                                 .arg(group));
+        }
         lastId = change.id;
         const auto place = std::make_pair(tableOrder(change.table), change.rowId);
         auto found = effects.find(place);

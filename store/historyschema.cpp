@@ -79,7 +79,7 @@ QString serverAllValues(const TableDef &table, const QString &row)
 {
     QStringList parts;
     for (const QString &column : recordedColumns(table))
-        parts << QStringLiteral("'%1\"%2\":' || coalesce(to_json(%3.%2)::text, 'null')")
+        parts << QStringLiteral("'%1\"%2\":' || coalesce(pg_catalog.to_json(%3.%2)::text, 'null')")
                      .arg(parts.isEmpty() ? QString() : QStringLiteral(","), column, row);
     return QStringLiteral("'{' || %1 || '}'").arg(parts.join(QLatin1String(" || ")));
 }
@@ -90,9 +90,9 @@ QString serverChangedValues(const TableDef &table, const QString &row)
     QStringList parts;
     for (const QString &column : recordedColumns(table))
         parts << QStringLiteral("CASE WHEN OLD.%1 IS DISTINCT FROM NEW.%1"
-                                " THEN ',\"%1\":' || coalesce(to_json(%2.%1)::text, 'null') END")
+                                " THEN ',\"%1\":' || coalesce(pg_catalog.to_json(%2.%1)::text, 'null') END")
                      .arg(column, row);
-    return QStringLiteral("concat(%1)").arg(parts.join(QLatin1String(", ")));
+    return QStringLiteral("pg_catalog.concat(%1)").arg(parts.join(QLatin1String(", ")));
 }
 
 // One table's trigger function on the server. Each table has its own, naming its
@@ -101,21 +101,24 @@ QString serverChangedValues(const TableDef &table, const QString &row)
 //
 // Who is session_user, the role the clerk logged in as: the function runs as its
 // owner (SECURITY DEFINER), so a clerk's role needs no rights on change_log or its
-// sequence to save, and current_user would name the owner there. The change group
-// is the id of the transaction's first row, kept in a setting local to the
-// transaction.
-QString serverLogFunction(const TableDef &table)
+// sequence to save, and current_user would name the owner there. Running as the
+// owner, it names everything it uses by schema and searches only the catalog and
+// ours (pg_temp last), so no object a clerk may make is taken for its own. The
+// change group is the id of the transaction's first row, found by the transaction's
+// id stored with each row: nothing a session may set decides it.
+QString serverLogFunction(const TableDef &table, const Dialect &dialect)
 {
     return QStringLiteral(
-               "CREATE FUNCTION %1_log() RETURNS trigger LANGUAGE plpgsql"
-               " SECURITY DEFINER SET search_path FROM CURRENT AS $$\n"
+               "CREATE OR REPLACE FUNCTION %7.%1_log() RETURNS trigger LANGUAGE plpgsql"
+               " SECURITY DEFINER SET search_path = %8 AS $$\n"
                "DECLARE\n"
                "  old_values text;\n"
                "  new_values text;\n"
                "  written_id bigint;\n"
                "  written_key text;\n"
                "  change_id bigint;\n"
-               "  group_id text;\n"
+               "  group_id bigint;\n"
+               "  xact xid8 := pg_catalog.pg_current_xact_id();\n"
                "BEGIN\n"
                "  IF TG_OP = 'INSERT' THEN\n"
                "    new_values := %2;\n"
@@ -130,55 +133,81 @@ QString serverLogFunction(const TableDef &table)
                "    IF old_values = '' THEN\n"
                "      RETURN NULL;\n"
                "    END IF;\n"
-               "    old_values := '{' || substr(old_values, 2) || '}';\n"
-               "    new_values := '{' || substr(%6, 2) || '}';\n"
+               "    old_values := '{' || pg_catalog.substr(old_values, 2) || '}';\n"
+               "    new_values := '{' || pg_catalog.substr(%6, 2) || '}';\n"
                "    written_id := NEW.id;\n"
                "    written_key := NEW.%3;\n"
                "  END IF;\n"
-               "  change_id := nextval('change_log_id_seq');\n"
-               "  group_id := nullif(current_setting('school.change_group', true), '');\n"
-               "  IF group_id IS NULL THEN\n"
-               "    group_id := change_id::text;\n"
-               "    PERFORM set_config('school.change_group', group_id, true);\n"
-               "  END IF;\n"
-               "  INSERT INTO change_log (id, change_group, changed_by, table_name, row_key, row_id, action,"
-               " old_values, new_values)\n"
-               "  VALUES (change_id, group_id::bigint, session_user, '%1', written_key, written_id, lower(TG_OP),"
-               " old_values, new_values);\n"
+               "  change_id := pg_catalog.nextval('%7.change_log_id_seq');\n"
+               "  SELECT l.change_group INTO group_id FROM %7.change_log l WHERE l.change_xact = xact LIMIT 1;\n"
+               "  INSERT INTO %7.change_log (id, change_group, change_xact, changed_by, table_name, row_key, row_id,"
+               " action, old_values, new_values)\n"
+               "  VALUES (change_id, coalesce(group_id, change_id), xact, session_user, '%1', written_key, written_id,"
+               " pg_catalog.lower(TG_OP), old_values, new_values);\n"
                "  RETURN NULL;\n"
                "END $$")
         .arg(table.name, serverAllValues(table, QStringLiteral("NEW")), table.key,
              serverAllValues(table, QStringLiteral("OLD")), serverChangedValues(table, QStringLiteral("OLD")),
-             serverChangedValues(table, QStringLiteral("NEW")));
+             serverChangedValues(table, QStringLiteral("NEW")), dialect.schema, functionSearchPath(dialect));
 }
 
-// The same record on a server, written by the database's own triggers, so every
-// session's changes are in it, whatever program it is. A session that sets
-// school.history=off (the demo's bulk fill) is passed over by the trigger's
-// condition, before its function is called. The values are JSON text and the time
-// the same ISO 8601 UTC text as a file's, so both read alike.
-QStringList serverHistoryStatements()
+// The trigger that calls it. A session that sets school.history=off (the demo's
+// bulk fill) is passed over before the function is called, but only when its login
+// is a member of the table's owner: a clerk's setting is ignored. The owner is
+// written into the condition as a constant when the trigger is made, so the
+// condition costs no look-up per row and stays true of a renamed owner.
+QString serverLogTrigger(const TableDef &table, const Dialect &dialect)
 {
-    QStringList statements{
-        QStringLiteral("CREATE TABLE change_log (id bigint GENERATED BY DEFAULT AS IDENTITY"
-                       " (SEQUENCE NAME change_log_id_seq) PRIMARY KEY, change_group bigint NOT NULL,"
-                       " changed_at text COLLATE \"C\" NOT NULL DEFAULT"
-                       " to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
-                       " changed_by text, table_name text COLLATE \"C\" NOT NULL, row_key text COLLATE \"C\","
-                       " row_id bigint NOT NULL,"
-                       " action text NOT NULL CHECK (action IN ('insert', 'update', 'delete')),"
-                       " old_values text, new_values text)"),
-        QStringLiteral("CREATE INDEX change_log_row ON change_log(table_name, row_key)"),
-        QStringLiteral("CREATE INDEX change_log_group ON change_log(change_group)"),
-    };
+    const QString qualified = dialect.schema + QLatin1Char('.') + table.name;
+    return QStringLiteral(
+               "DO $$ BEGIN EXECUTE pg_catalog.format("
+               "'CREATE OR REPLACE TRIGGER %1_log AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW"
+               " WHEN (pg_catalog.current_setting(''school.history'', true) IS DISTINCT FROM ''off''"
+               " OR NOT pg_catalog.pg_has_role(session_user, %s::pg_catalog.oid, ''MEMBER''))"
+               " EXECUTE FUNCTION %2_log()',"
+               " (SELECT c.relowner FROM pg_catalog.pg_class c WHERE c.oid = '%2'::pg_catalog.regclass)); END $$")
+        .arg(table.name, qualified);
+}
+
+// What makes the server's history safe from the roles that write the four tables:
+// the functions and their triggers, and no right on the history for anyone but its
+// owner (a right granted to a role is taken back by the upgrade that brings this).
+QStringList serverHistoryCode(const Dialect &dialect)
+{
+    QStringList statements;
     for (const TableDef *table : allTables()) {
-        statements << serverLogFunction(*table)
-                   << QStringLiteral("CREATE TRIGGER %1_log AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW"
-                                     " WHEN (current_setting('school.history', true) IS DISTINCT FROM 'off')"
-                                     " EXECUTE FUNCTION %1_log()")
-                          .arg(table->name);
+        statements << serverLogFunction(*table, dialect) << serverLogTrigger(*table, dialect)
+                   << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2_log() FROM PUBLIC").arg(dialect.schema, table->name);
     }
+    statements << QStringLiteral("REVOKE ALL ON TABLE %1.change_log FROM PUBLIC").arg(dialect.schema)
+               << QStringLiteral("REVOKE ALL ON SEQUENCE %1.change_log_id_seq FROM PUBLIC").arg(dialect.schema);
     return statements;
+}
+
+// The transaction that wrote a row, by which its change group is found.
+const QString kTransactionColumn = QStringLiteral("change_xact xid8");
+const QString kTransactionIndex = QStringLiteral("change_log_xact ON %1.change_log(change_xact)");
+
+// The same record on a server, written by the database's own triggers, so every
+// session's changes are in it, whatever program it is. The values are JSON text
+// and the time the same ISO 8601 UTC text as a file's, so both read alike.
+QStringList serverHistoryStatements(const Dialect &dialect)
+{
+    QStringList statements = schemaChecks(dialect);
+    statements << QStringLiteral("CREATE TABLE %1.change_log (id bigint GENERATED BY DEFAULT AS IDENTITY"
+                                 " (SEQUENCE NAME change_log_id_seq) PRIMARY KEY, change_group bigint NOT NULL,"
+                                 " changed_at text COLLATE \"C\" NOT NULL DEFAULT"
+                                 " to_char(statement_timestamp() AT TIME ZONE 'UTC',"
+                                 " 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
+                                 " changed_by text, table_name text COLLATE \"C\" NOT NULL, row_key text COLLATE \"C\","
+                                 " row_id bigint NOT NULL,"
+                                 " action text NOT NULL CHECK (action IN ('insert', 'update', 'delete')),"
+                                 " old_values text, new_values text, %2)")
+                      .arg(dialect.schema, kTransactionColumn)
+               << QStringLiteral("CREATE INDEX change_log_row ON %1.change_log(table_name, row_key)").arg(dialect.schema)
+               << QStringLiteral("CREATE INDEX change_log_group ON %1.change_log(change_group)").arg(dialect.schema)
+               << QStringLiteral("CREATE INDEX ") + kTransactionIndex.arg(dialect.schema);
+    return statements + serverHistoryCode(dialect);
 }
 
 // The TEMP triggers of a file's connection, one script for all four tables.
@@ -212,7 +241,52 @@ QByteArray keepsHistoryQuery()
 
 QStringList historyStatements(const Dialect &dialect)
 {
-    return dialect.triggersCallFunctions ? serverHistoryStatements() : fileHistoryStatements();
+    return dialect.triggersCallFunctions ? serverHistoryStatements(dialect) : fileHistoryStatements();
+}
+
+QString functionSearchPath(const Dialect &dialect)
+{
+    return QStringLiteral("pg_catalog, %1, pg_temp").arg(dialect.schema);
+}
+
+QStringList schemaChecks(const Dialect &dialect)
+{
+    if (dialect.schema.isEmpty())
+        return {};
+    // A schema every role may create in would let a clerk put there a function or
+    // table of a name the program's own code uses.
+    return {QStringLiteral(
+                "DO $$ DECLARE open_schema text; BEGIN"
+                " SELECT n.nspname INTO open_schema FROM pg_catalog.pg_namespace n"
+                " WHERE n.nspname IN ('%1', 'public') AND pg_catalog.has_schema_privilege('public', n.oid, 'CREATE')"
+                " ORDER BY n.nspname LIMIT 1;"
+                " IF open_schema IS NOT NULL THEN RAISE EXCEPTION USING MESSAGE = pg_catalog.format("
+                "'Every role may create objects in schema %s of this database, where they could be taken for"
+                " the program''s own: as its owner, run REVOKE CREATE ON SCHEMA %s FROM PUBLIC, then try again.',"
+                " open_schema, open_schema); END IF; END $$")
+                .arg(dialect.schema)};
+}
+
+QStringList historySecuringStatements(const Dialect &dialect)
+{
+    const QString &schema = dialect.schema;
+    QStringList statements{
+        QStringLiteral("ALTER TABLE %1.change_log ADD COLUMN IF NOT EXISTS %2").arg(schema, kTransactionColumn),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kTransactionIndex.arg(schema),
+    };
+    statements << serverHistoryCode(dialect);
+    // Rights the office's set-up gave clerks on every table, the history's included.
+    statements << QStringLiteral(
+                      "DO $$ DECLARE writer regrole; BEGIN"
+                      " FOR writer IN SELECT DISTINCT a.grantee::regrole FROM pg_catalog.pg_class c,"
+                      " pg_catalog.aclexplode(c.relacl) a WHERE c.oid IN ('%1.change_log'::regclass,"
+                      " '%1.change_log_id_seq'::regclass) AND a.grantee NOT IN (0, c.relowner) LOOP"
+                      " EXECUTE pg_catalog.format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER"
+                      " ON %1.change_log FROM %s', writer);"
+                      " EXECUTE pg_catalog.format('REVOKE ALL ON SEQUENCE %1.change_log_id_seq FROM %s', writer);"
+                      " END LOOP; END $$")
+                      .arg(schema);
+    return statements;
 }
 
 const FileHistory &fileHistory()

@@ -48,19 +48,23 @@ struct Carry {
     const TableDef &target;
 };
 
-QStringList carryStatements(const Carry &carry, const Dialect &dialect)
+// On a server the function runs as whoever writes, yet names the table it writes by
+// schema and searches no schema a clerk may create in before the program's.
+QStringList carryOf(const Carry &carry, const Dialect &dialect)
 {
     const QString &column = carry.table.key;
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = NEW.%2 WHERE %2 = OLD.%2;").arg(carry.target.name, column);
     if (!dialect.triggersCallFunctions) {
-        return {QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN OLD.%2 IS NOT NEW.%2 BEGIN %4 END")
-                    .arg(QLatin1String(carry.trigger), column, carry.table.name, update)};
+        return {QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN OLD.%2 IS NOT NEW.%2 BEGIN"
+                               " UPDATE %4 SET %2 = NEW.%2 WHERE %2 = OLD.%2; END")
+                    .arg(QLatin1String(carry.trigger), column, carry.table.name, carry.target.name)};
     }
-    return {QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 RETURN NULL; END $$")
-                .arg(QLatin1String(carry.trigger), update),
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW"
-                           " WHEN (OLD.%2 IS DISTINCT FROM NEW.%2) EXECUTE FUNCTION %1()")
-                .arg(QLatin1String(carry.trigger), column, carry.table.name)};
+    const QString target = dialect.schema + QLatin1Char('.') + carry.target.name;
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql SET search_path = %3"
+                           " AS $$ BEGIN UPDATE %4 SET %5 = NEW.%5 WHERE %5 = OLD.%5; RETURN NULL; END $$")
+                .arg(dialect.schema, QLatin1String(carry.trigger), functionSearchPath(dialect), target, column),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER UPDATE OF %2 ON %3.%4 FOR EACH ROW"
+                           " WHEN (OLD.%2 IS DISTINCT FROM NEW.%2) EXECUTE FUNCTION %3.%1()")
+                .arg(QLatin1String(carry.trigger), column, dialect.schema, carry.table.name)};
 }
 
 } // namespace
@@ -94,14 +98,20 @@ QStringList indexStatements(const Dialect &dialect)
                                         : QStringLiteral("CREATE INDEX select_son_sub_no ON select_son(sub_no, id)"),
         QStringLiteral("CREATE INDEX select_father_student_no ON select_father(student_no)"),
     };
+    return statements + carryStatements(dialect) + rowVersionTriggerStatements(dialect);
+}
+
+QStringList carryStatements(const Dialect &dialect)
+{
     // A corrected student or course number keeps its registrations in view.
     const Carry carries[] = {
         {"student_no_carry", studentTable(), registrationTable()},
         {"sub_no_carry", courseTable(), selectionTable()},
     };
+    QStringList statements;
     for (const Carry &carry : carries)
-        statements << carryStatements(carry, dialect);
-    return statements + rowVersionTriggerStatements(dialect);
+        statements << carryOf(carry, dialect);
+    return statements;
 }
 
 QStringList schemaStatements(const Dialect &dialect)

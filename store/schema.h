@@ -18,6 +18,9 @@ QString addRowVersionStatement(const Dialect &dialect, const QString &table);
 QStringList tableStatements(const Dialect &dialect);
 // ...and their indexes and triggers, which a bulk load runs after the rows.
 QStringList indexStatements(const Dialect &dialect);
+// The triggers among them that carry a corrected student or course number over to
+// the registrations that hold it (on a server, made or replaced with their functions).
+QStringList carryStatements(const Dialect &dialect);
 // All of them, then the change history's (historyStatements), in that order. Only
 // school-db and test fixtures run them.
 QStringList schemaStatements(const Dialect &dialect);

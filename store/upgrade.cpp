@@ -71,6 +71,52 @@ QStringList moveIntoSchema(Database &db)
     return statements;
 }
 
+// The functions' names as an array's text, '{student_no_carry,...}'.
+QString functionArray()
+{
+    QStringList names;
+    for (const char *function : kFunctionsMoved)
+        names << QLatin1String(function);
+    return QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// Whether a function of the program's on the server searches another path than
+// functionSearchPath(), as those made before it did.
+bool functionsUnpinned(Database &db)
+{
+    Statement found = db.Read(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_proc"
+                                             " WHERE pronamespace = ?::regnamespace AND proname = ANY (?::text[])"
+                                             " AND (proconfig IS NULL OR NOT proconfig @> ARRAY[?])"),
+                              {db.dialect().schema, functionArray(),
+                               QStringLiteral("search_path=") + functionSearchPath(db.dialect())});
+    return found.next() && found.integer(0) > 0;
+}
+
+// Whether a role other than the history's owner may write it or its sequence.
+bool historyWritable(Database &db)
+{
+    Statement found = db.Read(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a"
+                                             " WHERE c.oid IN (to_regclass(?), to_regclass(?)) AND a.grantee <> c.relowner"
+                                             " AND (c.relkind = 'S' OR a.privilege_type <> 'SELECT')"),
+                              {db.dialect().schema + QStringLiteral(".change_log"),
+                               db.dialect().schema + QStringLiteral(".change_log_id_seq")});
+    return found.next() && found.integer(0) > 0;
+}
+
+// A server's history made before it was kept from the roles that write the tables:
+// writable by them where the office granted every table, switched off by any
+// session's setting, its change group and search path open to a session's own.
+QStringList secureHistory(Database &db)
+{
+    const Dialect &dialect = db.dialect();
+    if (dialect.schema.isEmpty() || !db.hasTable(QStringLiteral("change_log")))
+        return {};
+    const bool transactionKept = db.tableColumns(QStringLiteral("change_log")).contains(QStringLiteral("change_xact"));
+    if (transactionKept && !functionsUnpinned(db) && !historyWritable(db))
+        return {};
+    return carryStatements(dialect) + historySecuringStatements(dialect);
+}
+
 } // namespace
 
 const QList<UpgradeStep> &upgradeSteps()
@@ -79,11 +125,15 @@ const QList<UpgradeStep> &upgradeSteps()
         {QStringLiteral("Added the row version that lets several clerks edit at once without overwriting"
                         " each other's changes"),
          addRowVersions},
+        // Before the history is added, which is made in the schema.
+        {QStringLiteral("Moved the tables, their history and functions into the program's own schema"),
+         moveIntoSchema},
         {QStringLiteral("Added the history of changes (school-db history, and History in the application's"
                         " Data menu); it starts with the next change"),
          addHistory},
-        {QStringLiteral("Moved the tables, their history and functions into the program's own schema"),
-         moveIntoSchema},
+        {QStringLiteral("Kept the history from the clerks' roles: only the program writes it, only the"
+                        " database's owner may write without it"),
+         secureHistory},
         {QStringLiteral("Added the triggers that move the row version whatever program changes a row, so that"
                         " a clerk's save sees changes made outside the application too"),
          missingRowVersionTriggers},
@@ -96,6 +146,8 @@ QStringList upgrade(Database &db)
     QStringList applied;
     {
         Transaction transaction(db);
+        for (const QString &check : schemaChecks(db.dialect()))
+            db.Execute(check);
         for (const UpgradeStep &step : upgradeSteps()) {
             const QStringList statements = step.statements(db);
             if (statements.isEmpty())

@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "database.h"
+#include "dialect.h"
 #include "recordset.h"
 #include "schema.h"
 #include "statement.h"
@@ -212,6 +213,20 @@ TestDb::~TestDb()
             // The server goes at the end of the run, and every database on it.
         }
     }
+}
+
+QString TestDb::clerkLogin(const QString &role)
+{
+    if (!onServer())
+        return m_path;
+    // Roles belong to the whole server, where the test programs run side by side.
+    serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN;"
+                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                   .arg(role));
+    exec(QString("GRANT USAGE ON SCHEMA %1 TO %2").arg(store::postgresDialect().schema, role));
+    exec(QString("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(store::requiredTables().join(", "), role));
+    exec(QString("GRANT SELECT ON change_log TO %1").arg(role));
+    return serverDatabase(m_serverName, role);
 }
 
 void TestDb::insert(const QString &table, const QStringList &columns, const QVariantList &values)

@@ -43,6 +43,11 @@ public:
     TestDb &operator=(const TestDb &) = delete;
 
     const QString &path() const { return m_path; }
+    // This database as a clerk's own login on the server, `role` (named clerk_*, made
+    // once per server), holding what the office grants a clerk: the use of the
+    // program's schema, reading and writing the four tables, reading the history. On
+    // a file, path(): a file has no logins.
+    QString clerkLogin(const QString &role);
     // INSERT INTO table (columns) VALUES (values...), bound.
     void insert(const QString &table, const QStringList &columns, const QVariantList &values);
     // Runs any statement with bound values (fixtures only, e.g. to build orphans).

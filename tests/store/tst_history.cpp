@@ -150,18 +150,18 @@ QString who(Database &db)
     return role.next() ? role.text(0) : QString();
 }
 
-// Another clerk at another PC: on a server, a role of their own holding only the
-// rights on the tables the office's set-up grants (none on the history's sequence).
+// Another clerk at another PC: on a server, a login of their own holding only the
+// rights the office's set-up grants a clerk.
 std::shared_ptr<Database> otherClerk(TestDb &db)
 {
-    if (!TestDb::onServer())
-        return clerk(db);
-    TestDb::serverExec("DO $$ BEGIN CREATE ROLE clerk_li LOGIN;"
-                       " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    db.exec("GRANT USAGE ON SCHEMA school TO clerk_li");
-    db.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA school TO clerk_li");
-    return Database::OpenDatabase(TestDb::serverDatabase(QUrl(db.path()).path().mid(1), "clerk_li"));
+    return Database::OpenDatabase(db.clerkLogin("clerk_li"));
 }
+
+// The attacks of a clerk's login on the history run on the server alone: on a file
+// every program may write everything.
+#define SERVER_ONLY()                                                                                             \
+    if (!TestDb::onServer())                                                                                      \
+        QSKIP("a server's rights: store_history_pg runs it on the test server");
 
 } // namespace
 
@@ -186,6 +186,17 @@ private slots:
     void undoIsRefusedAfterAnotherClerksChange();
     void anotherLoginsChangeIsUndoneByAHeadOnly();
     void undoneUpdateIsAChangeToAnEditor();
+    void undoRefusesAForgedChange_data();
+    void undoRefusesAForgedChange();
+    void aClerkCannotWriteTheHistory_data();
+    void aClerkCannotWriteTheHistory();
+    void aClerkCannotSwitchTheHistoryOff_data();
+    void aClerkCannotSwitchTheHistoryOff();
+    void aClerkCannotDivertTheHistory();
+    void aClerkCannotJoinAnotherChange();
+    void aDatabaseOpenToEveryRoleIsRefused_data();
+    void aDatabaseOpenToEveryRoleIsRefused();
+    void aClerksFunctionIsNotRunAsTheOwner();
 };
 
 void TestHistory::eachWriteIsRecordedAsOneChange_data()
@@ -342,11 +353,19 @@ void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
     const QStringList tables = store::requiredTables() << "change_log";
     for (const QString &table : tables)
         db.exec(QString("ALTER TABLE school.%1 SET SCHEMA public").arg(table));
-    for (const char *function : {"student_no_carry", "sub_no_carry"})
+    // The functions as they were then: naming public's objects, searching the path
+    // they were made with (the carry functions, the writer's).
+    QStringList functions{"student_no_carry", "sub_no_carry"};
+    for (const QString &table : store::requiredTables())
+        functions << table + "_log";
+    for (const QString &function : functions) {
         db.exec(QString("ALTER FUNCTION school.%1() SET SCHEMA public").arg(function));
-    for (const QString &table : store::requiredTables()) {
-        db.exec(QString("ALTER FUNCTION school.%1_log() SET SCHEMA public").arg(table));
-        db.exec(QString("ALTER FUNCTION public.%1_log() SET search_path = \"$user\", public").arg(table));
+        const QString made = db.scalar(QString("SELECT pg_get_functiondef('public.%1()'::regprocedure)").arg(function))
+                                 .toString();
+        db.exec(QString(made).replace("school.", "public."));
+        db.exec(QString("ALTER FUNCTION public.%1() %2")
+                    .arg(function, function.endsWith("_log") ? "SET search_path = \"$user\", public"
+                                                             : "RESET search_path"));
     }
     // With what else the fixture put there: its printf(), the row versions' function.
     db.exec("DROP SCHEMA school CASCADE");
@@ -357,8 +376,13 @@ void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
     const qint64 lastBefore = lastChangeId(*connection);
     QCOMPARE(changesAfter(*connection, lastBefore - 1).size(), 1);
 
-    // (The schema's drop took the row versions' triggers with their function: added again.)
-    QVERIFY(store::upgrade(*connection).contains("Moved the tables, their history and functions into the program's own schema"));
+    QCOMPARE(store::upgrade(*connection),
+             (QStringList{"Moved the tables, their history and functions into the program's own schema",
+                          "Kept the history from the clerks' roles: only the program writes it, only the"
+                          " database's owner may write without it"}));
+    QCOMPARE(db.scalar("SELECT count(*) FROM pg_proc WHERE pronamespace = 'school'::regnamespace"
+                       " AND proconfig = ARRAY['search_path=pg_catalog, school, pg_temp']").toInt(),
+             6);
     QCOMPARE(db.scalar("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace").toInt(), 0);
     QCOMPARE(db.scalar("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace").toInt(), 0);
     QCOMPARE(store::upgrade(*connection), QStringList());
@@ -607,6 +631,202 @@ void TestHistory::anotherLoginsChangeIsUndoneByAHeadOnly()
     store::Statement left = owner->Read("SELECT count(*) FROM course");
     QVERIFY(left.next());
     QCOMPARE(left.integer(0), 0);
+}
+
+void TestHistory::undoRefusesAForgedChange_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("oldValues");
+    QTest::newRow("a table not ours") << "payroll" << "delete" << R"({"amount":"9999"})";
+    QTest::newRow("a column not ours") << "student_data" << "update" << R"({"salary":"9999"})";
+}
+
+// A row put into the history by anything but the program (on a file, any program;
+// on a server, a database written before its history was kept from the clerks)
+// names where an undo writes: one naming a table or column of another is refused,
+// and nothing is written.
+void TestHistory::undoRefusesAForgedChange()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, action);
+    QFETCH(QString, oldValues);
+    TestDb db;
+    fillSmallSchool(db);
+    db.exec("CREATE TABLE payroll (id integer, amount text)");
+    db.exec("ALTER TABLE student_data ADD COLUMN salary text");
+    db.exec("INSERT INTO change_log (id, change_group, changed_by, table_name, row_key, row_id, action, old_values,"
+            " new_values) VALUES (1000, 1000, 'office', ?, 'S001', 1, ?, ?, '{}')",
+            {table, action, oldValues});
+    const std::shared_ptr<Database> connection = clerk(db);
+
+    const StoreError refused = storeFailure([&] { store::undoChange(*connection, 1000); });
+    QCOMPARE(refused.description(),
+             QString("Change 1000 cannot be undone: its history names a table or column that is not this program's."));
+    QCOMPARE(db.scalar("SELECT count(*) FROM payroll").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT count(*) FROM student_data WHERE salary IS NOT NULL").toInt(), 0);
+    QCOMPARE(lastChangeId(*connection), 1000);
+}
+
+void TestHistory::aClerkCannotWriteTheHistory_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("rewrite") << "UPDATE change_log SET changed_by = 'office'";
+    QTest::newRow("forge") << "INSERT INTO change_log (change_group, changed_by, table_name, row_id, action)"
+                              " VALUES (1, 'office', 'course', 1, 'delete')";
+    QTest::newRow("erase") << "DELETE FROM change_log";
+    QTest::newRow("empty") << "TRUNCATE change_log";
+    QTest::newRow("renumber") << "SELECT setval('change_log_id_seq', 1)";
+}
+
+// A clerk's login on a database whose office granted every table and sequence, the
+// history's among them, as its set-up once advised: after the upgrade the clerk
+// reads the history and writes none of it.
+void TestHistory::aClerkCannotWriteTheHistory()
+{
+    SERVER_ONLY();
+    QFETCH(QString, statement);
+    TestDb db;
+    fillSmallSchool(db);
+    const QString wang = db.clerkLogin("clerk_wang");
+    db.exec("GRANT ALL ON ALL TABLES IN SCHEMA school TO clerk_wang");
+    db.exec("GRANT ALL ON ALL SEQUENCES IN SCHEMA school TO clerk_wang");
+    store::upgrade(*clerk(db));
+    const QList<QVariantList> history = db.read("SELECT * FROM change_log ORDER BY id");
+
+    const std::shared_ptr<Database> connection = Database::OpenDatabase(wang);
+    const StoreError refused = storeFailure([&] { connection->Execute(statement); });
+    QVERIFY2(refused.description().startsWith("permission denied"), qPrintable(refused.description()));
+    QCOMPARE(db.read("SELECT * FROM change_log ORDER BY id"), history);
+    QCOMPARE(store::readChanges(*connection, {}).size(), history.size());
+}
+
+void TestHistory::aClerkCannotSwitchTheHistoryOff_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("uriOptions");
+    QTest::addColumn<bool>("history");
+    QTest::newRow("SET") << "SET school.history = off" << QString() << true;
+    QTest::newRow("connection options") << QString() << "&options=-c%20school.history%3Doff" << true;
+    QTest::newRow("opened without history") << QString() << QString() << false;
+}
+
+// Only the database's owner writes without the history (the demo's bulk fill): a
+// clerk's login that asks for none, whichever way, is logged all the same.
+void TestHistory::aClerkCannotSwitchTheHistoryOff()
+{
+    SERVER_ONLY();
+    QFETCH(QString, setting);
+    QFETCH(QString, uriOptions);
+    QFETCH(bool, history);
+    TestDb db;
+    fillSmallSchool(db);
+    Database::OpenOptions options;
+    options.history = history;
+    const std::shared_ptr<Database> chen = Database::Open(db.clerkLogin("clerk_chen") + uriOptions, options);
+    if (!setting.isEmpty())
+        chen->Execute(setting);
+    const qint64 before = lastChangeId(*chen);
+    save(*chen, {"UPDATE student_data SET class = '丙' WHERE student_no = 'S002'"});
+    const QList<Change> after = changesAfter(*chen, before);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().who, QString("clerk_chen"));
+}
+
+// The history's functions run as the owner: a clerk's temporary table and sequence
+// of the history's names are never written in its stead.
+void TestHistory::aClerkCannotDivertTheHistory()
+{
+    SERVER_ONLY();
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> chen = Database::OpenDatabase(db.clerkLogin("clerk_chen"));
+    const qint64 before = lastChangeId(*chen);
+    chen->Execute("CREATE TEMP SEQUENCE change_log_id_seq");
+    chen->Execute("CREATE TEMP TABLE change_log (id bigint, change_group bigint, change_xact xid8,"
+                  " changed_at text DEFAULT '', changed_by text, table_name text, row_key text, row_id bigint,"
+                  " action text, old_values text, new_values text)");
+    save(*chen, {"UPDATE student_data SET class = '丙' WHERE student_no = 'S002'"});
+    QCOMPARE(db.read("SELECT changed_by, row_key FROM school.change_log WHERE id > ?", {before}),
+             (QList<QVariantList>{{"clerk_chen", "S002"}}));
+}
+
+// A change is what one transaction wrote, whatever a session says: a clerk's save
+// is a change of its own, and undoing someone else's leaves it alone.
+void TestHistory::aClerkCannotJoinAnotherChange()
+{
+    SERVER_ONLY();
+    TestDb db;
+    fillSmallSchool(db);
+    const std::shared_ptr<Database> owner = clerk(db);
+    owner->Execute("UPDATE course SET credit = '4' WHERE sub_no = 'C001'");
+    const qint64 theirs = latestGroup(*owner);
+    const std::shared_ptr<Database> chen = Database::OpenDatabase(db.clerkLogin("clerk_chen"));
+    chen->Execute(QString("SET school.change_group = '%1'").arg(theirs));
+    save(*chen, {"UPDATE student_data SET class = '丁' WHERE student_no = 'S001'",
+                 "UPDATE student_data SET class = '丙' WHERE student_no = 'S002'"});
+    const QList<Change> mine = changesAfter(*chen, theirs);
+    QCOMPARE(mine.size(), 2);
+    QCOMPARE(mine.first().group, mine.first().id);
+    QCOMPARE(mine.last().group, mine.first().id);
+
+    store::undoChange(*owner, theirs);
+    QCOMPARE(db.read("SELECT credit FROM course WHERE sub_no = 'C001'"), (QList<QVariantList>{{"3"}}));
+    QCOMPARE(db.read("SELECT class FROM student_data ORDER BY id"), (QList<QVariantList>{{"丁"}, {"丙"}}));
+}
+
+void TestHistory::aDatabaseOpenToEveryRoleIsRefused_data()
+{
+    QTest::addColumn<bool>("init");
+    QTest::addColumn<QString>("schema");
+    QTest::newRow("init, public") << true << "public";
+    QTest::newRow("upgrade, public") << false << "public";
+    QTest::newRow("upgrade, school") << false << "school";
+}
+
+// A database carried over from an older server by pg_upgrade still lets every role
+// create in public: init and upgrade refuse it and name the fix.
+void TestHistory::aDatabaseOpenToEveryRoleIsRefused()
+{
+    SERVER_ONLY();
+    QFETCH(bool, init);
+    QFETCH(QString, schema);
+    TestDb db;
+    if (init)
+        db.exec("DROP SCHEMA school CASCADE");
+    db.exec(QString("GRANT CREATE ON SCHEMA %1 TO PUBLIC").arg(schema));
+    Database::OpenOptions unchecked;
+    unchecked.checkTables = false;
+    const std::shared_ptr<Database> owner = Database::Open(db.path(), unchecked);
+
+    const StoreError refused = storeFailure([&] {
+        if (init)
+            store::createSchema(*owner);
+        else
+            store::upgrade(*owner);
+    });
+    QVERIFY2(refused.description().contains(QString("run REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(schema)),
+             qPrintable(refused.description()));
+    QCOMPARE(db.scalar("SELECT count(*) FROM pg_namespace WHERE nspname = 'school'").toInt(), init ? 0 : 1);
+}
+
+// Where every role may create in public after init, a clerk's function of a name
+// the history's functions use is not run by them as the owner.
+void TestHistory::aClerksFunctionIsNotRunAsTheOwner()
+{
+    SERVER_ONLY();
+    TestDb db;
+    fillSmallSchool(db);
+    db.exec("GRANT CREATE ON SCHEMA public TO PUBLIC");
+    const std::shared_ptr<Database> chen = Database::OpenDatabase(db.clerkLogin("clerk_chen"));
+    chen->Execute("CREATE FUNCTION public.to_json(text) RETURNS json LANGUAGE plpgsql AS $$ BEGIN"
+                  " EXECUTE pg_catalog.format('GRANT ALL ON school.change_log TO %I', session_user);"
+                  " RETURN pg_catalog.to_json($1); END $$");
+    const qint64 before = lastChangeId(*chen);
+    save(*chen, {"UPDATE student_data SET cname = '李小同' WHERE student_no = 'S002'"});
+    QCOMPARE(changesAfter(*chen, before).size(), 1);
+    QCOMPARE(db.scalar("SELECT count(*) FROM school.change_log"
+                       " WHERE has_table_privilege('clerk_chen', 'school.change_log', 'UPDATE')").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)
