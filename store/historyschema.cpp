@@ -275,7 +275,8 @@ QStringList historySecuringStatements(const Dialect &dialect)
         QStringLiteral("CREATE INDEX IF NOT EXISTS ") + kTransactionIndex.arg(schema),
     };
     statements << serverHistoryCode(dialect);
-    // Rights the office's set-up gave clerks on every table, the history's included.
+    // Rights the office's set-up gave clerks on every table, the history's included;
+    // reading stays (a backup by any role reads where the numbering stands).
     statements << QStringLiteral(
                       "DO $$ DECLARE writer regrole; BEGIN"
                       " FOR writer IN SELECT DISTINCT a.grantee::regrole FROM pg_catalog.pg_class c,"
@@ -283,7 +284,8 @@ QStringList historySecuringStatements(const Dialect &dialect)
                       " '%1.change_log_id_seq'::regclass) AND a.grantee NOT IN (0, c.relowner) LOOP"
                       " EXECUTE pg_catalog.format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER"
                       " ON %1.change_log FROM %s', writer);"
-                      " EXECUTE pg_catalog.format('REVOKE ALL ON SEQUENCE %1.change_log_id_seq FROM %s', writer);"
+                      " EXECUTE pg_catalog.format('REVOKE USAGE, UPDATE ON SEQUENCE %1.change_log_id_seq FROM %s',"
+                      " writer);"
                       " END LOOP; END $$")
                       .arg(schema);
     return statements;

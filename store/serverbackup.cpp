@@ -175,7 +175,7 @@ public:
     OwnObjects()
     {
         static const QRegularExpression made(
-            QStringLiteral("CREATE (TABLE|FUNCTION|TRIGGER|INDEX|UNIQUE INDEX) (\\w+)"));
+            QStringLiteral("CREATE (?:OR REPLACE )?(TABLE|FUNCTION|TRIGGER|INDEX|UNIQUE INDEX) (?:\\w+\\.)?(\\w+)"));
         for (const QString &statement : schemaStatements(postgresDialect())) {
             auto found = made.globalMatch(statement);
             while (found.hasNext()) {

@@ -97,7 +97,7 @@ bool historyWritable(Database &db)
 {
     Statement found = db.Read(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a"
                                              " WHERE c.oid IN (to_regclass(?), to_regclass(?)) AND a.grantee <> c.relowner"
-                                             " AND (c.relkind = 'S' OR a.privilege_type <> 'SELECT')"),
+                                             " AND a.privilege_type <> 'SELECT'"),
                               {db.dialect().schema + QStringLiteral(".change_log"),
                                db.dialect().schema + QStringLiteral(".change_log_id_seq")});
     return found.next() && found.integer(0) > 0;

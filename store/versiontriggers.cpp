@@ -16,12 +16,12 @@ QString triggerName(const TableDef &table)
 // One function serves the four tables on a server. It needs no rights of its own, so
 // it runs as the writer; its search path is pinned so that nothing a session puts
 // before pg_catalog stands in for the operator it uses.
-QString serverFunction()
+QString serverFunction(const Dialect &dialect)
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION row_version_moved() RETURNS trigger LANGUAGE plpgsql"
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %2.row_version_moved() RETURNS trigger LANGUAGE plpgsql"
                           " SET search_path = pg_catalog, pg_temp AS $$ BEGIN NEW.%1 := OLD.%1 + 1; RETURN NEW;"
                           " END $$")
-        .arg(rowVersionColumn());
+        .arg(rowVersionColumn(), dialect.schema);
 }
 
 // On a server the version is set before the row is stored, whoever wrote it, so no
@@ -31,8 +31,9 @@ QString serverFunction()
 QString trigger(const Dialect &dialect, const TableDef &table)
 {
     if (dialect.triggersCallFunctions)
-        return QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION row_version_moved()")
-            .arg(triggerName(table), table.name);
+        return QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %3.%2 FOR EACH ROW EXECUTE FUNCTION"
+                              " %3.row_version_moved()")
+            .arg(triggerName(table), table.name, dialect.schema);
     return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN NEW.%3 IS OLD.%3"
                           " BEGIN UPDATE %2 SET %3 = OLD.%3 + 1 WHERE id = NEW.id; END")
         .arg(triggerName(table), table.name, rowVersionColumn());
@@ -45,7 +46,7 @@ QStringList statementsFor(const Dialect &dialect, const QList<const TableDef *> 
     for (const TableDef *table : tables)
         statements << trigger(dialect, *table);
     if (dialect.triggersCallFunctions && !statements.isEmpty())
-        statements.prepend(serverFunction());
+        statements.prepend(serverFunction(dialect));
     return statements;
 }
 

@@ -367,7 +367,7 @@ void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
                     .arg(function, function.endsWith("_log") ? "SET search_path = \"$user\", public"
                                                              : "RESET search_path"));
     }
-    // With what else the fixture put there: its printf(), the row versions' function.
+    // With what else is there: the fixture's printf(), the row versions' function.
     db.exec("DROP SCHEMA school CASCADE");
     const QList<QVariantList> before = allRows(db);
 
@@ -376,10 +376,13 @@ void TestHistory::anOlderServerDatabaseMovesIntoTheSchema()
     const qint64 lastBefore = lastChangeId(*connection);
     QCOMPARE(changesAfter(*connection, lastBefore - 1).size(), 1);
 
+    // The schema's drop took the row versions' triggers with their function: made again.
     QCOMPARE(store::upgrade(*connection),
              (QStringList{"Moved the tables, their history and functions into the program's own schema",
                           "Kept the history from the clerks' roles: only the program writes it, only the"
-                          " database's owner may write without it"}));
+                          " database's owner may write without it",
+                          "Added the triggers that move the row version whatever program changes a row, so that"
+                          " a clerk's save sees changes made outside the application too"}));
     QCOMPARE(db.scalar("SELECT count(*) FROM pg_proc WHERE pronamespace = 'school'::regnamespace"
                        " AND proconfig = ARRAY['search_path=pg_catalog, school, pg_temp']").toInt(),
              6);

@@ -195,24 +195,27 @@ private slots:
             + ", UNIQUE (register_no, sub_no))",
             "CREATE INDEX select_son_sub_no ON select_son(sub_no, id)",
             "CREATE INDEX select_father_student_no ON select_father(student_no)",
-            "CREATE FUNCTION student_no_carry() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN UPDATE select_father"
+            "CREATE OR REPLACE FUNCTION school.student_no_carry() RETURNS trigger LANGUAGE plpgsql"
+            " SET search_path = pg_catalog, school, pg_temp AS $$ BEGIN UPDATE school.select_father"
             " SET student_no = NEW.student_no WHERE student_no = OLD.student_no; RETURN NULL; END $$",
-            "CREATE TRIGGER student_no_carry AFTER UPDATE OF student_no ON student_data FOR EACH ROW"
-            " WHEN (OLD.student_no IS DISTINCT FROM NEW.student_no) EXECUTE FUNCTION student_no_carry()",
-            "CREATE FUNCTION sub_no_carry() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN UPDATE select_son"
+            "CREATE OR REPLACE TRIGGER student_no_carry AFTER UPDATE OF student_no ON school.student_data FOR EACH ROW"
+            " WHEN (OLD.student_no IS DISTINCT FROM NEW.student_no) EXECUTE FUNCTION school.student_no_carry()",
+            "CREATE OR REPLACE FUNCTION school.sub_no_carry() RETURNS trigger LANGUAGE plpgsql"
+            " SET search_path = pg_catalog, school, pg_temp AS $$ BEGIN UPDATE school.select_son"
             " SET sub_no = NEW.sub_no WHERE sub_no = OLD.sub_no; RETURN NULL; END $$",
-            "CREATE TRIGGER sub_no_carry AFTER UPDATE OF sub_no ON course FOR EACH ROW"
-            " WHEN (OLD.sub_no IS DISTINCT FROM NEW.sub_no) EXECUTE FUNCTION sub_no_carry()",
-            "CREATE OR REPLACE FUNCTION row_version_moved() RETURNS trigger LANGUAGE plpgsql"
-            " SET search_path = pg_catalog, pg_temp AS $$ BEGIN NEW.row_version := OLD.row_version + 1;"
-            " RETURN NEW; END $$",
-            "CREATE TRIGGER student_data_row_version BEFORE UPDATE ON student_data FOR EACH ROW"
-            " EXECUTE FUNCTION row_version_moved()",
-            "CREATE TRIGGER course_row_version BEFORE UPDATE ON course FOR EACH ROW EXECUTE FUNCTION row_version_moved()",
-            "CREATE TRIGGER select_father_row_version BEFORE UPDATE ON select_father FOR EACH ROW"
-            " EXECUTE FUNCTION row_version_moved()",
-            "CREATE TRIGGER select_son_row_version BEFORE UPDATE ON select_son FOR EACH ROW"
-            " EXECUTE FUNCTION row_version_moved()",
+            "CREATE OR REPLACE TRIGGER sub_no_carry AFTER UPDATE OF sub_no ON school.course FOR EACH ROW"
+            " WHEN (OLD.sub_no IS DISTINCT FROM NEW.sub_no) EXECUTE FUNCTION school.sub_no_carry()",
+            "CREATE OR REPLACE FUNCTION school.row_version_moved() RETURNS trigger LANGUAGE plpgsql"
+            " SET search_path = pg_catalog, pg_temp AS $$ BEGIN NEW.row_version := OLD.row_version + 1; RETURN NEW;"
+            " END $$",
+            "CREATE TRIGGER student_data_row_version BEFORE UPDATE ON school.student_data FOR EACH ROW"
+            " EXECUTE FUNCTION school.row_version_moved()",
+            "CREATE TRIGGER course_row_version BEFORE UPDATE ON school.course FOR EACH ROW"
+            " EXECUTE FUNCTION school.row_version_moved()",
+            "CREATE TRIGGER select_father_row_version BEFORE UPDATE ON school.select_father FOR EACH ROW"
+            " EXECUTE FUNCTION school.row_version_moved()",
+            "CREATE TRIGGER select_son_row_version BEFORE UPDATE ON school.select_son FOR EACH ROW"
+            " EXECUTE FUNCTION school.row_version_moved()",
         };
     }
 
