@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dialect.h"
 #include "recordset.h"
+#include "roles.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -223,9 +224,11 @@ QString TestDb::clerkLogin(const QString &role)
     serverExec(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN;"
                        " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                    .arg(role));
-    exec(QString("GRANT USAGE ON SCHEMA %1 TO %2").arg(store::postgresDialect().schema, role));
-    exec(QString("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2").arg(store::requiredTables().join(", "), role));
-    exec(QString("GRANT SELECT ON change_log TO %1").arg(role));
+    // Granted the clerks' role as `school-db grant` grants it, after the roles `init` makes.
+    const std::shared_ptr<store::Database> owner = openUnchecked(m_path);
+    store::createRoles(*owner);
+    store::grantRoleRights(*owner);
+    store::grantAccess(*owner, store::Access::Clerk, role);
     return serverDatabase(m_serverName, role);
 }
 

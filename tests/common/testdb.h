@@ -44,8 +44,8 @@ public:
 
     const QString &path() const { return m_path; }
     // This database as a clerk's own login on the server, `role` (named clerk_*, made
-    // once per server), holding what the office grants a clerk: the use of the
-    // program's schema, reading and writing the four tables, reading the history. On
+    // once per server), granted the clerks' role as `school-db grant` grants it:
+    // reading and writing the four tables, reading the history. On
     // a file, path(): a file has no logins.
     QString clerkLogin(const QString &role);
     // INSERT INTO table (columns) VALUES (values...), bound.
