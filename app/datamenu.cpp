@@ -1,5 +1,6 @@
 #include "datamenu.h"
 
+#include "accessgate.h"
 #include "classlistsource.h"
 #include "datadialogs.h"
 #include "databaselocation.h"
@@ -10,6 +11,7 @@
 #include "exporter.h"
 #include "importpreview.h"
 #include "menuitems.h"
+#include "refusals.h"
 #include "safekeepingmenu.h"
 #include "session.h"
 #include "tables.h"
@@ -157,13 +159,16 @@ void addDataMenu(QMainWindow &window, store::Session &session)
         {"importCourses", "Import &courses…", exchange::ImportKind::Courses},
         {"importRegistrations", "Import &registrations…", exchange::ImportKind::Registrations},
     };
+    QList<QAction *> importActions;
     for (const auto &item : imports) {
         QAction *action = addItem(menu, item.name, QString::fromUtf8(item.caption));
+        importActions << action;
         const QString title = QString::fromUtf8(item.caption).remove(u'&');
         const exchange::ImportKind kind = item.kind;
         QObject::connect(action, &QAction::triggered, &window,
                          [&session, kind, title] { importData(session, kind, title); });
     }
+    gateByAccess(menu, importActions, session, ui::readOnlyReason);
     menu->addSeparator();
     QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
     QObject::connect(exportAction, &QAction::triggered, &window, [&session] { exportData(session); });

@@ -2,11 +2,13 @@
 
 #include "dialogs.h"
 #include "errortrap.h"
+#include "refusals.h"
 #include "schema.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -42,11 +44,14 @@ QList<QStandardItem *> rowOf(const store::Change &change)
 
 } // namespace
 
-HistoryWindow::HistoryWindow(store::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+HistoryWindow::HistoryWindow(store::Database &db, store::Access access, QWidget *parent)
+    : QDialog(parent), m_db(db), m_access(access)
 {
     setObjectName(QStringLiteral("historyWindow"));
     setWindowTitle(QStringLiteral("History"));
     setWindowModality(Qt::ApplicationModal);
+    if (store::mayWrite(access) && !store::mayActForOthers(access))
+        ui::trap([this] { m_login = store::loginOf(m_db); }, this);
     buildWindow();
     resize(900, 500);
     refresh();
@@ -116,6 +121,7 @@ void HistoryWindow::buildWindow()
     connect(m_key, &QLineEdit::returnPressed, this, &HistoryWindow::refresh);
     connect(m_table, &QComboBox::activated, this, &HistoryWindow::refresh);
     connect(m_undo, &QPushButton::clicked, this, &HistoryWindow::undoSelected);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::offerUndo);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -138,7 +144,7 @@ void HistoryWindow::refresh()
             m_note->setText(m_changes.size() >= kMaxShown
                                 ? QStringLiteral("The newest %1 changes.").arg(kMaxShown)
                                 : QStringLiteral("%1 changes.").arg(m_changes.size()));
-            m_undo->setEnabled(!m_changes.isEmpty());
+            offerUndo();
         },
         this);
 }
@@ -149,6 +155,27 @@ const store::Change *HistoryWindow::selectedChange() const
     if (rows.isEmpty() || rows.first().row() >= m_changes.size())
         return nullptr;
     return &m_changes.at(rows.first().row());
+}
+
+QString HistoryWindow::undoRefusal(const store::Change &change) const
+{
+    if (!store::mayWrite(m_access))
+        return ui::readOnlyReason(m_access);
+    if (store::mayActForOthers(m_access) || change.who == m_login)
+        return QString();
+    return QApplication::translate("app", "This change was saved by %1: only the owner of the tables or a head of "
+                                          "the office may undo another login's change.")
+        .arg(change.who);
+}
+
+void HistoryWindow::offerUndo()
+{
+    const store::Change *change = selectedChange();
+    const QString refusal = change ? undoRefusal(*change) : QString();
+    m_undo->setEnabled(!m_changes.isEmpty() && refusal.isEmpty());
+    m_undo->setToolTip(refusal);
+    m_undo->setStatusTip(refusal);
+    m_undo->setAccessibleDescription(refusal);
 }
 
 void HistoryWindow::undoSelected()

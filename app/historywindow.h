@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history.h"
+#include "roles.h"
 
 #include <QDialog>
 #include <QList>
@@ -20,13 +21,15 @@ namespace app {
 
 // The changes saved in the open database, newest first, filtered by table and key,
 // and Undo of the chosen one: every row that change wrote is put back as it was,
-// when no one has changed it since. Shown modal, so no editor opens meanwhile.
+// when no one has changed it since. Shown modal, so no editor opens meanwhile. Undo
+// is offered only for the changes the login of `access` may undo: none for a reader,
+// its own for a clerk.
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxShown = 1000;
 
-    HistoryWindow(store::Database &db, QWidget *parent = nullptr);
+    HistoryWindow(store::Database &db, store::Access access, QWidget *parent = nullptr);
 
     // Reads the changes that pass the filter again.
     void refresh();
@@ -36,8 +39,14 @@ public:
 private:
     void buildWindow();
     const store::Change *selectedChange() const;
+    // Disables Undo, saying why, when the change selected is one this login may not undo.
+    void offerUndo();
+    QString undoRefusal(const store::Change &change) const;
 
     store::Database &m_db;
+    const store::Access m_access;
+    // Whose changes a clerk may undo: the history's name of this login.
+    QString m_login;
     QComboBox *m_table = nullptr;
     QLineEdit *m_key = nullptr;
     QLabel *m_note = nullptr;

@@ -1,5 +1,6 @@
 #include "safekeepingmenu.h"
 
+#include "accessgate.h"
 #include "autobackup.h"
 #include "backup.h"
 #include "databaseswitch.h"
@@ -50,7 +51,7 @@ void showHistory(QWidget &parent, store::Session &session)
         say(kHistoryOff, QStringLiteral("History"));
         return;
     }
-    auto *window = new HistoryWindow(db, &parent);
+    auto *window = new HistoryWindow(db, session.access(), &parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
@@ -179,6 +180,7 @@ void addBackupItems(QMenu *menu, QWidget &parent, store::Session &session)
     QObject::connect(backup, &QAction::triggered, &parent, ui::trapped([&session] { backUp(session); }));
     QAction *restoreItem = addItem(menu, "restoreDatabase", QStringLiteral("Res&tore…"));
     QObject::connect(restoreItem, &QAction::triggered, &parent, ui::trapped([&session] { restore(session); }));
+    gateByAccess(menu, {restoreItem}, session, restoreRefusal);
 }
 
 void keepSafe(QMainWindow &window, store::Session &session)

@@ -39,15 +39,29 @@ void EditorButtons::editing()
     apply([](Command role) { return role == Command::Save || role == Command::Cancel; });
 }
 
+void EditorButtons::setWritable(bool writable)
+{
+    m_writable = writable;
+    if (m_state)
+        apply(m_state);
+}
+
+bool EditorButtons::writes(Command role)
+{
+    return role == Command::Add || role == Command::Modify || role == Command::Delete || role == Command::Save;
+}
+
 // The enables go before the disables: a focused button being disabled hands the focus
 // to the next enabled widget in tab order, which must be one of the buttons enabled
 // here rather than a text box (entering a box while browsing would beep and warn).
-void EditorButtons::apply(const std::function<bool(Command)> &enabled)
+void EditorButtons::apply(std::function<bool(Command)> enabled)
 {
+    m_state = std::move(enabled);
     for (const bool enabling : {true, false}) {
         for (int i = 0; i < kCommands; ++i) {
+            const Command role = Command(i);
             QPushButton *button = m_buttons[std::size_t(i)];
-            if (button && enabled(Command(i)) == enabling)
+            if (button && (m_state(role) && (m_writable || !writes(role))) == enabling)
                 button->setEnabled(enabling);
         }
     }

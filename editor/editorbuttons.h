@@ -31,11 +31,18 @@ public:
     void browsing(bool rows);
     // An edit in progress: Save and Cancel only, so the editor is never left with it unsaved.
     void editing();
+    // A login that may only read: Add, Modify, Delete and Save stay disabled in every
+    // state, the one shown now included.
+    void setWritable(bool writable);
 
 private:
-    void apply(const std::function<bool(Command)> &enabled);
+    static bool writes(Command role);
+    void apply(std::function<bool(Command)> enabled);
     std::array<QPushButton *, kCommands> m_buttons{};
     std::function<void(Command)> m_before;
+    // The state shown, applied again when the writes are allowed or taken away.
+    std::function<bool(Command)> m_state;
+    bool m_writable = true;
 };
 
 using Command = EditorButtons::Command;

@@ -1,16 +1,20 @@
 #include "editorwindow.h"
 
 #include "errortrap.h"
+#include "refusals.h"
 #include "serverlogin.h"
 #include "session.h"
 #include "units.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace ui {
 
 namespace {
+constexpr int kNoteMargin = 8;
+
 // An editor opened while no database is open (the main window's own open met a lock
 // that may have gone since, say) opens it first; if it still cannot, the store's
 // failure is the load's.
@@ -24,16 +28,49 @@ void openDatabaseIfNone(store::Session &session)
 EditorWindow::EditorWindow(store::Session &session, QWidget *mainWindow, const QString &caption,
                            const QColor &background, int designWidthTwips, int designHeightTwips, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_session(session),
-      m_mainWindow(mainWindow), m_mode(new EditMode(this)), m_buttons(new EditorButtons(this))
+      m_mainWindow(mainWindow), m_mode(new EditMode(this)), m_buttons(new EditorButtons(this)),
+      m_readOnlyNote(new QLabel(this)), m_designSize(gui::px(designWidthTwips), gui::px(designHeightTwips))
 {
     setWindowTitle(caption);
     setBackground(this, background);
-    const QSize design(gui::px(designWidthTwips), gui::px(designHeightTwips));
-    setMinimumSize(design);
-    resize(design);
+    setMinimumSize(m_designSize);
+    resize(m_designSize);
+    m_readOnlyNote->setObjectName(QStringLiteral("readOnlyNote"));
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->hide();
     m_buttons->setBeforeCommand([this](Command role) { beforeCommand(role); });
     connect(&ConnectionLoss::instance(), &ConnectionLoss::happened, this, [this] { m_stale = true; });
     connect(&session, &store::Session::closing, this, [this] { releaseRecords(); });
+    connect(&session, &store::Session::opened, this, &EditorWindow::followAccess);
+    connect(&session, &store::Session::closed, this, &EditorWindow::followAccess);
+    followAccess();
+}
+
+void EditorWindow::followAccess()
+{
+    const QString reason = m_session.isOpen() ? readOnlyReason(m_session.access()) : QString();
+    m_buttons->setWritable(reason.isEmpty());
+    m_readOnlyNote->setText(reason);
+    m_readOnlyNote->setAccessibleName(reason);
+    m_readOnlyNote->setVisible(!reason.isEmpty());
+    // Below the designed controls: the window grows by the note's height rather than
+    // covering any of them.
+    const int noteHeight = reason.isEmpty() ? 0 : m_readOnlyNote->heightForWidth(m_designSize.width()) + kNoteMargin;
+    setMinimumSize(m_designSize.width(), m_designSize.height() + noteHeight);
+    placeReadOnlyNote();
+}
+
+void EditorWindow::placeReadOnlyNote()
+{
+    const int width = this->width() - 2 * kNoteMargin;
+    const int height = m_readOnlyNote->heightForWidth(width);
+    m_readOnlyNote->setGeometry(kNoteMargin, this->height() - height - kNoteMargin, width, height);
+}
+
+void EditorWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeReadOnlyNote();
 }
 
 // End always closes; a re-read that fails (the server still away) stops the command

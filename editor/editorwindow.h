@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 namespace store {
@@ -74,14 +75,21 @@ protected:
     void SaveCancel();
 
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void beforeCommand(Command role);
+    // A login that may only read gets no command that writes, and a line at the foot
+    // of the window saying why; it follows each database the session opens.
+    void followAccess();
+    void placeReadOnlyNote();
 
     store::Session &m_session;
     QPointer<QWidget> m_mainWindow;
     EditMode *m_mode;
     EditorButtons *m_buttons;
+    QLabel *m_readOnlyNote;
+    QSize m_designSize;
     bool m_ending = false;
     // The connection was lost since the rows shown were read.
     bool m_stale = false;

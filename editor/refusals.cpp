@@ -81,6 +81,15 @@ QString refusalMessage(const store::StoreError &error, const RecordName &record,
     return lead.isEmpty() ? error.description() : lead + QLatin1Char('\n') + error.description();
 }
 
+QString readOnlyReason(store::Access access)
+{
+    if (store::mayWrite(access))
+        return QString();
+    const QString role = store::groupRoleName(access);
+    return role.isEmpty() ? tr("You may read this database but not change it.")
+                          : tr("You may read this database but not change it (role %1).").arg(role);
+}
+
 QString failureMessage(const store::StoreError &error)
 {
     if (error.kind() != store::StoreError::Kind::ConnectionLost || dynamic_cast<const NamedRefusal *>(&error))

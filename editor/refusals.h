@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roles.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +30,10 @@ enum class Write { Save, Delete };
 // own description;
 // for any other failure the description alone.
 QString refusalMessage(const store::StoreError &error, const RecordName &record, Write write);
+
+// Why a login of `access` may change nothing in the open database, naming its role;
+// empty when it may write. Shown beside the commands that write, which it disables.
+QString readOnlyReason(store::Access access);
 
 // What the error trap shows for a failure of the store: a lost connection leads with a
 // plain sentence, unless a write already named its record; anything else is the

@@ -170,6 +170,14 @@ Access accessOf(Database &db)
     return rights.integer(1) != 0 ? Access::Reader : Access::None;
 }
 
+QString loginOf(Database &db)
+{
+    if (db.dialect().schema.isEmpty())
+        return QString();
+    Statement login = db.Read(QStringLiteral("SELECT session_user"));
+    return login.next() ? login.text(0) : QString();
+}
+
 QStringList roleGrantStatements(const QString &schema)
 {
     const QString all = roleNames(false).join(QLatin1String(", "));

@@ -33,6 +33,9 @@ std::optional<Access> accessNamed(const QString &name);
 // roles but given rights on the tables by hand counts as a clerk, or a reader
 // when it may only read. Throws StoreError.
 Access accessOf(Database &db);
+// The login the connection's session runs as (session_user), which the history
+// records as a change's author; empty for a database file. Throws StoreError.
+QString loginOf(Database &db);
 
 // Makes the three group roles where missing (NOLOGIN; a head does not inherit),
 // and grants each its rights on the program's tables, one table at a time: what
