@@ -276,6 +276,24 @@ QString restoredChecks(const QString &schema)
         .arg(schema, roles);
 }
 
+// The roles' rights given again, where the roles are made: on a server whose
+// databases init never saw there are none yet, and the owner alone holds the
+// restored tables until init or upgrade makes them.
+QString grantsWhereRolesExist(const QString &schema)
+{
+    QStringList roles;
+    for (const Access access : {Access::Reader, Access::Clerk, Access::Head})
+        roles << QStringLiteral("'%1'").arg(groupRoleName(access));
+    QStringList grants;
+    for (const QString &statement : roleGrantStatements(schema))
+        grants << QStringLiteral("EXECUTE '%1';").arg(statement);
+    return QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname IN (%1)) = %2 THEN"
+                          " %3 END IF; END $$;")
+        .arg(roles.join(QLatin1String(", ")))
+        .arg(roles.size())
+        .arg(grants.join(u' '));
+}
+
 // psql's "psql:FILE:LINE: ERROR:  text" as the text.
 StoreError withoutScriptPlace(const StoreError &error)
 {
@@ -319,7 +337,7 @@ void restoreOwnEntries(Database &db, const QString &archive, const QByteArray &e
                            QStringLiteral("--no-acl"), QStringLiteral("--use-list=") + list, QStringLiteral("--file=-"),
                            archive}),
             keepGoing);
-    QByteArray tail = QStringLiteral("\n%1;\n").arg(roleGrantStatements(schema).join(QStringLiteral(";\n"))).toUtf8();
+    QByteArray tail = QStringLiteral("\n%1\n").arg(grantsWhereRolesExist(schema)).toUtf8();
     tail += restoredChecks(schema).toUtf8();
     if (!scriptFile.open(QIODevice::Append) || scriptFile.write(statements.out) != statements.out.size()
         || scriptFile.write(tail) != tail.size())
