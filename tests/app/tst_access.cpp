@@ -3,6 +3,7 @@
 // owner do everything. Databases on files have no logins: the server run only.
 #include "appfixture.h"
 #include "database.h"
+#include "designededitors.h"
 #include "editorfixture.h"
 #include "firststart.h"
 #include "form1.h"
@@ -28,21 +29,6 @@ namespace {
 
 using Command = ui::Command;
 using store::Access;
-
-enum class Editor { Students, Courses, Selection };
-
-ui::EditorWindow *openEditor(EditorFixture &fixture, Editor editor)
-{
-    switch (editor) {
-    case Editor::Students:
-        return fixture.open<students::Form1>();
-    case Editor::Courses:
-        return fixture.open<courses::Form3>();
-    case Editor::Selection:
-        break;
-    }
-    return fixture.open<selection::Form4>();
-}
 
 // One login per role, the same name for the same role in every run.
 QString loginFor(Access access)
@@ -92,7 +78,6 @@ const QString kRestoreRefusal = "Only the owner of the tables or a head of the o
 
 } // namespace
 
-Q_DECLARE_METATYPE(Editor)
 Q_DECLARE_METATYPE(store::Access)
 
 class TestAccess : public QObject {

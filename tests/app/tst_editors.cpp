@@ -1,6 +1,7 @@
 // The three editors tried side by side where they share a mechanism: what a user
 // meets after a load that failed, and the ways out of every state.
 #include "database.h"
+#include "designededitors.h"
 #include "editorfixture.h"
 #include "fakeserver.h"
 #include "flexgrid.h"
@@ -25,21 +26,6 @@ namespace {
 
 using Command = ui::Command;
 
-enum class Editor { Students, Courses, Selection };
-
-ui::EditorWindow *openEditor(EditorFixture &fixture, Editor editor)
-{
-    switch (editor) {
-    case Editor::Students:
-        return fixture.open<students::Form1>();
-    case Editor::Courses:
-        return fixture.open<courses::Form3>();
-    case Editor::Selection:
-        break;
-    }
-    return fixture.open<selection::Form4>();
-}
-
 // What a test database holds before an editor opens over it.
 enum class Setup { NoDatabase, NoTable, NoStudents, NoCourses };
 
@@ -60,7 +46,6 @@ void prepare(EditorFixture &fixture, TestDb &db, const QTemporaryDir &dir, Edito
 
 } // namespace
 
-Q_DECLARE_METATYPE(Editor)
 Q_DECLARE_METATYPE(Setup)
 
 class TestEditors : public QObject {
