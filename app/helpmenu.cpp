@@ -4,6 +4,7 @@
 #include "engineinfo.h"
 #include "menuitems.h"
 #include "session.h"
+#include "version.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "firststart.h"
 #include "form2.h"
 #include "units.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

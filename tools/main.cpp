@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "version.h"
 
 #include <QGuiApplication>
 #include <cstring>
@@ -17,6 +18,6 @@ int main(int argc, char *argv[])
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName("school-db");
-    QCoreApplication::setApplicationVersion(SCHOOL_VERSION);
+    QCoreApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
     return schooldb::runCommandLine(QCoreApplication::arguments());
 }

@@ -6,6 +6,7 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
+#include "version.h"
 
 #include <QAction>
 #include <QFrame>
@@ -348,7 +349,7 @@ void TestForm2::commandLineAnswersWithoutDisplay_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << "--help" << "--database FILE";
-    QTest::newRow("version") << "--version" << "school-office ";
+    QTest::newRow("version") << "--version" << "school-office " SCHOOL_OFFICE_VERSION "\n";
 }
 
 void TestForm2::commandLineAnswersWithoutDisplay()

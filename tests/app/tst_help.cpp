@@ -9,6 +9,7 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
+#include "version.h"
 
 #include <QAction>
 #include <QDir>
@@ -130,7 +131,7 @@ void TestHelp::aboutNamesVersionDatabaseEngineAndQt()
     QCOMPARE(about.title, QString("About School Office"));
     QCOMPARE(about.icon, ui::Dialogs::Icon::Information);
     const QStringList lines = about.text.split('\n');
-    QCOMPARE(lines.first(), QString("School Office " SCHOOL_OFFICE_PROJECT_VERSION));
+    QCOMPARE(lines.first(), QString("School Office " SCHOOL_OFFICE_VERSION));
     QVERIFY(lines.contains("Database: " + (open ? QDir::toNativeSeparators(testDb.path()) : "none open")));
     // The engine's own answer, through a connection of the test's own: a server names
     // itself and its version, not the library in this process.

@@ -13,6 +13,7 @@
 #include "statement.h"
 #include "storeerror.h"
 #include "testdb.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFile>
@@ -587,7 +588,7 @@ void ToolsTest::helpAndVersion()
     QVERIFY(commandHelp.out.contains("--seed S"));
     const Run version = schoolDb({"--version"});
     QCOMPARE(version.exitCode, 0);
-    QVERIFY(version.out.startsWith("school-db "));
+    QCOMPARE(version.out, QString("school-db " SCHOOL_OFFICE_VERSION "\n"));
 }
 
 void ToolsTest::backupRestoreAndVerify()
