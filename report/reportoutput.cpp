@@ -83,7 +83,7 @@ void writeText(const ReportDocument &document, QTextStream &out)
     out.flush();
 }
 
-int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err, const Progress &progress)
 {
     const bool pdf = args.size() == 3 && args[1] == QLatin1String("--pdf");
     const bool text = args.size() == 2 && args[1] == QLatin1String("--text");
@@ -97,7 +97,7 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         if (pdf) {
             if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
                 throw std::runtime_error("PDF output needs a QGuiApplication.");
-            exportPdf(document, args[2]);
+            exportPdf(document, args[2], progress);
         } else {
             writeText(document, out);
         }

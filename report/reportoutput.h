@@ -40,7 +40,8 @@ void writeText(const ReportDocument &document, QTextStream &out);
 // The command-line entry: args are "FILE --pdf OUT.pdf" or "FILE --text" (without
 // the program and command names). Returns 0 on success, 1 when the database cannot
 // be used or the output cannot be written (the description on err), 2 for bad
-// arguments. The PDF form needs a QGuiApplication (the offscreen platform will do).
-int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+// arguments. The PDF form needs a QGuiApplication (the offscreen platform will do)
+// and tells `progress` of its pages as exportPdf does.
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err, const Progress &progress = {});
 
 } // namespace report

@@ -1,14 +1,22 @@
 #include "commandline.h"
 
+#include "location.h"
 #include "storeerror.h"
 #include "terminaltext.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace schooldb {
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("schooldb::commandline", text);
+}
 
 QString synopsis(const Command &command)
 {
@@ -95,19 +103,30 @@ Invocation parse(const Command &command, const QStringList &arguments)
     return invocation;
 }
 
+// The command's database: its FILE or DB operand (restore's is its second).
+QString databaseOperand(const Command &command, const Invocation &invocation)
+{
+    for (qsizetype i = 0; i < command.operands.size(); ++i)
+        if (command.operands.at(i) == "FILE" || command.operands.at(i) == "DB")
+            return invocation.operands.value(i);
+    return {};
+}
+
 int runCommand(const Command &command, const QStringList &arguments)
 {
     if (arguments.contains("--help")) {
         printOut(commandUsage(command));
         return 0;
     }
+    Invocation invocation;
     try {
-        return command.run(parse(command, arguments));
+        invocation = parse(command, arguments);
+        return command.run(invocation);
     } catch (const UsageError &error) {
         printError("school-db: " + error.message() + "\n\n" + commandUsage(command));
         return usageExit;
     } catch (const store::StoreError &error) {
-        printError("school-db: " + error.description());
+        printError("school-db: " + storeErrorText(error, databaseOperand(command, invocation)));
         // A password is never taken on the command line, where others can read it.
         if (error.kind() == store::StoreError::Kind::PasswordNeeded)
             printError("school-db: the server asks for a password: put it in ~/.pgpass (mode 0600),"
@@ -125,6 +144,33 @@ void printSafe(std::FILE *stream, const QString &line)
 }
 
 } // namespace
+
+// SQLite says only "file is not a database": the message names the database file,
+// escaped as everything school-db prints, unless it names it already. A server's
+// message names its database.
+QString storeErrorText(const store::StoreError &error, const QString &database)
+{
+    const bool enginesOwn = !error.nativeCode().isEmpty();
+    if (error.kind() != store::StoreError::Kind::NotADatabase || !enginesOwn || database.isEmpty()
+        || store::Location::parse(database).isServer() || error.description().contains(database))
+        return error.description();
+    return terminalSafe(database) + ": " + error.description();
+}
+
+bool refusedWithoutForce(const Invocation &invocation, const QString &path)
+{
+    struct stat status {};
+    if (invocation.flags.contains("force") || ::stat(QFile::encodeName(path).constData(), &status) != 0
+        || !S_ISREG(status.st_mode))
+        return false;
+    printAlreadyExists(path);
+    return true;
+}
+
+void printAlreadyExists(const QString &path)
+{
+    printError("school-db: " + tr("%1 already exists; add --force to replace it").arg(terminalSafe(path)));
+}
 
 void printOut(const QString &line)
 {

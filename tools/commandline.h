@@ -8,6 +8,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace store {
+class StoreError;
+}
+
 namespace schooldb {
 
 // Exit codes: a wrong command line, and a file or database that cannot be used.
@@ -57,6 +61,18 @@ const QList<Command> &commands();
 
 // Runs school-db with its arguments (the program name first) and returns the exit code.
 int runCommandLine(const QStringList &arguments);
+
+// True, after saying so on standard error, when `path` names a file that is there
+// already and the command was not given --force: school-db replaces no file unasked.
+// A FIFO or a device is written into, not replaced, and a folder is refused by
+// the writer itself.
+bool refusedWithoutForce(const Invocation &invocation, const QString &path);
+// Says on standard error that `path` is there already and --force replaces it.
+void printAlreadyExists(const QString &path);
+
+// What school-db says of a store error of the command's database file or URI (its
+// FILE or DB): the store's description, naming the file where SQLite does not.
+QString storeErrorText(const store::StoreError &error, const QString &database);
 
 // Writes a line to standard output or standard error, its control characters but
 // line breaks shown escaped (terminaltext.h).

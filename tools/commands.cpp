@@ -8,6 +8,7 @@
 #include "demodata.h"
 #include "exchangecommands.h"
 #include "fonts.h"
+#include "progressline.h"
 #include "reportoutput.h"
 #include "roles.h"
 #include "upgrade.h"
@@ -19,9 +20,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 namespace schooldb {
 
@@ -48,34 +47,6 @@ std::uint32_t seedValue(const Invocation &invocation, std::uint32_t fallback)
         throw UsageError("--seed needs a whole number of 0 to 4294967295, not \"" + invocation.values.value("seed") + "\"");
     return value;
 }
-
-// Tells on standard error how far a long fill has come: on a terminal one line kept
-// up to date, elsewhere a line at every tenth. Tables filled in a blink are not told.
-class ProgressLine {
-public:
-    ProgressLine() : m_terminal(isatty(fileno(stderr))) {}
-    void operator()(const QString &table, qint64 done, qint64 total)
-    {
-        if (total < kQuietRows)
-            return;
-        const int percent = int(done * 100 / total);
-        if (!m_terminal && percent % 10 != 0)
-            return;
-        if (table == m_table && percent == m_percent)
-            return;
-        m_table = table;
-        m_percent = percent;
-        const QString line = QString("school-db: %1 %2% (%3 of %4 rows)").arg(table).arg(percent).arg(done).arg(total);
-        std::fputs(qPrintable((m_terminal ? "\r" : "") + line + (m_terminal && done < total ? "" : "\n")), stderr);
-        std::fflush(stderr);
-    }
-
-private:
-    static constexpr qint64 kQuietRows = 10000;
-    bool m_terminal;
-    QString m_table;
-    int m_percent = -1;
-};
 
 int init(const Invocation &invocation)
 {
@@ -124,15 +95,28 @@ int demo(const Invocation &invocation)
     const demo::DemoOptions options = demoOptions(invocation);
     ProgressLine progress;
     const auto fill = [&](store::Database &db) { demo::fillDemo(db, options, std::ref(progress)); };
-    // A new file is built aside and moved in when full; an existing one (made by
-    // init), and a server's database, is filled in place, in one transaction. Either
-    // way the made-up rows stay out of the history.
+    // A new file is built aside and moved in when full, in the place of an existing
+    // one with --force; an existing one (made by init), and a server's database, is
+    // filled in place, in one transaction. Either way the made-up rows stay out of
+    // the history.
     const store::Location where = store::Location::parse(invocation.file);
     const bool onServer = where.isServer();
-    if (onServer || !demo::createDatabaseFile(invocation.file, false, fill)) {
+    const bool force = invocation.flags.contains("force");
+    if (onServer || !demo::createDatabaseFile(invocation.file, force, fill)) {
         store::Database::OpenOptions options;
         options.history = false;
-        fill(*store::Database::Open(invocation.file, options));
+        try {
+            fill(*store::Database::Open(invocation.file, options));
+        } catch (const store::StoreError &error) {
+            const bool refusal = error.kind() == store::StoreError::Kind::NotADatabase
+                                 || error.kind() == store::StoreError::Kind::Other;
+            if (onServer || !refusal || !QFileInfo(invocation.file).isFile())
+                throw;
+            // An existing file the demo may not fill: one holding rows, or no database.
+            printError("school-db: " + storeErrorText(error, invocation.file));
+            printAlreadyExists(invocation.file);
+            return failureExit;
+        }
     }
     printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
                  .arg(where.addressName())
@@ -142,23 +126,42 @@ int demo(const Invocation &invocation)
     return 0;
 }
 
+// The report with its fields, separated by tabs, escaped for the terminal; a PDF's
+// progress told on a terminal only, so a log keeps the output it had. Its errors
+// are kept in `errors`, to be told once the progress line has ended.
+int runReport(const Invocation &invocation, const QStringList &args, QString &errors)
+{
+    TerminalLines outLines(stdout, QStringLiteral("\t"));
+    QTextStream out(&outLines);
+    QTextStream err(&errors);
+    const QString pdf = invocation.values.value("pdf");
+    ProgressLine progress({QStringLiteral("pages"), 0, true});
+    return report::runReportCommand(args, out, err, [&](int done, int total) {
+        progress(pdf + u':', done, total);
+        return true;
+    });
+}
+
 int report(const Invocation &invocation)
 {
     const bool pdf = invocation.values.contains("pdf");
     if (pdf == invocation.flags.contains("text"))
         throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
+    if (pdf && refusedWithoutForce(invocation, invocation.values.value("pdf")))
+        return usageExit;
     gui::installFontSubstitutes();
     // Opened once here so that a database that cannot be used (a server that asks
     // for a password) is refused as by every other command.
     store::Database::OpenDatabase(invocation.file, false, true)->Close();
     QStringList args{invocation.file};
     args << (pdf ? QStringList{"--pdf", invocation.values.value("pdf")} : QStringList{"--text"});
-    // The report's fields are separated by tabs, the lines of its errors by line breaks.
-    TerminalLines outLines(stdout, QStringLiteral("\t"));
-    TerminalLines errLines(stderr, QString());
-    QTextStream out(&outLines);
-    QTextStream err(&errLines);
-    const int code = report::runReportCommand(args, out, err);
+    QString errors;
+    const int code = runReport(invocation, args, errors);
+    if (!errors.isEmpty()) {
+        // The lines of the report's errors are separated by line breaks.
+        TerminalLines errLines(stderr, QString());
+        QTextStream(&errLines) << errors;
+    }
     if (code == 0 && pdf)
         printOut("Wrote " + invocation.values.value("pdf"));
     return code;
@@ -192,10 +195,8 @@ void printCounts(const QList<store::TableCount> &counts)
 int backup(const Invocation &invocation)
 {
     const QString &target = invocation.operands.at(1);
-    if (!invocation.flags.contains("force") && QFileInfo::exists(target)) {
-        printError("school-db: " + target + " already exists; add --force to replace it");
+    if (refusedWithoutForce(invocation, target))
         return usageExit;
-    }
     store::backupDatabase(invocation.file, target);
     printOut("Backed up " + store::Location::parse(invocation.file).addressName() + " to " + target);
     return 0;
@@ -338,12 +339,15 @@ const QList<Command> &commands()
          {{"students", "N", "students to add (default 500, at most 100000)"},
           {"courses", "N", "courses to add (default 60, at most 10000)"},
           {"registrations", "N", "registrations to add, 2 to 10 courses each (default 400)"},
-          {"seed", "S", "seed of the generator: the same seed gives the same data (default 1)"}},
+          {"seed", "S", "seed of the generator: the same seed gives the same data (default 1)"},
+          {"force", "", QT_TRANSLATE_NOOP("schooldb::commands",
+                                          "replace FILE with a new demo database if it exists")}},
          demo},
         {"report",
          "Writes the course selection report of FILE, as printed, without opening a window.",
          {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
-          {"text", "", "print the report's lines to standard output, one band line a line"}},
+          {"text", "", "print the report's lines to standard output, one band line a line"},
+          {"force", "", QT_TRANSLATE_NOOP("schooldb::commands", "replace OUT.pdf if it exists")}},
          report},
         importCommand(),
         exportCommand(),

@@ -9,6 +9,7 @@
 #include "tables.h"
 #include "terminaltext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
@@ -175,6 +176,9 @@ int runExport(const Invocation &invocation)
     if (what == "all" && csv)
         throw UsageError("all writes one workbook: give --xlsx OUT");
 
+    if (refusedWithoutForce(invocation, out))
+        return usageExit;
+
     const auto database = store::Database::OpenDatabase(invocation.file);
     exchange::ExchangeStore exchangeStore(*database);
     std::vector<std::unique_ptr<exchange::RowSource>> sources;
@@ -243,7 +247,8 @@ Command exportCommand()
             "every table (all, XLSX only) to a file.",
             {{"csv", "OUT", "write CSV in UTF-8 with a BOM; a text starting with = + - @, a tab, a carriage "
                             "return or an apostrophe gets an apostrophe in front, which import takes off"},
-             {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"}},
+             {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"},
+             {"force", "", QT_TRANSLATE_NOOP("schooldb::exchangecommands", "replace OUT if it exists")}},
             runExport,
             {"FILE", "TABLE"}};
 }

@@ -17,3 +17,8 @@ struct ProgramRun {
 // program inherits.
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QHash<QString, QString> &environment = {});
+
+// Runs the program as runProgram does, its standard error a terminal (a pseudo
+// terminal whose output is read into err, line breaks as "\r\n"), for what a
+// program tells a person at a terminal only.
+ProgramRun runProgramOnTerminal(const QString &program, const QStringList &arguments);

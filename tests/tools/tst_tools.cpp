@@ -117,6 +117,13 @@ private slots:
     void outputIntoAFifoGoesIntoIt_data();
     void outputIntoAFifoGoesIntoIt();
     void reportIntoAFullDeviceFails();
+    void writersReplaceAFileOnlyWithForce_data();
+    void writersReplaceAFileOnlyWithForce();
+    void notADatabaseNamesTheFile_data();
+    void notADatabaseNamesTheFile();
+    void reportTellsItsProgressOnATerminalOnly();
+    void noWarningWithoutARuntimeFolder_data();
+    void noWarningWithoutARuntimeFolder();
     void upgradeBringsAnOlderFileUpToDateOnce();
     void backupRestoreAndVerify();
     void historyPrintsTheChanges();
@@ -575,6 +582,122 @@ void ToolsTest::reportIntoAFullDeviceFails()
     QVERIFY2(run.err.contains(full + ": " + QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(run.err));
     QVERIFY2(!run.out.contains("Wrote"), qPrintable(run.out));
     QCOMPARE(fileType(full), mode_t(S_IFCHR));
+}
+
+void ToolsTest::writersReplaceAFileOnlyWithForce_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @: the file there already, %demo: the demo database
+    QTest::addColumn<QByteArray>("before");     // what the file holds
+    QTest::addColumn<int>("refusedCode");
+    QTest::addColumn<QByteArray>("written");    // how the replacing file starts
+    const QByteArray sqlite("SQLite format 3");
+    QTest::newRow("export to CSV") << QStringList{"export", "%demo", "course", "--csv", "@"} << QByteArray("keep")
+                                   << 2 << QByteArray("\xEF\xBB\xBFsub_no,");
+    QTest::newRow("export to XLSX") << QStringList{"export", "%demo", "all", "--xlsx", "@"} << QByteArray("keep") << 2
+                                    << QByteArray("PK");
+    QTest::newRow("report as PDF") << QStringList{"report", "%demo", "--pdf", "@"} << QByteArray("keep") << 2
+                                   << QByteArray("%PDF");
+    QTest::newRow("backup") << QStringList{"backup", "%demo", "@"} << QByteArray("keep") << 2 << sqlite;
+    const QStringList demo{"demo", "@", "--students", "20", "--courses", "5", "--registrations", "10"};
+    QTest::newRow("demo over a text file") << demo << QByteArray("keep") << 1 << sqlite;
+    QTest::newRow("demo over a database") << demo << QByteArray() << 1 << sqlite;
+}
+
+// What school-db writes replaces no file unasked: the file named, --force named as
+// what replaces it, nothing written; with --force the file is replaced.
+void ToolsTest::writersReplaceAFileOnlyWithForce()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, before);
+    QFETCH(int, refusedCode);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString there = dir.filePath("there");
+    if (before.isEmpty()) {
+        QVERIFY(QFile::copy(m_demo, there));
+        before = readAll(there);
+    } else {
+        writeText(there, before);
+    }
+    arguments.replaceInStrings(QRegularExpression("^@$"), there).replaceInStrings(QRegularExpression("^%demo$"), m_demo);
+
+    const Run refused = schoolDb(arguments);
+    QCOMPARE(refused.exitCode, refusedCode);
+    QVERIFY2(refused.err.contains(there + " already exists; add --force to replace it"), qPrintable(refused.err));
+    QVERIFY2(!refused.out.contains("Wrote") && !refused.out.contains("Filled"), qPrintable(refused.out));
+    QCOMPARE(readAll(there), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"there"});
+
+    const Run replaced = schoolDb(arguments + QStringList{"--force"});
+    QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.err));
+    QVERIFY(readAll(there).startsWith(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"there"});
+}
+
+void ToolsTest::notADatabaseNamesTheFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @: a file that is no database, %out: a new file
+    QTest::newRow("verify") << QStringList{"verify", "@"};
+    QTest::newRow("report") << QStringList{"report", "@", "--text"};
+    QTest::newRow("history") << QStringList{"history", "@"};
+    QTest::newRow("export") << QStringList{"export", "@", "course", "--csv", "%out"};
+    QTest::newRow("demo") << QStringList{"demo", "@"};
+}
+
+// SQLite's "file is not a database" names no file: school-db names it, escaped as
+// everything it prints.
+void ToolsTest::notADatabaseNamesTheFile()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes\x1b[2J.db");
+    QVERIFY(makeBadFile("text", text));
+    arguments.replaceInStrings(QRegularExpression("^@$"), text).replaceInStrings("%out", dir.filePath("out"));
+    const Run run = schoolDb(arguments);
+    QCOMPARE(run.exitCode, 1);
+    const QString shown = dir.filePath("notes\\x1b[2J.db");
+    QVERIFY2(run.err.contains("school-db: " + shown + ": file is not a database\n"), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QChar(0x1b)), qPrintable(run.err));
+}
+
+// A PDF of many pages tells how far it has come on a terminal, one line rewritten
+// and ended before "Wrote"; written into a log, its output stays as it was.
+void ToolsTest::reportTellsItsProgressOnATerminalOnly()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    const Run told = runProgramOnTerminal(SCHOOL_DB_PROGRAM, {"report", m_demo, "--pdf", pdf});
+    QVERIFY2(told.exitCode == 0, qPrintable(told.err));
+    for (const QString &line : {pdf + ": 1 pages", pdf + ": 2 pages"})
+        QVERIFY2(told.err.contains("\rschool-db: " + line + "\r"), qPrintable(told.err));
+    QVERIFY2(told.err.endsWith(" pages\r\n"), qPrintable(told.err));
+    QCOMPARE(told.out, "Wrote " + pdf + "\n");
+
+    const Run logged = schoolDb({"report", m_demo, "--pdf", pdf, "--force"});
+    QCOMPARE(logged.exitCode, 0);
+    QCOMPARE(logged.err, QString());
+}
+
+void ToolsTest::noWarningWithoutARuntimeFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %demo: the demo database, @: a new file
+    QTest::newRow("report as text") << QStringList{"report", "%demo", "--text"};
+    QTest::newRow("report as PDF") << QStringList{"report", "%demo", "--pdf", "@"};
+    QTest::newRow("export") << QStringList{"export", "%demo", "course", "--csv", "@"};
+    QTest::newRow("verify") << QStringList{"verify", "%demo"};
+}
+
+// Without XDG_RUNTIME_DIR (a cron job, a service, su) standard error holds only
+// what school-db says itself: no warning of Qt's.
+void ToolsTest::noWarningWithoutARuntimeFolder()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    arguments.replaceInStrings(QRegularExpression("^@$"), dir.filePath("out"))
+        .replaceInStrings(QRegularExpression("^%demo$"), m_demo);
+    const Run run = schoolDb(arguments, {{"XDG_RUNTIME_DIR", ""}});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
 }
 
 void ToolsTest::helpAndVersion()
