@@ -108,9 +108,11 @@ void TestInstalledFiles::manPageCoversEveryCommandAndOptionOfTheHelp()
 
 void TestInstalledFiles::manPageRendersWithoutWarnings()
 {
-    const Run groff = run("groff", {"-man", "-Tutf8", "-ww", "-z", RESOURCES_DIR "/school-db.1"});
-    QCOMPARE(groff.exitCode, 0);
-    QCOMPARE(groff.err, QString());
+    for (const char *page : {RESOURCES_DIR "/school-db.1", RESOURCES_DIR "/school-office.1"}) {
+        const Run groff = run("groff", {"-man", "-Tutf8", "-ww", "-z", page});
+        QCOMPARE(groff.exitCode, 0);
+        QCOMPARE(groff.err, QString());
+    }
 }
 
 void TestInstalledFiles::installPutsEachFileWhereTheDesktopLooks()
@@ -131,8 +133,12 @@ void TestInstalledFiles::installPutsEachFileWhereTheDesktopLooks()
     QVERIFY(QFileInfo(root.filePath("bin/" + exec)).isExecutable());
     QVERIFY(QFileInfo::exists(root.filePath("share/icons/hicolor/128x128/apps/" + icon + ".png")));
     QVERIFY(QFileInfo::exists(root.filePath("share/icons/hicolor/scalable/apps/" + icon + ".svg")));
-    QVERIFY(QFileInfo::exists(root.filePath("share/man/man1/school-db.1")));
+    for (const char *page : {"share/man/man1/school-db.1", "share/man/man1/school-office.1"})
+        QVERIFY2(QFileInfo::exists(root.filePath(page)), page);
     QVERIFY(QFileInfo(root.filePath("bin/school-db")).isExecutable());
+    // The copyright in Debian's machine-readable form, which the package carries.
+    QVERIFY(readText(root.filePath("share/doc/school-office/copyright"))
+                .startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
 
     // AppStream reads the metainfo as installed: valid, and its desktop entry found.
     const Run metainfo = run("appstreamcli", {"validate-tree", "--no-net", prefix.path()});
