@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "controls.h"
+#include "deleteinuse.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
@@ -283,6 +284,8 @@ void Form1::Command5_Click()
     if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
         return;
     store::Recordset &rs = *rs1;
+    if (!ui::confirmDeleteInUse(session().database(), ui::NamedRecord::Student, {rs.Fields(0).toString()}))
+        return;
     writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
         store::Transaction transaction(session().database());
         rs.Delete();

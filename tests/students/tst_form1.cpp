@@ -145,6 +145,8 @@ private slots:
     void modifiedNumberKeepsItsPlace();
     void deleteStudent_data();
     void deleteStudent();
+    void deleteStudentWithRegistrations_data();
+    void deleteStudentWithRegistrations();
     void cancel_data();
     void cancel();
     void failedSaveKeepsTheEdit_data();
@@ -829,7 +831,8 @@ void TestForm1::deleteStudent()
     for (const Command role : moves)
         QVERIFY(ed.press(role));
     ed.dialogs->clear();
-    ed.dialogs->yesNoAnswers << yes;
+    // The second answer is for the question about a student's registrations.
+    ed.dialogs->yesNoAnswers << yes << true;
     QVERIFY(ed.press(Command::Delete));
     QCOMPARE(ed.dialogs->calls.first().kind, QStringLiteral("askYesNo"));
     QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
@@ -841,6 +844,61 @@ void TestForm1::deleteStudent()
     QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), 1);
     if (!remaining.isEmpty())
         QCOMPARE(ed.currentStudent(), shownAfter);
+}
+
+void TestForm1::deleteStudentWithRegistrations_data()
+{
+    QTest::addColumn<int>("registrations");   // of the student shown, A0800001
+    QTest::addColumn<QList<bool>>("answers");  // the designed question's, then ours
+    QTest::addColumn<bool>("asked");           // our question asked
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("none, yes") << 0 << QList<bool>{true} << false << true;
+    QTest::newRow("two, yes, yes") << 2 << QList<bool>{true, true} << true << true;
+    QTest::newRow("two, yes, no") << 2 << QList<bool>{true, false} << true << false;
+    QTest::newRow("two, no") << 2 << QList<bool>{false} << false << false;
+}
+
+// After the designed question, a student whose registrations would vanish from every
+// view is deleted only if the clerk, told how many there are, says Yes again; No is
+// the default and deletes nothing. Undo brings a deleted student back.
+void TestForm1::deleteStudentWithRegistrations()
+{
+    QFETCH(int, registrations);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, deleted);
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    for (int i = 1; i <= registrations; ++i)
+        db.addRegistration(QStringLiteral("20010301000%1").arg(i), "A0800001", "2001/03/01");
+    db.addRegistration("200103010009", "A0800002", "2001/03/01");
+    Editor ed(db);
+    ed.dialogs->clear();
+    for (const bool answer : answers)
+        ed.dialogs->yesNoAnswers << answer;
+    QVERIFY(ed.press(Command::Delete));
+
+    QCOMPARE(ed.dialogs->calls.size(), asked ? 2 : 1);
+    QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
+    QVERIFY(!ed.dialogs->calls.first().defaultNo);
+    if (asked) {
+        const ScriptedDialogs::Call question = ed.dialogs->calls.last();
+        QCOMPARE(question.kind, QStringLiteral("askYesNo"));
+        QVERIFY(question.defaultNo);
+        QCOMPARE(question.title, QStringLiteral("Delete record"));
+        QVERIFY2(question.text.startsWith("Student A0800001 has 2 registration"), qPrintable(question.text));
+        QVERIFY2(question.text.endsWith("from every list and from the class lists. Delete it anyway?"),
+                 qPrintable(question.text));
+    }
+    const QStringList all{"A0800001", "A0800002"};
+    QCOMPARE(studentNumbers(db), deleted ? QStringList{"A0800002"} : all);
+    QCOMPARE(ed.shown(0), deleted ? QStringLiteral("A0800002") : QStringLiteral("A0800001"));
+    QCOMPARE(ed.enabled(), states::browsing);
+    QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), registrations + 1);
+    if (!deleted)
+        return;
+    undoNewestChange(db);
+    QCOMPARE(studentNumbers(db), all);
 }
 
 void TestForm1::cancel_data()
