@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "controls.h"
+#include "deleteinuse.h"
 #include "dialogs.h"
 #include "errortrap.h"
 #include "findprompt.h"
@@ -261,6 +262,8 @@ void Form3::Delete()
                                           QStringLiteral("Delete record")))
         return;
     store::Database &db = session().database();
+    if (!ui::confirmDeleteInUse(db, ui::NamedRecord::Course, m_editing->draggedNumbers()))
+        return;
     const auto showStored = [this] {
         rs1->Requery();
         DisplayRecord();

@@ -226,22 +226,34 @@ void GridEditing::deleteDraggedRows(store::Database &db,
                                     const std::function<void(const store::RowStamp &row)> &deleteRow,
                                     const std::function<void()> &showStored)
 {
-    orderSelection();
-    // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
     QVector<store::RowStamp> rows;
-    QStringList numbers;
-    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row) {
-        if (hasCourseText(row)) {
-            rows << m_stamps.value(row);
-            numbers << CellData(row, 0).toString();
-        }
-    }
-    writing({m_design.rowKind, numbers, QString()}, Write::Delete, [&] {
+    for (const int row : draggedRows())
+        rows << m_stamps.value(row);
+    writing({m_design.rowKind, draggedNumbers(), QString()}, Write::Delete, [&] {
         store::Transaction transaction(db);
         for (const store::RowStamp &row : std::as_const(rows))
             deleteRow(row);
         transaction.commit();
     }, showStored);
+}
+
+QStringList GridEditing::draggedNumbers()
+{
+    QStringList numbers;
+    for (const int row : draggedRows())
+        numbers << CellData(row, 0).toString();
+    return numbers;
+}
+
+QVector<int> GridEditing::draggedRows()
+{
+    orderSelection();
+    // The range outlives a redisplay that shrinks the grid: rows past its end hold nothing.
+    QVector<int> rows;
+    for (int row = SelStartRow; row <= std::min(SelEndRow, lastRow()); ++row)
+        if (hasCourseText(row))
+            rows << row;
+    return rows;
 }
 
 RecordName GridEditing::rowName(int row) const

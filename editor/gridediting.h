@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <array>
@@ -108,6 +109,8 @@ public:
     // `showStored` runs after the rollback.
     void deleteDraggedRows(store::Database &db, const std::function<void(const store::RowStamp &row)> &deleteRow,
                            const std::function<void()> &showStored);
+    // The course numbers of the rows that delete would take, in grid order.
+    QStringList draggedNumbers();
 
     // The stored row that fill() showed in grid row `row`, as it was read.
     store::RowStamp shownRow(int row) const { return m_stamps.value(row); }
@@ -123,6 +126,8 @@ public:
     QLineEdit *box() const { return m_box; }
 
 private:
+    // The rows of the last drag that hold a course number.
+    QVector<int> draggedRows();
     void ensureCapacity();
     bool isBlank(int row) const;
 

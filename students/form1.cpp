@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "controls.h"
+#include "deleteinuse.h"
 #include "dialogs.h"
 #include "editboxes.h"
 #include "errortrap.h"
@@ -283,6 +284,8 @@ void Form1::Command5_Click()
     if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
         return;
     store::Recordset &rs = *rs1;
+    if (!ui::confirmDeleteInUse(session().database(), ui::NamedRecord::Student, {rs.Fields(0).toString()}))
+        return;
     writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
         store::Transaction transaction(session().database());
         rs.Delete();
@@ -323,6 +326,8 @@ void Form1::Command6_Click()
         ui::queueFocus(Text1[0]->text().isEmpty() ? Text1[0] : Text1[1]);
         return;
     }
+    if (codedBoxRefused())
+        return;
     if (AddRecord()) {
         saveRecord(true);
         setMode(ui::Mode::Browsing);
@@ -332,6 +337,18 @@ void Form1::Command6_Click()
         setMode(ui::Mode::Browsing);
     }
     Initial_Button();
+}
+
+bool Form1::codedBoxRefused()
+{
+    for (int i = 0; i < students::kFieldCount; ++i) {
+        if (students::takesText(i, Text1[i]->text()))
+            continue;
+        warn(tr("%1 takes one of: %2.").arg(Label1[i]->text(), students::codeWords(i).join(QStringLiteral(", "))));
+        ui::queueFocus(Text1[i]);
+        return true;
+    }
+    return false;
 }
 
 void Form1::saveRecord(bool adding)

@@ -58,6 +58,9 @@ private:
     void Command8_Click();
     void Text1_EnterPressed(int index);
 
+    // A coded box holding a word it does not know would store nothing: the Save is
+    // refused as for an empty required box, naming the box and its words.
+    bool codedBoxRefused();
     // Writes the boxes into a new or the current row in one transaction.
     void saveRecord(bool adding);
     void showNeighbour();

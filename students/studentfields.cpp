@@ -96,4 +96,17 @@ std::optional<QString> storedValue(int column, const QString &text)
     return text;
 }
 
+QStringList codeWords(int column)
+{
+    const store::FieldDef &field = columnAt(column);
+    if (!field.coded())
+        return {};
+    return {field.wordForOne, field.wordForZero};
+}
+
+bool takesText(int column, const QString &text)
+{
+    return text.isEmpty() || !columnAt(column).coded() || codeWords(column).contains(text);
+}
+
 } // namespace students

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -33,5 +34,11 @@ QString displayText(int column, const QVariant &stored);
 // box or for a sex/graduation text other than the exact words, so the column keeps
 // its value; otherwise the code, or the text exactly as typed.
 std::optional<QString> storedValue(int column, const QString &text);
+
+// The words a coded box takes, the first word's code "1"; none for a plain box.
+QStringList codeWords(int column);
+// Whether box `column` may be saved holding `text`: a coded box takes only its words,
+// or nothing (an empty box leaves the column as it is); a plain box takes any text.
+bool takesText(int column, const QString &text);
 
 } // namespace students

@@ -39,6 +39,16 @@ int execOver(QDialog &dialog, QWidget *owner)
         guardedOwner->activateWindow();
     return result;
 }
+
+// NoButton leaves the choice of the default to QMessageBox.
+bool askWithDefault(const QString &text, const QString &title, QMessageBox::StandardButton defaultButton)
+{
+    QWidget *owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return execOver(box, owner) == QMessageBox::Yes;
+}
 } // namespace
 
 void QtDialogs::message(const QString &text, Icon icon, const QString &title)
@@ -56,9 +66,12 @@ void QtDialogs::messageOver(QWidget *owner, const QString &text, Icon icon, cons
 
 bool QtDialogs::askYesNo(const QString &text, const QString &title)
 {
-    QWidget *owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
-    return execOver(box, owner) == QMessageBox::Yes;
+    return askWithDefault(text, title, QMessageBox::NoButton);
+}
+
+bool QtDialogs::askYesNoDefaultNo(const QString &text, const QString &title)
+{
+    return askWithDefault(text, title, QMessageBox::No);
 }
 
 QString QtDialogs::input(const QString &prompt, const QString &title, const QString &preset)

@@ -46,6 +46,9 @@ public:
     }
     // Yes and No buttons with the question icon; true only for Yes.
     virtual bool askYesNo(const QString &text, const QString &title) = 0;
+    // The same with No as the default button, for a question whose Yes loses something:
+    // Enter alone never says Yes. A service without default buttons asks as askYesNo.
+    virtual bool askYesNoDefaultNo(const QString &text, const QString &title) { return askYesNo(text, title); }
     // An input prompt; cancelling gives the empty text.
     virtual QString input(const QString &prompt, const QString &title, const QString &preset = QString()) = 0;
     // The row chosen (Enter, a double-click or OK) from 0, or -1 when cancelled (Esc).
@@ -73,6 +76,7 @@ public:
     void message(const QString &text, Icon icon, const QString &title) override;
     void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
+    bool askYesNoDefaultNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const Choice &choice) override;
     std::optional<QString> password(const QString &prompt, const QString &title) override;

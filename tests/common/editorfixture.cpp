@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "flexgrid.h"
+#include "history.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -21,6 +22,12 @@ void addOneOfEach(TestDb &db)
     db.addStudent("A0800001", "王小明", "101");
     db.addCourse("0001", "國文", "2");
     db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0001"});
+}
+
+void undoNewestChange(const TestDb &db)
+{
+    const std::shared_ptr<store::Database> other = store::Database::OpenDatabase(db.path());
+    store::undoChange(*other, store::readChanges(*other, {{}, {}, {}, 1}).value(0).group);
 }
 
 EditorFixture::~EditorFixture()

@@ -86,6 +86,9 @@ private:
 // editor needs to open on rows.
 void addOneOfEach(TestDb &db);
 
+// Undoes the newest change saved in the database, as the History window's Undo does.
+void undoNewestChange(const TestDb &db);
+
 // The role names the fixture reports, for expectations: browsing with rows, browsing
 // without, and an edit in progress, for an editor with move buttons or without.
 namespace states {

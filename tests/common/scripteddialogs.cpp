@@ -20,6 +20,13 @@ bool ScriptedDialogs::askYesNo(const QString &text, const QString &title)
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
 }
 
+bool ScriptedDialogs::askYesNoDefaultNo(const QString &text, const QString &title)
+{
+    const bool yes = askYesNo(text, title);
+    calls.last().defaultNo = true;
+    return yes;
+}
+
 QString ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &preset)
 {
     calls.push_back({"input", prompt, title, preset, Icon::None, nullptr});

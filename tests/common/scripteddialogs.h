@@ -23,11 +23,14 @@ public:
         QString preset;  // input prompts only
         Icon icon = Icon::None;
         QPointer<QWidget> owner; // messages shown over a given window
+        bool defaultNo = false;  // a yes/no question whose default button is No
     };
 
     void message(const QString &text, Icon icon, const QString &title) override;
     void messageOver(QWidget *owner, const QString &text, Icon icon, const QString &title) override;
     bool askYesNo(const QString &text, const QString &title) override;
+    // Recorded as an askYesNo call with defaultNo set, answered from the same queue.
+    bool askYesNoDefaultNo(const QString &text, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &preset) override;
     int choose(const ui::Choice &choice) override;
     std::optional<QString> password(const QString &prompt, const QString &title) override;

@@ -95,6 +95,8 @@ private slots:
     void findScrollsToCourse();
     void dragDeletesRange_data();
     void dragDeletesRange();
+    void deleteOfCoursesInUse_data();
+    void deleteOfCoursesInUse();
     void saveAddStoresRowsAsTyped();
     void saveAddRefusedRowStoresNone_data();
     void saveAddRefusedRowStoresNone();
@@ -413,6 +415,69 @@ void TestForm3::dragDeletesRange()
     for (int r = 1; r <= left.size(); ++r)
         QCOMPARE(e.cell(r, 0), left.at(r - 1));
     QCOMPARE(e.cell(left.size() + 1, 0), QString());
+}
+
+void TestForm3::deleteOfCoursesInUse_data()
+{
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<QList<bool>>("answers");   // the designed question's, then ours
+    QTest::addColumn<QString>("question");      // how ours starts; empty: not asked
+    QTest::addColumn<QStringList>("left");
+
+    // Courses 0003 and 0004 are selected, 0001 and 0002 not; a plain click deletes nothing.
+    const QStringList all{"0001", "0002", "0003", "0004"};
+    const QString one = "Course 0003 is selected in 2 registration";
+    const QString both = "Courses 0003, 0004 are selected 3 time";
+    QTest::newRow("not in use") << 1 << 2 << QList<bool>{true} << QString() << QStringList{"0003", "0004"};
+    QTest::newRow("one in use, yes") << 2 << 3 << QList<bool>{true, true} << one << QStringList{"0001", "0004"};
+    QTest::newRow("one in use, no") << 2 << 3 << QList<bool>{true, false} << one << all;
+    QTest::newRow("designed question no") << 2 << 3 << QList<bool>{false} << QString() << all;
+    QTest::newRow("two in use, yes") << 1 << 4 << QList<bool>{true, true} << both << QStringList{};
+    QTest::newRow("two in use, no") << 4 << 1 << QList<bool>{true, false} << both << all;
+}
+
+// After the designed question, courses that registrations select, whose selections
+// would vanish from every view and from the class lists, are deleted only if the
+// clerk, told how many selections there are, says Yes again; No is the default and
+// deletes nothing. Undo brings the deleted courses back.
+void TestForm3::deleteOfCoursesInUse()
+{
+    QFETCH(int, fromRow);
+    QFETCH(int, toRow);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, question);
+    QFETCH(QStringList, left);
+
+    TestDb db;
+    addCourses(db, 4);
+    db.addRegistration("200103010001", "A0800001", "2001/03/01", {"0003", "0004"});
+    db.addRegistration("200103010002", "A0800002", "2001/03/01", {"0003"});
+    Editor e(db);
+    e.drag(fromRow, toRow);
+    for (const bool answer : answers)
+        e.dialogs->yesNoAnswers.enqueue(answer);
+    e.press(Command::Delete);
+
+    QCOMPARE(e.dialogs->calls.size(), question.isEmpty() ? 1 : 2);
+    QCOMPARE(e.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
+    if (!question.isEmpty()) {
+        const ScriptedDialogs::Call asked = e.dialogs->calls.last();
+        QCOMPARE(asked.kind, QStringLiteral("askYesNo"));
+        QVERIFY(asked.defaultNo);
+        QCOMPARE(asked.title, QStringLiteral("Delete record"));
+        QVERIFY2(asked.text.startsWith(question), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains("hides those selections from every list and from the class lists."),
+                 qPrintable(asked.text));
+    }
+    QCOMPARE(storedNumbers(db), left);
+    for (int r = 1; r <= left.size(); ++r)
+        QCOMPARE(e.cell(r, 0), left.at(r - 1));
+    QCOMPARE(db.scalar("SELECT count(*) FROM select_son").toInt(), 3);
+    if (left.size() == 4)
+        return;
+    undoNewestChange(db);
+    QCOMPARE(storedNumbers(db), (QStringList{"0001", "0002", "0003", "0004"}));
 }
 
 void TestForm3::saveAddStoresRowsAsTyped()

@@ -120,6 +120,8 @@ private slots:
     void codesShownAsWords();
     void wordsStoredAsCodes_data();
     void wordsStoredAsCodes();
+    void codedBoxRefusesOtherText_data();
+    void codedBoxRefusesOtherText();
     void everyBoxAtItsLimitInChinese();
     void longStoredValuesShowWholeAndStay();
     void loadOfAnEmptyTable();
@@ -145,6 +147,8 @@ private slots:
     void modifiedNumberKeepsItsPlace();
     void deleteStudent_data();
     void deleteStudent();
+    void deleteStudentWithRegistrations_data();
+    void deleteStudentWithRegistrations();
     void cancel_data();
     void cancel();
     void failedSaveKeepsTheEdit_data();
@@ -276,12 +280,11 @@ void TestForm1::wordsStoredAsCodes_data()
     QTest::addColumn<QVariant>("graduated");
     QTest::newRow("first words") << "male" << "gradure" << QVariant("1") << QVariant("1");
     QTest::newRow("second words") << "female" << "no gradure" << QVariant("0") << QVariant("0");
-    QTest::newRow("capitals") << "Male" << "Gradure" << QVariant() << QVariant();
-    QTest::newRow("codes typed") << "1" << "0" << QVariant() << QVariant();
     QTest::newRow("empty") << "" << "" << QVariant() << QVariant();
 }
 
-// An Add writes the code only for the exact word; anything else leaves the column null.
+// An Add writes the code for the exact word; an empty box leaves the column null (any
+// other text is refused: codedBoxRefusesOtherText).
 void TestForm1::wordsStoredAsCodes()
 {
     QFETCH(QString, sexText);
@@ -304,6 +307,83 @@ void TestForm1::wordsStoredAsCodes()
     QCOMPARE(stored(rows[0][1]), stored(graduated));
     QVERIFY(rows[0][2].isNull());
     QCOMPARE(ed.shown(4), sexText);   // the boxes are not read back after a save
+}
+
+void TestForm1::codedBoxRefusesOtherText_data()
+{
+    QTest::addColumn<ui::Mode>("edit");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");   // empty: saved
+    QTest::addColumn<QVariant>("stored");   // the column after a saving Save
+    const int sex = students::kSexColumn;
+    const int graduated = students::kGraduatedColumn;
+    const QString sexRefused = "Sex takes one of: male, female.";
+    const QString graduatedRefused = "Graduate? takes one of: gradure, no gradure.";
+    const auto add = ui::Mode::Adding;
+    const auto modify = ui::Mode::Modifying;
+    QTest::newRow("add, unknown sex") << add << sex << "x" << sexRefused << QVariant("0");
+    QTest::newRow("add, capital") << add << sex << "Male" << sexRefused << QVariant("0");
+    QTest::newRow("add, code typed") << add << sex << "1" << sexRefused << QVariant("0");
+    QTest::newRow("add, unknown graduation") << add << graduated << "x" << graduatedRefused << QVariant("0");
+    QTest::newRow("add, known word") << add << sex << "male" << QString() << QVariant("1");
+    QTest::newRow("add, empty") << add << sex << "" << QString() << QVariant();
+    QTest::newRow("modify, unknown sex") << modify << sex << "x" << sexRefused << QVariant("0");
+    QTest::newRow("modify, unknown graduation") << modify << graduated << "no" << graduatedRefused
+                                                << QVariant("0");
+    QTest::newRow("modify, known word") << modify << sex << "female" << QString() << QVariant("0");
+    QTest::newRow("modify, empty keeps the code") << modify << sex << "" << QString() << QVariant("1");
+}
+
+// A coded box holding a text other than its words is refused on Save as an empty
+// required box is: a plain message naming the box and its words, the edit and what was
+// typed kept, the box focused, nothing stored; its second word then saves.
+void TestForm1::codedBoxRefusesOtherText()
+{
+    QFETCH(ui::Mode, edit);
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(QVariant, stored);
+    TestDb db;
+    db.insert("student_data", {"student_no", "cname", "sex", "graduated"}, {"A0800001", "王小明", "1", "1"});
+    Editor ed(db);
+    const bool adding = edit == ui::Mode::Adding;
+    QVERIFY(ed.press(adding ? Command::Add : Command::Modify));
+    if (adding) {
+        ed.type(0, "A0800002");
+        ed.type(1, "李大同");
+    }
+    ed.erase(box);
+    ed.type(box, text);
+    ed.dialogs->clear();
+    QVERIFY(ed.press(Command::Save));
+    const QString column = box == students::kSexColumn ? "sex" : "graduated";
+    const QString student = adding ? "A0800002" : "A0800001";
+    const auto storedValue = [&] {
+        return db.scalar(QString("SELECT %1 FROM student_data WHERE student_no = ?").arg(column), {student});
+    };
+    if (refusal.isEmpty()) {
+        QCOMPARE(ed.dialogs->messages(), QStringList{});
+        QCOMPARE(::stored(storedValue()), ::stored(stored));
+        QCOMPARE(ed.mode(), ui::Mode::Browsing);
+        return;
+    }
+
+    QCOMPARE(ed.dialogs->messages(), QStringList{refusal});
+    QCOMPARE(ed.dialogs->calls.first().icon, ui::Dialogs::Icon::Exclamation);
+    QCOMPARE(ed.mode(), edit);
+    QCOMPARE(ed.enabled(), states::editing);
+    QCOMPARE(ed.shown(box), text);
+    QTRY_COMPARE(ed.focused(), ed.box(box));
+    QCOMPARE(db.read("SELECT student_no, sex, graduated FROM student_data"),
+             (QList<QVariantList>{{"A0800001", "1", "1"}}));
+
+    ed.erase(box);
+    ed.type(box, students::codeWords(box).last());
+    QVERIFY(ed.press(Command::Save));
+    QCOMPARE(ed.mode(), ui::Mode::Browsing);
+    QCOMPARE(::stored(storedValue()), ::stored(stored));
 }
 
 // Chinese text filling every box to its limit (quotes included) is stored as typed;
@@ -829,7 +909,8 @@ void TestForm1::deleteStudent()
     for (const Command role : moves)
         QVERIFY(ed.press(role));
     ed.dialogs->clear();
-    ed.dialogs->yesNoAnswers << yes;
+    // The second answer is for the question about a student's registrations.
+    ed.dialogs->yesNoAnswers << yes << true;
     QVERIFY(ed.press(Command::Delete));
     QCOMPARE(ed.dialogs->calls.first().kind, QStringLiteral("askYesNo"));
     QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
@@ -841,6 +922,61 @@ void TestForm1::deleteStudent()
     QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), 1);
     if (!remaining.isEmpty())
         QCOMPARE(ed.currentStudent(), shownAfter);
+}
+
+void TestForm1::deleteStudentWithRegistrations_data()
+{
+    QTest::addColumn<int>("registrations");   // of the student shown, A0800001
+    QTest::addColumn<QList<bool>>("answers");  // the designed question's, then ours
+    QTest::addColumn<bool>("asked");           // our question asked
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("none, yes") << 0 << QList<bool>{true} << false << true;
+    QTest::newRow("two, yes, yes") << 2 << QList<bool>{true, true} << true << true;
+    QTest::newRow("two, yes, no") << 2 << QList<bool>{true, false} << true << false;
+    QTest::newRow("two, no") << 2 << QList<bool>{false} << false << false;
+}
+
+// After the designed question, a student whose registrations would vanish from every
+// view is deleted only if the clerk, told how many there are, says Yes again; No is
+// the default and deletes nothing. Undo brings a deleted student back.
+void TestForm1::deleteStudentWithRegistrations()
+{
+    QFETCH(int, registrations);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, deleted);
+    TestDb db;
+    addStudents(db, {"A0800001", "A0800002"});
+    for (int i = 1; i <= registrations; ++i)
+        db.addRegistration(QStringLiteral("20010301000%1").arg(i), "A0800001", "2001/03/01");
+    db.addRegistration("200103010009", "A0800002", "2001/03/01");
+    Editor ed(db);
+    ed.dialogs->clear();
+    for (const bool answer : answers)
+        ed.dialogs->yesNoAnswers << answer;
+    QVERIFY(ed.press(Command::Delete));
+
+    QCOMPARE(ed.dialogs->calls.size(), asked ? 2 : 1);
+    QCOMPARE(ed.dialogs->calls.first().text, QStringLiteral("Are you sure delete the record?"));
+    QVERIFY(!ed.dialogs->calls.first().defaultNo);
+    if (asked) {
+        const ScriptedDialogs::Call question = ed.dialogs->calls.last();
+        QCOMPARE(question.kind, QStringLiteral("askYesNo"));
+        QVERIFY(question.defaultNo);
+        QCOMPARE(question.title, QStringLiteral("Delete record"));
+        QVERIFY2(question.text.startsWith("Student A0800001 has 2 registration"), qPrintable(question.text));
+        QVERIFY2(question.text.endsWith("from every list and from the class lists. Delete it anyway?"),
+                 qPrintable(question.text));
+    }
+    const QStringList all{"A0800001", "A0800002"};
+    QCOMPARE(studentNumbers(db), deleted ? QStringList{"A0800002"} : all);
+    QCOMPARE(ed.shown(0), deleted ? QStringLiteral("A0800002") : QStringLiteral("A0800001"));
+    QCOMPARE(ed.enabled(), states::browsing);
+    QCOMPARE(db.scalar("SELECT count(*) FROM select_father").toInt(), registrations + 1);
+    if (!deleted)
+        return;
+    undoNewestChange(db);
+    QCOMPARE(studentNumbers(db), all);
 }
 
 void TestForm1::cancel_data()

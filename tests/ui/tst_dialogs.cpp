@@ -91,6 +91,36 @@ private slots:
         QCOMPARE(seenTitle, QString("Delete record"));
     }
 
+    // Enter alone answers a question whose Yes loses something with No; Yes is still a click away.
+    void askYesNoDefaultNoAnswersEnterWithNo_data()
+    {
+        QTest::addColumn<bool>("clickYes");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("Yes clicked") << true;
+    }
+    void askYesNoDefaultNoAnswersEnterWithNo()
+    {
+        QFETCH(bool, clickYes);
+        QAbstractButton *defaultButton = nullptr;
+        QAbstractButton *noButton = nullptr;
+        ModalAnswerer answering([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->icon(), QMessageBox::Question);
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            defaultButton = box->defaultButton();
+            noButton = box->button(QMessageBox::No);
+            if (clickYes)
+                press(box, QMessageBox::Yes);
+            else
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+
+        QCOMPARE(ui::QtDialogs().askYesNoDefaultNo("Delete it anyway?", "Delete record"), clickYes);
+        QVERIFY(defaultButton);
+        QCOMPARE(defaultButton, noButton);
+    }
+
     void inputGivesTheAnswerOrEmptyOnCancel_data()
     {
         QTest::addColumn<bool>("accept");
