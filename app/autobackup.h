@@ -15,7 +15,9 @@ struct AutoBackupResult {
     QString failure;
 };
 
-// Where the automatic backups go: "backups" in the user's data folder.
+// Where the automatic backups go: ~/.local/share/school-office/backups on Linux. Those
+// of the folder used before (backups in the data folder) move there as the next
+// automatic backup starts.
 QString automaticBackupFolder();
 // How many days of automatic backups are kept (setting backup/keepDays, default 14).
 int automaticBackupDays();

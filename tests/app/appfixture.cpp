@@ -33,6 +33,7 @@ void TemporaryUser::reset()
     settings.clear();
     settings.sync();
     QDir(app::dataFolder()).removeRecursively();
+    QDir(app::automaticBackupFolder()).removeRecursively();
 }
 
 QString ScriptedShellDialogs::chooseStart(const QString &text, const QList<app::StartOption> &options)

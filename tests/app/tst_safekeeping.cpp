@@ -6,6 +6,7 @@
 #include "firststart.h"
 #include "historywindow.h"
 #include "database.h"
+#include "databaselocation.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -115,6 +116,7 @@ private slots:
     void automaticBackupsAreTheUsersAlone_data();
     void automaticBackupsAreTheUsersAlone();
     void openingADatabaseBacksItUp();
+    void earlierBackupsMoveUpToTheBackupsFolder();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -409,6 +411,34 @@ void TestSafekeeping::openingADatabaseBacksItUp()
     QVERIFY(written.first().endsWith(QDate::currentDate().toString("yyyy-MM-dd") + ".MDB"));
     QCOMPARE(store::Database::OpenDatabase(folder.filePath(written.first()))->Read("SELECT count(*) FROM student_data").next(), true);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+// The backups' folder names the program once, and backups kept in the folder used
+// before move there, modes and all, so the newest is found with the next ones.
+void TestSafekeeping::earlierBackupsMoveUpToTheBackupsFolder()
+{
+    const QDir folder(app::automaticBackupFolder());
+    QCOMPARE(folder.dirName(), QString("backups"));
+    QVERIFY(!folder.absolutePath().contains("school-office/school-office"));
+    QVERIFY(QFileInfo(folder.absolutePath()).absolutePath().endsWith("/school-office"));
+
+    const QDir earlier(QDir(app::dataFolder()).filePath("backups"));
+    QVERIFY(earlier.mkpath("."));
+    const QString name = "School-01234567-2026-01-01.MDB";
+    writeFile(earlier.filePath(name), "an earlier backup");
+    QVERIFY(QFile::setPermissions(earlier.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    app::waitForAutomaticBackup();
+    QCOMPARE(fileBytes(folder.filePath(name)), QByteArray("an earlier backup"));
+    QCOMPARE(permissionBits(folder.filePath(name)), 0600);
+    QCOMPARE(permissionBits(folder.absolutePath()), 0700);
+    QVERIFY(!earlier.exists());
+    QCOMPARE(folder.entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestSafekeeping)
