@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -63,6 +64,18 @@ QPointer<QThread> &runningBackup()
     return thread;
 }
 
+// Read and written on the windows' thread only.
+QSet<QString> &madeThisRun()
+{
+    static QSet<QString> databases;
+    return databases;
+}
+
+QString madeKey(const QString &database)
+{
+    return QFileInfo(database).absoluteFilePath();
+}
+
 // Where the backups went while they sat in the data folder, one level too deep.
 QString earlierBackupFolder()
 {
@@ -92,6 +105,11 @@ QString automaticBackupFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QCoreApplication::organizationName() + QStringLiteral("/backups"));
+}
+
+void noteMadeThisRun(const QString &database)
+{
+    madeThisRun().insert(madeKey(database));
 }
 
 int automaticBackupDays()
@@ -129,6 +147,8 @@ void startAutomaticBackup(QObject *context, const QString &database,
                           const std::function<void(const AutoBackupResult &)> &done)
 {
     waitForAutomaticBackup();
+    if (madeThisRun().contains(madeKey(database)))
+        return;
     auto result = std::make_shared<AutoBackupResult>();
     const QString folder = automaticBackupFolder();
     const int keepDays = automaticBackupDays();

@@ -28,8 +28,13 @@ int automaticBackupDays();
 AutoBackupResult runAutomaticBackup(const QString &database, const QString &folder, const QDate &today,
                                     int keepDays);
 
+// A database made during this run holds nothing the user typed before it: it gets
+// no automatic backup, and no word of one, until a later start opens it.
+void noteMadeThisRun(const QString &database);
+
 // Runs the day's automatic backup of `database` on a thread of its own, so a large
 // file never holds the first window; `done` gets the result on `context`'s thread.
+// Nothing runs, and `done` is not called, for a database made during this run.
 void startAutomaticBackup(QObject *context, const QString &database,
                           const std::function<void(const AutoBackupResult &)> &done);
 // Waits for a backup still running (the application is ending).

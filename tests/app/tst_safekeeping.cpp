@@ -116,6 +116,8 @@ private slots:
     void automaticBackupsAreTheUsersAlone_data();
     void automaticBackupsAreTheUsersAlone();
     void openingADatabaseBacksItUp();
+    void aDatabaseMadeThisRunIsNotBackedUp_data();
+    void aDatabaseMadeThisRunIsNotBackedUp();
     void earlierBackupsMoveUpToTheBackupsFolder();
 
 private:
@@ -411,6 +413,30 @@ void TestSafekeeping::openingADatabaseBacksItUp()
     QVERIFY(written.first().endsWith(QDate::currentDate().toString("yyyy-MM-dd") + ".MDB"));
     QCOMPARE(store::Database::OpenDatabase(folder.filePath(written.first()))->Read("SELECT count(*) FROM student_data").next(), true);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestSafekeeping::aDatabaseMadeThisRunIsNotBackedUp_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("empty") << "createEmpty";
+    QTest::newRow("demo") << "createDemo";
+}
+
+// The first start makes the database: there is nothing of the user's to keep yet, so
+// no backup is written and the status line says none was.
+void TestSafekeeping::aDatabaseMadeThisRunIsNotBackedUp()
+{
+    QFETCH(QString, choice);
+    QTemporaryDir dir;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers << choice;
+    app::Form2 form(dir.filePath("School.MDB"));
+    QVERIFY(app::openAtStart(form));
+    app::waitForAutomaticBackup();
+    QCoreApplication::processEvents();
+    QVERIFY2(!form.statusBar()->currentMessage().startsWith("Backed up"), qPrintable(form.statusBar()->currentMessage()));
+    QVERIFY(QDir(app::automaticBackupFolder()).entryList(QDir::Files).isEmpty());
 }
 
 // The backups' folder names the program once, and backups kept in the folder used
