@@ -6,6 +6,7 @@
 #include "firststart.h"
 #include "historywindow.h"
 #include "database.h"
+#include "fakeserver.h"
 #include "databaselocation.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
@@ -111,6 +112,9 @@ private slots:
     void theStatusLineShowsWhileItHasSomethingToSay();
     void backUpAndRestoreFromTheMenu();
     void backUpAndRestoreOnAServerFromTheMenu();
+    void backUpSuggestsTheDatabaseAndTheDate_data();
+    void backUpSuggestsTheDatabaseAndTheDate();
+    void eachFileDialogRemembersItsFolder();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
     void automaticBackupsAreTheUsersAlone_data();
@@ -328,6 +332,73 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     QVERIFY(form.session().isOpen());
     QCOMPARE(form.session().database().path(), uri);
     QVERIFY(QFileInfo::exists(kept));
+}
+
+void TestSafekeeping::backUpSuggestsTheDatabaseAndTheDate_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << false << "School";
+    QTest::newRow("server") << true << "school";
+}
+
+// Back up… says what it does and offers <database>-<date>.backup beside the file, or
+// in the home folder for a server's database.
+void TestSafekeeping::backUpSuggestsTheDatabaseAndTheDate()
+{
+    QFETCH(bool, server);
+    QFETCH(QString, name);
+    TestDb db;
+    std::optional<FakeServer> fake;
+    if (server)
+        fake.emplace(db.path());
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(server ? QString("postgresql://office@db.school.lan/school") : db.path());
+    QVERIFY(app::openAtStart(form));
+    action(form, "backUpDatabase")->trigger();
+    QCOMPARE(shell->fileRequests.size(), 1);
+    const ui::FileRequest &request = shell->fileRequests.first();
+    QCOMPARE(request.title, QString("Back Up Database"));
+    QVERIFY(request.save);
+    QCOMPARE(request.suggestedName, name + "-" + QDate::currentDate().toString("yyyy-MM-dd") + ".backup");
+    QCOMPARE(request.folder, server ? QDir::homePath() : QFileInfo(db.path()).absolutePath());
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+// Each file dialog starts where a file was last chosen in a dialog of its kind, also
+// in a later run; open and new database share theirs.
+void TestSafekeeping::eachFileDialogRemembersItsFolder()
+{
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    const QString home = QFileInfo(db.path()).absolutePath();
+    QTemporaryDir backups;
+    QTemporaryDir restores;
+    {
+        app::Form2 form(db.path());
+        QVERIFY(app::openAtStart(form));
+        shell->newAnswers << QDir(backups.path()).filePath("copy.backup");
+        action(form, "backUpDatabase")->trigger();
+        QVERIFY(QFileInfo::exists(QDir(backups.path()).filePath("copy.backup")));
+        QFile::copy(QDir(backups.path()).filePath("copy.backup"), QDir(restores.path()).filePath("old.backup"));
+        shell->openAnswers << QDir(restores.path()).filePath("old.backup");
+        dialogs->yesNoAnswers << false;
+        action(form, "restoreDatabase")->trigger();
+        action(form, "openDatabase")->trigger();
+    }
+    QCOMPARE(shell->fileFolders, (QStringList{home, home, home}));
+    QCOMPARE(shell->fileRequests.at(1).title, QString("Restore Database from Backup"));
+    QVERIFY(!shell->fileRequests.at(1).save);
+
+    app::Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    action(form, "backUpDatabase")->trigger();
+    action(form, "restoreDatabase")->trigger();
+    action(form, "openDatabase")->trigger();
+    action(form, "newDatabase")->trigger();
+    QCOMPARE(shell->fileFolders.mid(3), (QStringList{backups.path(), restores.path(), home, home}));
 }
 
 void TestSafekeeping::automaticBackupOnceADayKeepsTheLastDays()
