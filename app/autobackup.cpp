@@ -3,11 +3,13 @@
 #include "backup.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -62,11 +64,52 @@ QPointer<QThread> &runningBackup()
     return thread;
 }
 
-} // namespace
+// Read and written on the windows' thread only.
+QSet<QString> &madeThisRun()
+{
+    static QSet<QString> databases;
+    return databases;
+}
 
-QString automaticBackupFolder()
+QString madeKey(const QString &database)
+{
+    return QFileInfo(database).absoluteFilePath();
+}
+
+// Where the backups went while they sat in the data folder, one level too deep.
+QString earlierBackupFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("backups"));
+}
+
+// The backups of the earlier folder move into `folder` (a rename keeps each file's
+// mode), so the newest is found where the next ones go; a name already there stays
+// where it was. The earlier folder goes once empty.
+void moveEarlierBackups(const QString &folder)
+{
+    QDir earlier(earlierBackupFolder());
+    if (!earlier.exists() || !makeBackupFolder(folder))
+        return;
+    const QDir target(folder);
+    for (const QString &name : earlier.entryList(QDir::Files))
+        if (!target.exists(name))
+            QFile::rename(earlier.filePath(name), target.filePath(name));
+    earlier.rmdir(earlier.absolutePath());
+}
+
+} // namespace
+
+// Qt's data location names the organisation and then the application, both the
+// program's name: the backups go one level up, beside that folder.
+QString automaticBackupFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QCoreApplication::organizationName() + QStringLiteral("/backups"));
+}
+
+void noteMadeThisRun(const QString &database)
+{
+    madeThisRun().insert(madeKey(database));
 }
 
 int automaticBackupDays()
@@ -104,10 +147,13 @@ void startAutomaticBackup(QObject *context, const QString &database,
                           const std::function<void(const AutoBackupResult &)> &done)
 {
     waitForAutomaticBackup();
+    if (madeThisRun().contains(madeKey(database)))
+        return;
     auto result = std::make_shared<AutoBackupResult>();
     const QString folder = automaticBackupFolder();
     const int keepDays = automaticBackupDays();
     QThread *thread = QThread::create([=] {
+        moveEarlierBackups(folder);
         *result = runAutomaticBackup(database, folder, QDate::currentDate(), keepDays);
     });
     runningBackup() = thread;

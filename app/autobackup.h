@@ -15,7 +15,9 @@ struct AutoBackupResult {
     QString failure;
 };
 
-// Where the automatic backups go: "backups" in the user's data folder.
+// Where the automatic backups go: ~/.local/share/school-office/backups on Linux. Those
+// of the folder used before (backups in the data folder) move there as the next
+// automatic backup starts.
 QString automaticBackupFolder();
 // How many days of automatic backups are kept (setting backup/keepDays, default 14).
 int automaticBackupDays();
@@ -26,8 +28,13 @@ int automaticBackupDays();
 AutoBackupResult runAutomaticBackup(const QString &database, const QString &folder, const QDate &today,
                                     int keepDays);
 
+// A database made during this run holds nothing the user typed before it: it gets
+// no automatic backup, and no word of one, until a later start opens it.
+void noteMadeThisRun(const QString &database);
+
 // Runs the day's automatic backup of `database` on a thread of its own, so a large
 // file never holds the first window; `done` gets the result on `context`'s thread.
+// Nothing runs, and `done` is not called, for a database made during this run.
 void startAutomaticBackup(QObject *context, const QString &database,
                           const std::function<void(const AutoBackupResult &)> &done);
 // Waits for a backup still running (the application is ending).

@@ -2,6 +2,7 @@
 
 #include "databaselocation.h"
 #include "databaseswitch.h"
+#include "filedialogs.h"
 #include "location.h"
 #include "menuitems.h"
 #include "safekeepingmenu.h"
@@ -51,14 +52,14 @@ void addDatabaseMenu(QMainWindow &window, store::Session &session)
 
     QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, &window, [&session] {
-        const QString path = ShellDialogs::instance().openFileName(fileDialogFolder(session.location()));
+        const QString path = ui::chooseFile(ui::FileKind::OpenDatabase, fileDialogFolder(session.location()));
         if (!path.isEmpty())
             openDatabase(session, path);
     });
 
     QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
     QObject::connect(create, &QAction::triggered, &window, [&session] {
-        const QString path = ShellDialogs::instance().newFileName(fileDialogFolder(session.location()));
+        const QString path = ui::chooseFile(ui::FileKind::NewDatabase, fileDialogFolder(session.location()));
         if (!path.isEmpty())
             createAndOpenDatabase(session, path, NewContents::Empty);
     });

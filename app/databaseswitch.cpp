@@ -1,5 +1,6 @@
 #include "databaseswitch.h"
 
+#include "autobackup.h"
 #include "databaselocation.h"
 #include "errortrap.h"
 #include "form2.h"
@@ -72,6 +73,7 @@ bool createAndOpenDatabase(store::Session &session, const QString &path, NewCont
     const bool created = ui::trap([&path, contents] {
         WaitCursor wait;
         createDatabase(path, contents);
+        noteMadeThisRun(path);
     });
     return created && openDatabase(session, path);
 }

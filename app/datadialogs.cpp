@@ -1,10 +1,10 @@
 #include "datadialogs.h"
 
 #include "exportdialog.h"
+#include "filedialogs.h"
 #include "importpreview.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 namespace app {
@@ -14,8 +14,9 @@ QtDataDialogs::~QtDataDialogs() = default;
 
 QString QtDataDialogs::importFileName(const QString &title, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder,
-                                        QStringLiteral("CSV files (*.csv *.CSV *.txt);;All files (*)"));
+    ui::FileRequest request = ui::fileRequest(ui::FileKind::Import, folder);
+    request.title = title;
+    return ui::chooseFile(request);
 }
 
 bool QtDataDialogs::reviewImport(ImportPreview &preview)
@@ -31,15 +32,15 @@ ExportChoice QtDataDialogs::chooseExport(const QString &folder)
     ExportDialog dialog(QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const bool xlsx = dialog.xlsx();
-    QFileDialog files(QApplication::activeWindow(), QStringLiteral("Export to"), folder);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(xlsx ? QStringLiteral("Excel workbooks (*.xlsx)") : QStringLiteral("CSV files (*.csv)"));
-    files.setDefaultSuffix(xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv"));
-    files.selectFile(dialog.target() + (xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv")));
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+    const QString suffix = dialog.xlsx() ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    ui::FileRequest request = ui::fileRequest(ui::FileKind::Export, folder, dialog.target() + u'.' + suffix);
+    // Only the format chosen is offered.
+    request.filter = request.filter.split(QStringLiteral(";;")).filter(QStringLiteral("*.") + suffix).join(QString());
+    request.defaultSuffix = suffix;
+    const QString path = ui::chooseFile(request);
+    if (path.isEmpty())
         return {};
-    return {dialog.target(), files.selectedFiles().first()};
+    return {dialog.target(), path};
 }
 
 bool QtDataDialogs::progress(const QString &label, qint64 done, qint64 total)

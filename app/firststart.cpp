@@ -2,6 +2,7 @@
 
 #include "databaselocation.h"
 #include "databaseswitch.h"
+#include "filedialogs.h"
 #include "form2.h"
 #include "location.h"
 #include "session.h"
@@ -30,7 +31,7 @@ QList<StartAction> startActions(store::Session &session, const QString &path, bo
     const QString folder = store::Location::of(path).isServer() ? dataFolder() : QFileInfo(path).absolutePath();
     const auto create = [&session, path, exists, folder](NewContents contents) {
         return [&session, path, exists, folder, contents] {
-            const QString target = exists ? ShellDialogs::instance().newFileName(folder) : path;
+            const QString target = exists ? ui::chooseFile(ui::FileKind::NewDatabase, folder) : path;
             return !target.isEmpty() && createAndOpenDatabase(session, target, contents);
         };
     };
@@ -47,7 +48,7 @@ QList<StartAction> startActions(store::Session &session, const QString &path, bo
         {{QStringLiteral("openOther"), QStringLiteral("&Open another database file…"),
           QStringLiteral("A database file you already have.")},
          [&session, folder] {
-             const QString chosen = ShellDialogs::instance().openFileName(folder);
+             const QString chosen = ui::chooseFile(ui::FileKind::OpenDatabase, folder);
              return !chosen.isEmpty() && openDatabase(session, chosen);
          }},
         {{QStringLiteral("connectServer"), QStringLiteral("&Connect to a server…"),

@@ -6,12 +6,12 @@
 #include "databaseswitch.h"
 #include "dialogs.h"
 #include "errortrap.h"
+#include "filedialogs.h"
 #include "history.h"
 #include "historywindow.h"
 #include "location.h"
 #include "menuitems.h"
 #include "session.h"
-#include "shelldialogs.h"
 #include "statusline.h"
 #include "waitcursor.h"
 
@@ -54,13 +54,6 @@ void showHistory(QWidget &parent, store::Session &session)
     auto *window = new HistoryWindow(db, session.access(), &parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-}
-
-// A backup's file dialog opens beside the database file, or for a server's database
-// in the user's home.
-QString backupFolder(const QString &location)
-{
-    return store::Location::of(location).isServer() ? QDir::homePath() : QFileInfo(location).absolutePath();
 }
 
 // The database as a message names it: a server's without its password.
@@ -107,7 +100,8 @@ private:
 void backUp(store::Session &session)
 {
     const QString source = session.database().path();
-    const QString target = ShellDialogs::instance().newFileName(backupFolder(source));
+    const QString target = ui::chooseFile(ui::FileKind::BackUp, ui::besideDatabase(source),
+                                          ui::datedFileName(source, QString(), QStringLiteral("backup")));
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)
@@ -125,7 +119,7 @@ void backUp(store::Session &session)
 void restore(store::Session &session)
 {
     const QString target = session.database().path();
-    const QString backup = ShellDialogs::instance().openFileName(backupFolder(target));
+    const QString backup = ui::chooseFile(ui::FileKind::Restore, ui::besideDatabase(target));
     if (backup.isEmpty())
         return;
     {

@@ -1,7 +1,10 @@
 #include "serverdialog.h"
 
+#include "database.h"
 #include "location.h"
+#include "serverlogin.h"
 #include "storeerror.h"
+#include "waitcursor.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -31,6 +34,10 @@ ServerDialog::ServerDialog(const QString &preset, QWidget *parent)
     m_problem->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("C&onnect"));
+    QPushButton *test = buttons->addButton(tr("&Test"), QDialogButtonBox::ActionRole);
+    test->setObjectName(QStringLiteral("testConnection"));
+    test->setAutoDefault(false);
+    connect(test, &QPushButton::clicked, this, &ServerDialog::testConnection);
     connect(buttons, &QDialogButtonBox::accepted, this, &ServerDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ServerDialog::reject);
     layout->addWidget(label);
@@ -51,6 +58,18 @@ QString ServerDialog::uri() const
 
 void ServerDialog::accept()
 {
+    if (checkSyntax() && tryConnection() == Outcome::Connected)
+        QDialog::accept();
+}
+
+void ServerDialog::testConnection()
+{
+    if (checkSyntax() && tryConnection() == Outcome::Connected)
+        showNote(tr("Connected to %1.").arg(store::Location::parse(uri()).displayName()));
+}
+
+bool ServerDialog::checkSyntax()
+{
     QString problem;
     if (!store::Location::of(uri()).isServer()) {
         problem = QStringLiteral("A connection URI starts with postgresql:// or postgres://.");
@@ -61,11 +80,33 @@ void ServerDialog::accept()
             problem = error.description();
         }
     }
-    if (problem.isEmpty()) {
-        QDialog::accept();
-        return;
+    if (!problem.isEmpty())
+        showNote(problem);
+    return problem.isEmpty();
+}
+
+ServerDialog::Outcome ServerDialog::tryConnection()
+{
+    const QString location = uri();
+    try {
+        const bool answered = ui::withPassword(store::Location::parse(location).displayName(),
+                                               [&location](const QString &password) {
+                                                   store::Database::OpenOptions options;
+                                                   options.readOnly = true;
+                                                   options.password = password;
+                                                   WaitCursor wait;
+                                                   store::Database::Open(location, options)->Close();
+                                               });
+        return answered ? Outcome::Connected : Outcome::Cancelled;
+    } catch (const store::StoreError &error) {
+        showNote(error.description());
+        return Outcome::Failed;
     }
-    m_problem->setText(problem);
+}
+
+void ServerDialog::showNote(const QString &text)
+{
+    m_problem->setText(text);
     m_problem->show();
     adjustSize();
     m_uri->setFocus();

@@ -5,48 +5,13 @@
 #include "serverdialog.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 namespace app {
-
-namespace {
-
-const QString kFilter = QStringLiteral("School databases (*.MDB *.mdb);;All files (*)");
-
-// Runs a file dialog and gives back the chosen file, or empty.
-QString chosenFile(QFileDialog &dialog)
-{
-    dialog.setNameFilter(kFilter);
-    dialog.setDefaultSuffix(QStringLiteral("MDB"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
-} // namespace
 
 QString QtShellDialogs::chooseStart(const QString &text, const QList<StartOption> &options)
 {
     StartDialog dialog(text, options, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
-}
-
-QString QtShellDialogs::openFileName(const QString &folder)
-{
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open Database"), folder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    return chosenFile(dialog);
-}
-
-QString QtShellDialogs::newFileName(const QString &folder)
-{
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("New Database"), folder);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // An existing file is refused with a message of its own rather than replaced.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return chosenFile(dialog);
 }
 
 QString QtShellDialogs::serverLocation()

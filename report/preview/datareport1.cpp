@@ -2,11 +2,12 @@
 
 #include "dialogs.h"
 #include "errortrap.h"
+#include "filedialogs.h"
 #include "twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -109,9 +110,15 @@ void DataReport1::buildControls()
     m_area->setWidget(m_view);
     m_area->setWidgetResizable(false);
 
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("previewNote"));
+    m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_area, 1);
+    layout->addWidget(m_note);
 
     connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
@@ -125,6 +132,8 @@ void DataReport1::buildControls()
     connect(new QShortcut(QKeySequence::MoveToPreviousPage, this), &QShortcut::activated, m_previous,
             &QToolButton::click);
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QToolButton::click);
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void DataReport1::pagesLaidOut(double counted)
@@ -295,10 +304,14 @@ bool DataReport1::exportToPdf(const QString &fileName)
 
 void DataReport1::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export PDF"), QStringLiteral("DataReport1.pdf"),
-                                                          tr("PDF files (*.pdf)"));
-    if (!fileName.isEmpty())
-        exportToPdf(fileName);
+    const QString database = m_document.databasePath();
+    const QString fileName =
+        ui::chooseFile(ui::FileKind::Pdf, ui::besideDatabase(database),
+                       ui::datedFileName(database, QStringLiteral("class-lists"), QStringLiteral("pdf")));
+    if (fileName.isEmpty() || !exportToPdf(fileName))
+        return;
+    m_note->setText(tr("The report was written to %1.").arg(QDir::toNativeSeparators(fileName)));
+    m_note->show();
 }
 
 void DataReport1::printReport()

@@ -17,7 +17,7 @@ class QToolButton;
 namespace report {
 
 // The report's preview window: one page at a time, drawn when it is shown, with
-// page navigation, zoom, Print and Export PDF. The pages are read on a thread of
+// page navigation, zoom, Print and Export PDF; Esc or Ctrl+W closes it. The pages are read on a thread of
 // their own (see PreviewSource), so the window answers at once however large the
 // report: the first page shows as soon as its rows are read, and the number of
 // pages once every course is counted ("of 12+" until then). Printing and export
@@ -89,6 +89,7 @@ private:
     QToolButton *m_export = nullptr;
     QScrollArea *m_area = nullptr;
     QLabel *m_view = nullptr;
+    QLabel *m_note = nullptr;   // below the page: where the last export wrote its file
 };
 
 // The main menu's report command: checks that the report's data can be read from

@@ -33,6 +33,7 @@ void TemporaryUser::reset()
     settings.clear();
     settings.sync();
     QDir(app::dataFolder()).removeRecursively();
+    QDir(app::automaticBackupFolder()).removeRecursively();
 }
 
 QString ScriptedShellDialogs::chooseStart(const QString &text, const QList<app::StartOption> &options)
@@ -46,17 +47,29 @@ QString ScriptedShellDialogs::chooseStart(const QString &text, const QList<app::
     return startAnswers.isEmpty() ? QString() : startAnswers.dequeue();
 }
 
-QString ScriptedShellDialogs::openFileName(const QString &folder)
+QString ScriptedShellDialogs::fileName(const ui::FileRequest &request)
 {
-    fileFolders << folder;
-    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+    fileFolders << request.folder;
+    fileRequests << request;
+    QQueue<QString> &answers = request.save ? newAnswers : openAnswers;
+    return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
-QString ScriptedShellDialogs::newFileName(const QString &folder)
-{
-    fileFolders << folder;
-    return newAnswers.isEmpty() ? QString() : newAnswers.dequeue();
-}
+namespace {
+
+// The file dialogs' service, answered by the main window's scripted dialogs.
+class ShellFileDialogs : public ui::FileDialogs {
+public:
+    explicit ShellFileDialogs(ScriptedShellDialogs &shell) : m_shell(shell) {}
+    QString fileName(const ui::FileRequest &request) override { return m_shell.fileName(request); }
+
+private:
+    ScriptedShellDialogs &m_shell;
+};
+
+} // namespace
+
+ScopedShellDialogs::ScopedShellDialogs() : m_files(std::make_unique<ShellFileDialogs>(*m_shell)) {}
 
 QString ScriptedShellDialogs::serverLocation()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filedialogs.h"
 #include "shelldialogs.h"
 
 #include <QQueue>
@@ -24,9 +25,9 @@ private:
     QTemporaryDir m_home;
 };
 
-// The main window's dialogs for tests: records what they were asked and answers
-// from queues. With no queued answer the start choices are closed (which quits)
-// and the file and server dialogs cancelled.
+// The main window's dialogs for tests, its file dialogs among them: records what they
+// were asked and answers from queues. With no queued answer the start choices are
+// closed (which quits) and the file and server dialogs cancelled.
 class ScriptedShellDialogs : public app::ShellDialogs {
 public:
     struct StartCall {
@@ -36,9 +37,9 @@ public:
     };
 
     QString chooseStart(const QString &text, const QList<app::StartOption> &options) override;
-    QString openFileName(const QString &folder) override;
-    QString newFileName(const QString &folder) override;
     QString serverLocation() override;
+    // A file dialog: a file to write is answered from newAnswers, one to read from openAnswers.
+    QString fileName(const ui::FileRequest &request);
 
     QQueue<QString> startAnswers;
     QQueue<QString> openAnswers;
@@ -46,10 +47,19 @@ public:
     QQueue<QString> serverAnswers;
     QList<StartCall> startCalls;
     QStringList fileFolders;  // the folder each file dialog started in
+    QList<ui::FileRequest> fileRequests;
 };
 
-// Installs a ScriptedShellDialogs for the lifetime of the object.
-using ScopedShellDialogs = app::ShellDialogs::Override<ScriptedShellDialogs>;
+// Installs a ScriptedShellDialogs, as the file dialogs too, for the lifetime of the object.
+class ScopedShellDialogs {
+public:
+    ScopedShellDialogs();
+    ScriptedShellDialogs *operator->() const { return m_shell.operator->(); }
+
+private:
+    app::ShellDialogs::Override<ScriptedShellDialogs> m_shell;
+    ui::FileDialogs::Override<> m_files;
+};
 
 // The file's bytes, empty when it cannot be read.
 QByteArray fileBytes(const QString &path);

@@ -6,6 +6,8 @@
 #include "firststart.h"
 #include "historywindow.h"
 #include "database.h"
+#include "fakeserver.h"
+#include "databaselocation.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -110,11 +112,17 @@ private slots:
     void theStatusLineShowsWhileItHasSomethingToSay();
     void backUpAndRestoreFromTheMenu();
     void backUpAndRestoreOnAServerFromTheMenu();
+    void backUpSuggestsTheDatabaseAndTheDate_data();
+    void backUpSuggestsTheDatabaseAndTheDate();
+    void eachFileDialogRemembersItsFolder();
     void automaticBackupOnceADayKeepsTheLastDays();
     void automaticBackupFailureIsAWarningOnly();
     void automaticBackupsAreTheUsersAlone_data();
     void automaticBackupsAreTheUsersAlone();
     void openingADatabaseBacksItUp();
+    void aDatabaseMadeThisRunIsNotBackedUp_data();
+    void aDatabaseMadeThisRunIsNotBackedUp();
+    void earlierBackupsMoveUpToTheBackupsFolder();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -326,6 +334,73 @@ void TestSafekeeping::backUpAndRestoreOnAServerFromTheMenu()
     QVERIFY(QFileInfo::exists(kept));
 }
 
+void TestSafekeeping::backUpSuggestsTheDatabaseAndTheDate_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << false << "School";
+    QTest::newRow("server") << true << "school";
+}
+
+// Back up… says what it does and offers <database>-<date>.backup beside the file, or
+// in the home folder for a server's database.
+void TestSafekeeping::backUpSuggestsTheDatabaseAndTheDate()
+{
+    QFETCH(bool, server);
+    QFETCH(QString, name);
+    TestDb db;
+    std::optional<FakeServer> fake;
+    if (server)
+        fake.emplace(db.path());
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(server ? QString("postgresql://office@db.school.lan/school") : db.path());
+    QVERIFY(app::openAtStart(form));
+    action(form, "backUpDatabase")->trigger();
+    QCOMPARE(shell->fileRequests.size(), 1);
+    const ui::FileRequest &request = shell->fileRequests.first();
+    QCOMPARE(request.title, QString("Back Up Database"));
+    QVERIFY(request.save);
+    QCOMPARE(request.suggestedName, name + "-" + QDate::currentDate().toString("yyyy-MM-dd") + ".backup");
+    QCOMPARE(request.folder, server ? QDir::homePath() : QFileInfo(db.path()).absolutePath());
+    QVERIFY(dialogs->messages().isEmpty());
+}
+
+// Each file dialog starts where a file was last chosen in a dialog of its kind, also
+// in a later run; open and new database share theirs.
+void TestSafekeeping::eachFileDialogRemembersItsFolder()
+{
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    const QString home = QFileInfo(db.path()).absolutePath();
+    QTemporaryDir backups;
+    QTemporaryDir restores;
+    {
+        app::Form2 form(db.path());
+        QVERIFY(app::openAtStart(form));
+        shell->newAnswers << QDir(backups.path()).filePath("copy.backup");
+        action(form, "backUpDatabase")->trigger();
+        QVERIFY(QFileInfo::exists(QDir(backups.path()).filePath("copy.backup")));
+        QFile::copy(QDir(backups.path()).filePath("copy.backup"), QDir(restores.path()).filePath("old.backup"));
+        shell->openAnswers << QDir(restores.path()).filePath("old.backup");
+        dialogs->yesNoAnswers << false;
+        action(form, "restoreDatabase")->trigger();
+        action(form, "openDatabase")->trigger();
+    }
+    QCOMPARE(shell->fileFolders, (QStringList{home, home, home}));
+    QCOMPARE(shell->fileRequests.at(1).title, QString("Restore Database from Backup"));
+    QVERIFY(!shell->fileRequests.at(1).save);
+
+    app::Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    action(form, "backUpDatabase")->trigger();
+    action(form, "restoreDatabase")->trigger();
+    action(form, "openDatabase")->trigger();
+    action(form, "newDatabase")->trigger();
+    QCOMPARE(shell->fileFolders.mid(3), (QStringList{backups.path(), restores.path(), home, home}));
+}
+
 void TestSafekeeping::automaticBackupOnceADayKeepsTheLastDays()
 {
     TestDb db;
@@ -409,6 +484,58 @@ void TestSafekeeping::openingADatabaseBacksItUp()
     QVERIFY(written.first().endsWith(QDate::currentDate().toString("yyyy-MM-dd") + ".MDB"));
     QCOMPARE(store::Database::OpenDatabase(folder.filePath(written.first()))->Read("SELECT count(*) FROM student_data").next(), true);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TestSafekeeping::aDatabaseMadeThisRunIsNotBackedUp_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("empty") << "createEmpty";
+    QTest::newRow("demo") << "createDemo";
+}
+
+// The first start makes the database: there is nothing of the user's to keep yet, so
+// no backup is written and the status line says none was.
+void TestSafekeeping::aDatabaseMadeThisRunIsNotBackedUp()
+{
+    QFETCH(QString, choice);
+    QTemporaryDir dir;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers << choice;
+    app::Form2 form(dir.filePath("School.MDB"));
+    QVERIFY(app::openAtStart(form));
+    app::waitForAutomaticBackup();
+    QCoreApplication::processEvents();
+    QVERIFY2(!form.statusBar()->currentMessage().startsWith("Backed up"), qPrintable(form.statusBar()->currentMessage()));
+    QVERIFY(QDir(app::automaticBackupFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The backups' folder names the program once, and backups kept in the folder used
+// before move there, modes and all, so the newest is found with the next ones.
+void TestSafekeeping::earlierBackupsMoveUpToTheBackupsFolder()
+{
+    const QDir folder(app::automaticBackupFolder());
+    QCOMPARE(folder.dirName(), QString("backups"));
+    QVERIFY(!folder.absolutePath().contains("school-office/school-office"));
+    QVERIFY(QFileInfo(folder.absolutePath()).absolutePath().endsWith("/school-office"));
+
+    const QDir earlier(QDir(app::dataFolder()).filePath("backups"));
+    QVERIFY(earlier.mkpath("."));
+    const QString name = "School-01234567-2026-01-01.MDB";
+    writeFile(earlier.filePath(name), "an earlier backup");
+    QVERIFY(QFile::setPermissions(earlier.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    TestDb db;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(db.path());
+    QVERIFY(app::openAtStart(form));
+    app::waitForAutomaticBackup();
+    QCOMPARE(fileBytes(folder.filePath(name)), QByteArray("an earlier backup"));
+    QCOMPARE(permissionBits(folder.filePath(name)), 0600);
+    QCOMPARE(permissionBits(folder.absolutePath()), 0700);
+    QVERIFY(!earlier.exists());
+    QCOMPARE(folder.entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestSafekeeping)

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -296,6 +297,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, problem);
+        TestDb db;
+        FakeServer server(db.path());
+        ScopedScriptedDialogs dialogs;
         app::ServerDialog dialog("");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -313,6 +317,86 @@ private slots:
             QVERIFY(dialog.isVisible());
             QVERIFY(shown->isVisible());
             QVERIFY2(shown->text().contains(problem), qPrintable(shown->text()));
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(server.connections(), 0);
+        }
+    }
+
+    // Test, and Connect before the dialog closes, log in to the server: a failure is
+    // said under the box in the engine's words with the address kept as typed; the
+    // password asked for is shown and kept nowhere, and serves the opening that follows.
+    void serverDialogTriesTheConnection_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("fake");        // the stand-in server answers every URI
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("note");     // under the box; empty: nothing shown
+        const QString unreachable = "postgresql://office@127.0.0.1:1/school";
+        QTest::newRow("connect, refused") << kServer << true << true << QStringList() << "connect" << false
+                                          << "connection to server failed: Connection refused";
+        QTest::newRow("test, refused") << kServer << true << true << QStringList() << "test" << false
+                                       << "connection to server failed: Connection refused";
+        QTest::newRow("connect, unreachable") << unreachable << false << false << QStringList() << "connect" << false
+                                              << "Connection refused";
+        QTest::newRow("test, password typed") << kServer << true << false << QStringList{"guess", "s3cret"} << "test"
+                                              << false << "Connected to " + kShown + ".";
+        QTest::newRow("connect, password typed") << kServer << true << false << QStringList{"s3cret"} << "connect"
+                                                 << true << QString();
+        QTest::newRow("connect, password cancelled") << kServer << true << false << QStringList{"guess", "<cancel>"}
+                                                     << "connect" << false << QString();
+    }
+    void serverDialogTriesTheConnection()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, fake);
+        QFETCH(bool, down);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, button);
+        QFETCH(bool, accepted);
+        QFETCH(QString, note);
+        TestDb db;
+        std::optional<FakeServer> server;
+        if (fake) {
+            server.emplace(db.path());
+            server->requirePassword("s3cret");
+            if (down)
+                server->goAway();
+        }
+        ScopedScriptedDialogs dialogs;
+        queuePasswords(*dialogs, answers);
+        app::ServerDialog dialog("");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *box = dialog.findChild<QLineEdit *>("serverUri");
+        QTest::keyClicks(box, typed);
+        if (button == "test")
+            QTest::mouseClick(dialog.findChild<QPushButton *>("testConnection"), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+
+        QCOMPARE(dialog.isVisible(), !accepted);
+        QCOMPARE(box->text(), typed);
+        auto *shown = dialog.findChild<QLabel *>("serverUriProblem");
+        QCOMPARE(shown->isVisible(), !note.isEmpty());
+        if (!note.isEmpty())
+            QVERIFY2(shown->text().contains(note), qPrintable(shown->text()));
+        for (const QString &password : {QString("s3cret"), QString("guess")}) {
+            QVERIFY(!shown->text().contains(password));
+            for (const ScriptedDialogs::Call &call : dialogs->calls)
+                QVERIFY2(!call.text.contains(password), qPrintable(call.text));
+            verifyNotKept(*m_user, password);
+        }
+        if (answers.endsWith("s3cret")) {
+            // The opening that follows logs in without asking again.
+            const int before = int(dialogs->calls.size());
+            QCOMPARE(store::Database::OpenDatabase(kServer)->path(), kServer);
+            QCOMPARE(dialogs->calls.size(), before);
+        }
+        if (dialog.isVisible()) {
             QTest::keyClick(box, Qt::Key_Escape);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }

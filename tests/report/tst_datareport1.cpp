@@ -1,4 +1,5 @@
 #include "datareport1.h"
+#include "filedialogs.h"
 #include "reportfixture.h"
 #include "scripteddialogs.h"
 #include "units.h"
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QQueue>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -64,11 +67,26 @@ public:
     QList<int> requests;
 };
 
+// The file dialogs for the test: what each offered, and the files chosen in turn;
+// cancelled once none is left.
+class ScriptedFileDialogs : public ui::FileDialogs {
+public:
+    QString fileName(const ui::FileRequest &request) override
+    {
+        requests << request;
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+
+    QList<ui::FileRequest> requests;
+    QQueue<QString> answers;
+};
+
 } // namespace
 
 class TestDataReport1 : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init() { gui::installFontSubstitutes(); }
     void cleanup();
     void dataCannotBeOpened_data();
@@ -78,7 +96,21 @@ private slots:
     void lastPageWaitsForTheCount();
     void failuresShowOverTheWindow();
     void exportWhileTheDatabaseIsBusy();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
+    void exportSuggestsANameAndSaysWhereItWrote();
+
+private:
+    QTemporaryDir m_settings;
 };
+
+// The folders the file dialogs remember go to settings of the test's own.
+void TestDataReport1::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QCoreApplication::setOrganizationName("school-office-test");
+    QCoreApplication::setApplicationName("report_window");
+}
 
 void TestDataReport1::cleanup()
 {
@@ -309,6 +341,60 @@ void TestDataReport1::exportWhileTheDatabaseIsBusy()
     QVERIFY(released);
     QCOMPARE(pdfPages(pdf).size(), window->pageCount());
     QVERIFY(dialogs->calls.isEmpty());
+}
+
+void TestDataReport1::escapeAndCtrlWClose_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void TestDataReport1::escapeAndCtrlWClose()
+{
+    QFETCH(QKeySequence, key);
+    TestDb db;
+    fillEdgeCases(db);
+    ScopedScriptedDialogs dialogs;
+    QPointer<DataReport1> window = openPreview(db.path());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keySequence(window->findChild<QSpinBox *>("pageNumber"), key);
+    QVERIFY(!window || !window->isVisible());
+}
+
+// Export PDF offers <database>-class-lists-<date>.pdf beside the database, then in
+// the folder last written to, and says below the page where it wrote the file.
+void TestDataReport1::exportSuggestsANameAndSaysWhereItWrote()
+{
+    TestDb db;
+    fillEdgeCases(db);
+    ScopedScriptedDialogs dialogs;
+    ui::FileDialogs::Override<ScriptedFileDialogs> files;
+    QTemporaryDir out;
+    const QString pdf = out.filePath("lists.pdf");
+    files->answers << pdf;
+    DataReport1 *window = openPreview(db.path());
+    QVERIFY(window);
+    auto *note = window->findChild<QLabel *>("previewNote");
+    QVERIFY(note->isHidden());
+    auto *exportButton = window->findChild<QToolButton *>("exportPdf");
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+
+    QCOMPARE(files->requests.size(), 1);
+    const ui::FileRequest &offered = files->requests.first();
+    QCOMPARE(offered.title, QString("Export PDF"));
+    QVERIFY(offered.save);
+    QCOMPARE(offered.suggestedName, "School-class-lists-" + QDate::currentDate().toString("yyyy-MM-dd") + ".pdf");
+    QCOMPARE(offered.folder, QFileInfo(db.path()).absolutePath());
+    QVERIFY(!pdfPages(pdf).isEmpty());
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().contains(QDir::toNativeSeparators(pdf)), qPrintable(note->text()));
+    QVERIFY(dialogs->messages().isEmpty());
+
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(files->requests.size(), 2);
+    QCOMPARE(files->requests.last().folder, out.path());
 }
 
 QTEST_MAIN(TestDataReport1)
