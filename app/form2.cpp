@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "accessgate.h"
 #include "databasemenu.h"
 #include "databaseswitch.h"
 #include "datamenu.h"
@@ -151,6 +152,8 @@ void Form2::buildMenu()
     connect(report1, &QAction::triggered, this, &Form2::report1_Click);
     connect(end, &QAction::triggered, this, &Form2::End_Click);
 
+    gateByDatabase(student, {student1}, m_session);
+    gateByDatabase(subject, {subject1, selection1, report1}, m_session);
 }
 
 void Form2::Load()

@@ -1,12 +1,24 @@
 #include "menubarlock.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace ui {
+
+namespace {
+
+// An action its disabled group holds is locked as well: the group may be enabled
+// while the lock holds (a database opened by the editor), and the action with it.
+bool heldByGroup(const QAction *action)
+{
+    return action->actionGroup() && !action->actionGroup()->isEnabled();
+}
+
+} // namespace
 
 MenuBarLock::MenuBarLock(QMainWindow *window) : QObject(window), m_window(window)
 {
@@ -34,7 +46,7 @@ void MenuBarLock::lockActions(const QList<QAction *> &actions)
     for (QAction *action : actions) {
         if (QMenu *menu = action->menu())
             lockActions(menu->actions());
-        if (action->isEnabled()) {
+        if (action->isEnabled() || heldByGroup(action)) {
             action->setEnabled(false);
             m_locked << action;
         }

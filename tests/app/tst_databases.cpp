@@ -2,6 +2,7 @@
 #include "badfile.h"
 #include "databaselocation.h"
 #include "demodata.h"
+#include "editorwindow.h"
 #include "firststart.h"
 #include "form2.h"
 #include "form3.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QLabel>
@@ -104,6 +106,27 @@ QList<QAction *> recentItems(app::Form2 &form)
 }
 
 
+// The items that need a database, and those that never do.
+const QStringList kNeedADatabase{"Student_1",     "Subject_1",      "Selection1",    "report1",
+                                 "closeDatabase", "backUpDatabase", "restoreDatabase", "importStudents",
+                                 "importCourses", "importRegistrations", "exportData", "showHistory"};
+const QStringList kNeedNone{"End", "openDatabase", "newDatabase", "connectToServer", "keyboardKeys",
+                            "aboutSchoolOffice"};
+const QString kNoDatabase = "Open or create a database first.";
+
+// The names of the actions of kNeedADatabase that are enabled, or whose status tip
+// is not `tip`.
+QStringList offeredOtherwise(QWidget &form, bool enabled, const QString &tip)
+{
+    QStringList found;
+    for (const QString &name : kNeedADatabase) {
+        const QAction *item = action(form, qPrintable(name));
+        if (item->isEnabled() != enabled || item->statusTip() != tip)
+            found << name;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDatabases : public QObject {
@@ -132,6 +155,9 @@ private slots:
     void failedSwitchKeepsTheOpenDatabase();
     void newDatabaseFromTheMenu_data();
     void newDatabaseFromTheMenu();
+    void itemsNeedingADatabaseFollowTheSession();
+    void menuLockAndNoDatabaseKeepToOneRule_data();
+    void menuLockAndNoDatabaseKeepToOneRule();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -681,6 +707,78 @@ void TestDatabases::newDatabaseFromTheMenu()
     // The open database's file is never written over.
     QCOMPARE(open.scalar("SELECT COUNT(*) FROM student_data").toInt(), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("blocker/sub")));
+}
+
+// With no database open, what needs one is disabled and says why; the designed menus
+// and what opens a database stay offered, and a database opened gives them back.
+void TestDatabases::itemsNeedingADatabaseFollowTheSession()
+{
+    TestDb open;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(open.path());
+    form.show();
+    QVERIFY(app::openAtStart(form));
+    QCOMPARE(offeredOtherwise(form, true, QString()), QStringList());
+
+    action(form, "closeDatabase")->trigger();
+    QCOMPARE(offeredOtherwise(form, false, kNoDatabase), QStringList());
+    QCOMPARE(action(form, "Student_1")->toolTip(), kNoDatabase);
+    for (const QString &name : kNeedNone)
+        QVERIFY2(action(form, qPrintable(name))->isEnabled(), qPrintable(name));
+    QStringList menus;
+    for (QAction *menu : form.menuBar()->actions()) {
+        QVERIFY2(menu->isEnabled(), qPrintable(menu->text()));
+        menus << menu->text();
+    }
+    QCOMPARE(menus.mid(0, 3), (QStringList{"Student data", "Course Operation", "System Operation"}));
+    // No editor over nothing, and nothing to say about it.
+    action(form, "Student_1")->trigger();
+    QVERIFY(form.isEnabled());
+    QVERIFY(!form.findChild<ui::EditorWindow *>());
+    QVERIFY(dialogs->messages().isEmpty());
+
+    shell->openAnswers << open.path();
+    action(form, "openDatabase")->trigger();
+    QCOMPARE(offeredOtherwise(form, true, QString()), QStringList());
+}
+
+void TestDatabases::menuLockAndNoDatabaseKeepToOneRule_data()
+{
+    QTest::addColumn<bool>("openBefore");
+    QTest::addColumn<bool>("openAfter");
+    QTest::newRow("opened while an editor is open") << false << true;
+    QTest::newRow("closed while an editor is open") << true << false;
+    QTest::newRow("none open throughout") << false << false;
+    QTest::newRow("open throughout") << true << true;
+}
+
+// The menu bar's lock and the gate for no database each keep an item disabled; lifting
+// the lock gives back what the database then allows, and nothing shows through the
+// lock while it holds.
+void TestDatabases::menuLockAndNoDatabaseKeepToOneRule()
+{
+    QFETCH(bool, openBefore);
+    QFETCH(bool, openAfter);
+    TestDb open;
+    ScopedScriptedDialogs dialogs;
+    app::Form2 form(open.path());
+    if (openBefore)
+        form.Load();
+    else
+        form.session().close();
+
+    form.setEnabled(false);
+    if (openAfter)
+        form.session().open(open.path());
+    else
+        form.session().close();
+    QCOMPARE(offeredOtherwise(form, false, openAfter ? QString() : kNoDatabase), QStringList());
+
+    form.setEnabled(true);
+    QCOMPARE(offeredOtherwise(form, openAfter, openAfter ? QString() : kNoDatabase), QStringList());
+    for (const QString &name : kNeedNone)
+        QVERIFY2(action(form, qPrintable(name))->isEnabled(), qPrintable(name));
 }
 
 QTEST_MAIN(TestDatabases)
