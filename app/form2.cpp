@@ -11,6 +11,7 @@
 #include "form4.h"
 #include "helpmenu.h"
 #include "menubarlock.h"
+#include "menuitems.h"
 #include "safekeepingmenu.h"
 #include "serverlogin.h"
 #include "units.h"
@@ -71,8 +72,9 @@ Form2::Form2(QString databasePath, QWidget *parent)
     app::keepSafe(*this, m_session);
     app::addDatabaseMenu(*this, m_session);
     app::addDataMenu(*this, m_session);
-    app::addHelpMenu(*this, m_session);
-    new ui::MenuBarLock(this);
+    QMenu *help = app::addHelpMenu(*this, m_session);
+    app::openMenuBarByF10(*this);
+    (new ui::MenuBarLock(this))->leaveUsable(help);
 }
 
 void Form2::buildWindow()
@@ -170,6 +172,7 @@ template <typename Editor> void Form2::showEditor()
     ui::trap([this] {
         auto *editor = new Editor(m_session, this);
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        offerEditorKeys(*editor);
         editor->Load();
         editor->showMaximized();
         setEnabled(false);

@@ -25,6 +25,11 @@ MenuBarLock::MenuBarLock(QMainWindow *window) : QObject(window), m_window(window
     window->installEventFilter(this);
 }
 
+void MenuBarLock::leaveUsable(QMenu *menu)
+{
+    m_usable << menu;
+}
+
 bool MenuBarLock::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::EnabledChange) {
@@ -44,7 +49,10 @@ void MenuBarLock::lock()
 void MenuBarLock::lockActions(const QList<QAction *> &actions)
 {
     for (QAction *action : actions) {
-        if (QMenu *menu = action->menu())
+        QMenu *menu = action->menu();
+        if (menu && m_usable.contains(menu))
+            continue;
+        if (menu)
             lockActions(menu->actions());
         if (action->isEnabled() || heldByGroup(action)) {
             action->setEnabled(false);
