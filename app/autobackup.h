@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -25,6 +27,17 @@ int automaticBackupDays();
 // than `keepDays` days. Never throws: a failure is in the result.
 AutoBackupResult runAutomaticBackup(const QString &database, const QString &folder, const QDate &today,
                                     int keepDays);
+
+// One automatic backup of a database: its file and when it was written.
+struct AutomaticBackup {
+    QString path;
+    QDateTime written;
+};
+
+// The newest automatic backup of `database` in `folder`, by the date in its name;
+// none when there is none.
+std::optional<AutomaticBackup> newestBackupOf(const QString &database,
+                                              const QString &folder = automaticBackupFolder());
 
 // Runs the day's automatic backup of `database` on a thread of its own, so a large
 // file never holds the first window; `done` gets the result on `context`'s thread.

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "autobackup.h"
 #include "badfile.h"
 #include "databaselocation.h"
 #include "demodata.h"
@@ -155,6 +156,8 @@ private slots:
     void failedSwitchKeepsTheOpenDatabase();
     void newDatabaseFromTheMenu_data();
     void newDatabaseFromTheMenu();
+    void damagedFileOffersItsNewestAutomaticBackup_data();
+    void damagedFileOffersItsNewestAutomaticBackup();
     void itemsNeedingADatabaseFollowTheSession();
     void menuLockAndNoDatabaseKeepToOneRule_data();
     void menuLockAndNoDatabaseKeepToOneRule();
@@ -707,6 +710,84 @@ void TestDatabases::newDatabaseFromTheMenu()
     // The open database's file is never written over.
     QCOMPARE(open.scalar("SELECT COUNT(*) FROM student_data").toInt(), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("blocker/sub")));
+}
+
+void TestDatabases::damagedFileOffersItsNewestAutomaticBackup_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("earlierCopy");
+    QTest::addColumn<bool>("backupDamaged");
+    QTest::newRow("not a database") << "text" << false << false;
+    QTest::newRow("without the tables") << "no tables" << false << false;
+    QTest::newRow("an earlier restore's copy beside it") << "text" << true << false;
+    QTest::newRow("the backup damaged too") << "text" << false << true;
+}
+
+// The start dialog names the newest automatic backup of the file that could not be
+// opened; restoring it keeps that file beside it, never over another, and says where.
+void TestDatabases::damagedFileOffersItsNewestAutomaticBackup()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, earlierCopy);
+    QFETCH(bool, backupDamaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    {
+        TestDb made;
+        made.addStudent("A0800001", "王小明", "101");
+        QVERIFY(QFile::copy(made.path(), path));
+    }
+    const QString folder = app::automaticBackupFolder();
+    QVERIFY(app::runAutomaticBackup(path, folder, QDate(2026, 12, 10), 30).failure.isEmpty());
+    {
+        TestDb later;
+        later.addStudent("A0800001", "王小明", "101");
+        later.addStudent("A0800002", "李大同", "102");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(later.path(), path));
+    }
+    const app::AutoBackupResult newest = app::runAutomaticBackup(path, folder, QDate(2026, 12, 17), 30);
+    QVERIFY(newest.failure.isEmpty());
+    if (backupDamaged)
+        writeFile(newest.written, QByteArray(4096, 'x'));
+    {
+        QFile written(newest.written);
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(14, 5)), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::remove(path));
+    QVERIFY(makeBadFile(damage, path));
+    const QByteArray damagedBytes = fileBytes(path);
+    const QString earlier = path + ".before-restore";
+    if (earlierCopy)
+        writeFile(earlier, "an earlier restore's copy");
+
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers << "restoreBackup" << "quit";
+    app::Form2 form(path);
+    const bool started = app::openAtStart(form);
+
+    const ScriptedShellDialogs::StartCall &offered = shell->startCalls.first();
+    QCOMPARE(offered.ids, QStringList{"restoreBackup"} + kStartChoices);
+    QCOMPARE(offered.captions.first(), QString("&Restore the automatic backup of 2026-12-17 14:05"));
+    QCOMPARE(started, !backupDamaged);
+    QCOMPARE(dialogs->messages().size(), 2);
+    const QString said = dialogs->messages().last();
+    if (backupDamaged) {
+        QVERIFY2(said.contains("not a usable backup"), qPrintable(said));
+        QCOMPARE(fileBytes(path), damagedBytes);
+        QVERIFY(!QFileInfo::exists(earlier));
+        return;
+    }
+    QCOMPARE(openPath(form), path);
+    QCOMPARE(rowCount(path, "student_data"), 2);
+    const QString kept = earlierCopy ? earlier + ".1" : earlier;
+    QCOMPARE(fileBytes(kept), damagedBytes);
+    if (earlierCopy)
+        QCOMPARE(fileBytes(earlier), QByteArray("an earlier restore's copy"));
+    QVERIFY2(said.contains("kept as " + QDir::toNativeSeparators(kept)), qPrintable(said));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(newest.written)), qPrintable(said));
 }
 
 // With no database open, what needs one is disabled and says why; the designed menus
