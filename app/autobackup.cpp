@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -37,15 +38,28 @@ QString backupSuffix(const QString &database)
     return QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("MDB") : suffix);
 }
 
-void removeOldBackups(QDir folder, const QString &stem, const QString &suffix, const QDate &oldestKept)
+// The automatic backups of `database` in `folder`, each file's name by its date.
+QMap<QDate, QString> datedBackups(const QDir &folder, const QString &database)
 {
+    const QString stem = backupStem(database);
+    const QString suffix = backupSuffix(database);
     const QRegularExpression dated(QStringLiteral("^%1(\\d{4}-\\d\\d-\\d\\d)%2$")
                                        .arg(QRegularExpression::escape(stem), QRegularExpression::escape(suffix)));
+    QMap<QDate, QString> backups;
     for (const QString &name : folder.entryList({stem + QLatin1Char('*')}, QDir::Files)) {
         const QRegularExpressionMatch match = dated.match(name);
-        if (match.hasMatch() && QDate::fromString(match.captured(1), kDateFormat) < oldestKept)
-            folder.remove(name);
+        const QDate date = QDate::fromString(match.captured(1), kDateFormat);
+        if (match.hasMatch() && date.isValid())
+            backups.insert(date, name);
     }
+    return backups;
+}
+
+void removeOldBackups(QDir folder, const QString &database, const QDate &oldestKept)
+{
+    const QMap<QDate, QString> backups = datedBackups(folder, database);
+    for (auto backup = backups.begin(); backup != backups.end() && backup.key() < oldestKept; ++backup)
+        folder.remove(backup.value());
 }
 
 // The backups hold the office's personal data: their folder is its user's alone.
@@ -134,13 +148,23 @@ AutoBackupResult runAutomaticBackup(const QString &database, const QString &fold
             store::backupDatabase(database, target);
             result.written = target;
         }
-        removeOldBackups(dir, stem, suffix, today.addDays(1 - keepDays));
+        removeOldBackups(dir, database, today.addDays(1 - keepDays));
     } catch (const store::StoreError &error) {
         result.failure = error.description();
     } catch (const std::exception &error) {
         result.failure = QString::fromLocal8Bit(error.what());
     }
     return result;
+}
+
+std::optional<AutomaticBackup> newestBackupOf(const QString &database, const QString &folder)
+{
+    const QDir dir(folder);
+    const QMap<QDate, QString> backups = datedBackups(dir, database);
+    if (backups.isEmpty())
+        return std::nullopt;
+    const QString path = dir.filePath(backups.last());
+    return AutomaticBackup{path, QFileInfo(path).lastModified()};
 }
 
 void startAutomaticBackup(QObject *context, const QString &database,

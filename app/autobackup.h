@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -31,6 +33,17 @@ AutoBackupResult runAutomaticBackup(const QString &database, const QString &fold
 // A database made during this run holds nothing the user typed before it: it gets
 // no automatic backup, and no word of one, until a later start opens it.
 void noteMadeThisRun(const QString &database);
+
+// One automatic backup of a database: its file and when it was written.
+struct AutomaticBackup {
+    QString path;
+    QDateTime written;
+};
+
+// The newest automatic backup of `database` in `folder`, by the date in its name;
+// none when there is none.
+std::optional<AutomaticBackup> newestBackupOf(const QString &database,
+                                              const QString &folder = automaticBackupFolder());
 
 // Runs the day's automatic backup of `database` on a thread of its own, so a large
 // file never holds the first window; `done` gets the result on `context`'s thread.

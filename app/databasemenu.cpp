@@ -1,5 +1,6 @@
 #include "databasemenu.h"
 
+#include "accessgate.h"
 #include "databaselocation.h"
 #include "databaseswitch.h"
 #include "filedialogs.h"
@@ -72,6 +73,7 @@ void addDatabaseMenu(QMainWindow &window, store::Session &session)
     menu->addSeparator();
     QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
     QObject::connect(close, &QAction::triggered, &window, [&session] { closeDatabase(session); });
+    gateByDatabase(menu, {close}, session);
 
     menu->addSeparator();
     QAction *server = addItem(menu, "connectToServer", QStringLiteral("Connect to &server…"));

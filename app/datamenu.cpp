@@ -172,6 +172,7 @@ void addDataMenu(QMainWindow &window, store::Session &session)
     menu->addSeparator();
     QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
     QObject::connect(exportAction, &QAction::triggered, &window, [&session] { exportData(session); });
+    gateByDatabase(menu, {exportAction}, session);
     menu->addSeparator();
     addHistoryItem(menu, window, session);
 }

@@ -1,13 +1,19 @@
 #include "firststart.h"
 
+#include "autobackup.h"
+#include "backup.h"
 #include "databaselocation.h"
 #include "databaseswitch.h"
+#include "dialogs.h"
+#include "errortrap.h"
 #include "filedialogs.h"
 #include "form2.h"
 #include "location.h"
 #include "session.h"
 #include "shelldialogs.h"
+#include "waitcursor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -61,6 +67,45 @@ QList<StartAction> startActions(store::Session &session, const QString &path, bo
     };
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("app::firststart", text);
+}
+
+// Puts `backup` in the place of the database file `path` that could not be opened;
+// the file replaced is kept beside it, never over another, and the message names it.
+bool restoreAutomaticBackup(store::Session &session, const QString &path, const QString &backup)
+{
+    store::RestoreResult result;
+    const bool restored = ui::trap([&] {
+        WaitCursor wait;
+        result = store::restoreDatabase(backup, path);
+    });
+    if (!restored || !openDatabase(session, path))
+        return false;
+    QString text = tr("%1 was restored from the automatic backup %2.")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup));
+    if (!result.keptAs.isEmpty())
+        text += u'\n' + tr("The file that could not be opened is kept as %1.").arg(QDir::toNativeSeparators(result.keptAs));
+    ui::Dialogs::instance().message(text, ui::Dialogs::Icon::Information, tr("Restore"));
+    return true;
+}
+
+// For a database file that could not be opened, its newest automatic backup is
+// offered first.
+QList<StartAction> restoreActions(store::Session &session, const QString &path, bool exists)
+{
+    if (!exists || store::Location::of(path).isServer() || !QFileInfo(path).isFile())
+        return {};
+    const std::optional<AutomaticBackup> backup = newestBackupOf(path);
+    if (!backup)
+        return {};
+    const QString when = backup->written.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return {{{QStringLiteral("restoreBackup"), tr("&Restore the automatic backup of %1").arg(when),
+              tr("Puts the backup in the file's place; the file is kept beside it.")},
+             [&session, path, backupPath = backup->path] { return restoreAutomaticBackup(session, path, backupPath); }}};
+}
+
 QString startText(const QString &path, bool exists)
 {
     const store::Location where = store::Location::of(path);
@@ -86,7 +131,8 @@ bool openAtStart(Form2 &form)
         if (form.session().isOpen())
             return true;
     }
-    const QList<StartAction> actions = startActions(form.session(), path, exists);
+    const QList<StartAction> actions =
+        restoreActions(form.session(), path, exists) + startActions(form.session(), path, exists);
     QList<StartOption> options;
     for (const StartAction &action : actions)
         options << action.option;

@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "accessgate.h"
 #include "databasemenu.h"
 #include "databaseswitch.h"
 #include "datamenu.h"
@@ -10,6 +11,7 @@
 #include "form4.h"
 #include "helpmenu.h"
 #include "menubarlock.h"
+#include "menuitems.h"
 #include "safekeepingmenu.h"
 #include "serverlogin.h"
 #include "units.h"
@@ -70,8 +72,9 @@ Form2::Form2(QString databasePath, QWidget *parent)
     app::keepSafe(*this, m_session);
     app::addDatabaseMenu(*this, m_session);
     app::addDataMenu(*this, m_session);
-    app::addHelpMenu(*this, m_session);
-    new ui::MenuBarLock(this);
+    QMenu *help = app::addHelpMenu(*this, m_session);
+    app::openMenuBarByF10(*this);
+    (new ui::MenuBarLock(this))->leaveUsable(help);
 }
 
 void Form2::buildWindow()
@@ -151,6 +154,8 @@ void Form2::buildMenu()
     connect(report1, &QAction::triggered, this, &Form2::report1_Click);
     connect(end, &QAction::triggered, this, &Form2::End_Click);
 
+    gateByDatabase(student, {student1}, m_session);
+    gateByDatabase(subject, {subject1, selection1, report1}, m_session);
 }
 
 void Form2::Load()
@@ -167,6 +172,7 @@ template <typename Editor> void Form2::showEditor()
     ui::trap([this] {
         auto *editor = new Editor(m_session, this);
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        offerEditorKeys(*editor);
         editor->Load();
         editor->showMaximized();
         setEnabled(false);

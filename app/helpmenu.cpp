@@ -7,6 +7,7 @@
 #include "version.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -21,6 +22,7 @@ struct Key {
 };
 
 struct EditorKeys {
+    const char *window;  // the editor window's object name
     const char *editor;  // the editor's menu item and window caption
     QList<Key> keys;
 };
@@ -28,7 +30,7 @@ struct EditorKeys {
 const QList<EditorKeys> &editorKeys()
 {
     static const QList<EditorKeys> list = {
-        {"Input data (window \"Student_data\")",
+        {"Form1", "Input data (window \"Student_data\")",
          {{"Alt+F", "Find a student by number, or by part of a number or name"},
           {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
           {"Alt+T, Alt+P, Alt+N, Alt+B", "Top, Previous, Next, Bottom"},
@@ -37,7 +39,7 @@ const QList<EditorKeys> &editorKeys()
           {"Alt+E", "End: close the editor"},
           {"Enter", "In a box: on to the next box"},
           {"Tab, Shift+Tab", "Next or previous box or button"}}},
-        {"Course Management (window \"Course Input\")",
+        {"Form3", "Course Management (window \"Course Input\")",
          {{"Alt+F", "Find a course by number"},
           {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
           {"Alt+S, Alt+C", "Save, Cancel"},
@@ -45,7 +47,7 @@ const QList<EditorKeys> &editorKeys()
           {"Arrow keys", "Move through the grid's cells"},
           {"Enter, Space", "On a grid cell: open the yellow box there"},
           {"Enter", "In the yellow box: on to the next cell, then the next row"}}},
-        {"Select course Management (window \"Course management\")",
+        {"Form4", "Select course Management (window \"Course management\")",
          {{"Alt+F", "Find a registration by number"},
           {"Alt+B, Alt+P, Alt+N, Alt+L", "First, Previous, Next, Last"},
           {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
@@ -63,6 +65,11 @@ const QList<EditorKeys> &editorKeys()
     return list;
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("app::helpmenu", text);
+}
+
 QString escaped(const char *text)
 {
     return QString::fromUtf8(text).toHtmlEscaped();
@@ -75,11 +82,16 @@ void showHelp(const QString &text, const QString &title)
 
 } // namespace
 
-QString keyboardKeysText()
+QString keyboardKeysText(const QString &editorName)
 {
     QString html = QStringLiteral("<p>Keys of the editors. An underlined letter on a button is "
                                   "its key with Alt.</p>");
+    html += QStringLiteral("<p>%1</p>").arg(tr("F1 in an editor shows that editor's keys. F10 in the main "
+                                               "window opens its first menu; the arrow keys move through "
+                                               "the menus.").toHtmlEscaped());
     for (const EditorKeys &editor : editorKeys()) {
+        if (!editorName.isEmpty() && editorName != QLatin1String(editor.window))
+            continue;
         html += QStringLiteral("<h3>%1</h3><table cellspacing=\"2\">").arg(escaped(editor.editor));
         for (const Key &key : editor.keys)
             html += QStringLiteral("<tr><td><b>%1</b>&nbsp;&nbsp;</td><td>%2</td></tr>")
@@ -105,7 +117,18 @@ QString aboutText(const store::Session &session)
              (engine + u' ' + version).trimmed(), QString::fromLatin1(qVersion()));
 }
 
-void addHelpMenu(QMainWindow &window, const store::Session &session)
+void offerEditorKeys(QWidget &editor)
+{
+    auto *help = new QAction(&editor);
+    help->setObjectName(QStringLiteral("editorKeys"));
+    help->setShortcut(QKeySequence::HelpContents);
+    editor.addAction(help);
+    QObject::connect(help, &QAction::triggered, &editor, [&editor] {
+        showHelp(keyboardKeysText(editor.objectName()), QStringLiteral("Keyboard keys"));
+    });
+}
+
+QMenu *addHelpMenu(QMainWindow &window, const store::Session &session)
 {
     QMenu *menu = addMenu(window, "helpMenu", QStringLiteral("&Help"));
     QAction *keys = addItem(menu, "keyboardKeys", QStringLiteral("&Keyboard keys"), QKeySequence::HelpContents);
@@ -115,6 +138,7 @@ void addHelpMenu(QMainWindow &window, const store::Session &session)
     QAction *about = addItem(menu, "aboutSchoolOffice", QStringLiteral("&About School Office"));
     QObject::connect(about, &QAction::triggered, &window,
                      [&session] { showHelp(aboutText(session), QStringLiteral("About School Office")); });
+    return menu;
 }
 
 } // namespace app

@@ -23,4 +23,17 @@ QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QK
     return action;
 }
 
+void openMenuBarByF10(QMainWindow &window)
+{
+    auto *key = new QAction(&window);
+    key->setObjectName(QStringLiteral("menuBarKey"));
+    key->setShortcut(Qt::Key_F10);
+    window.addAction(key);
+    QObject::connect(key, &QAction::triggered, &window, [&window] {
+        QMenuBar *bar = window.menuBar();
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().first());
+    });
+}
+
 } // namespace app

@@ -13,5 +13,8 @@ namespace app {
 QMenu *addMenu(QMainWindow &window, const char *name, const QString &title);
 // An item with an object name, its access key in `caption`, and optional keys.
 QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {});
+// F10 opens the first menu of the window's menu bar, as desktop programs do: the
+// designed menus have no access letters to reach them by.
+void openMenuBarByF10(QMainWindow &window);
 
 } // namespace app

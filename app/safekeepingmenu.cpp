@@ -166,12 +166,14 @@ void addHistoryItem(QMenu *menu, QWidget &parent, store::Session &session)
     QAction *history = addItem(menu, "showHistory", QStringLiteral("&History…"));
     QObject::connect(history, &QAction::triggered, &parent,
                      ui::trapped([&parent, &session] { showHistory(parent, session); }));
+    gateByDatabase(menu, {history}, session);
 }
 
 void addBackupItems(QMenu *menu, QWidget &parent, store::Session &session)
 {
     QAction *backup = addItem(menu, "backUpDatabase", QStringLiteral("&Back up…"));
     QObject::connect(backup, &QAction::triggered, &parent, ui::trapped([&session] { backUp(session); }));
+    gateByDatabase(menu, {backup}, session);
     QAction *restoreItem = addItem(menu, "restoreDatabase", QStringLiteral("Res&tore…"));
     QObject::connect(restoreItem, &QAction::triggered, &parent, ui::trapped([&session] { restore(session); }));
     gateByAccess(menu, {restoreItem}, session, restoreRefusal);

@@ -1,6 +1,7 @@
 #include "menubarlock.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -8,9 +9,25 @@
 
 namespace ui {
 
+namespace {
+
+// An action its disabled group holds is locked as well: the group may be enabled
+// while the lock holds (a database opened by the editor), and the action with it.
+bool heldByGroup(const QAction *action)
+{
+    return action->actionGroup() && !action->actionGroup()->isEnabled();
+}
+
+} // namespace
+
 MenuBarLock::MenuBarLock(QMainWindow *window) : QObject(window), m_window(window)
 {
     window->installEventFilter(this);
+}
+
+void MenuBarLock::leaveUsable(QMenu *menu)
+{
+    m_usable << menu;
 }
 
 bool MenuBarLock::eventFilter(QObject *watched, QEvent *event)
@@ -32,9 +49,12 @@ void MenuBarLock::lock()
 void MenuBarLock::lockActions(const QList<QAction *> &actions)
 {
     for (QAction *action : actions) {
-        if (QMenu *menu = action->menu())
+        QMenu *menu = action->menu();
+        if (menu && m_usable.contains(menu))
+            continue;
+        if (menu)
             lockActions(menu->actions());
-        if (action->isEnabled()) {
+        if (action->isEnabled() || heldByGroup(action)) {
             action->setEnabled(false);
             m_locked << action;
         }

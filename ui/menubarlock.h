@@ -18,6 +18,10 @@ class MenuBarLock : public QObject {
 public:
     explicit MenuBarLock(QMainWindow *window);
 
+    // Leaves `menu` and its items as they are while the lock holds: a menu whose items
+    // only show text (Help) stays of use beside an editor.
+    void leaveUsable(QMenu *menu);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -28,6 +32,7 @@ private:
 
     QMainWindow *m_window;
     QList<QPointer<QAction>> m_locked;
+    QList<QPointer<QMenu>> m_usable;
 };
 
 } // namespace ui

@@ -257,8 +257,8 @@ void TestAccess::menusAndUndoFollowTheRole()
     window->close();
 }
 
-// Opening a database as another login takes that login's role; closing gives back
-// the menus as they are with no database open.
+// Opening a database as another login takes that login's role; closing leaves them
+// disabled as everything that needs a database is with none open.
 void TestAccess::theMenusFollowTheDatabaseOpened()
 {
     OfficeDb office("access_switch");
@@ -289,9 +289,12 @@ void TestAccess::theMenusFollowTheDatabaseOpened()
     QVERIFY(!restore->isEnabled());
     QVERIFY(import->isEnabled());
 
+    // With none open neither is offered, whatever the last login was allowed.
     form.session().close();
-    QVERIFY(restore->isEnabled());
-    QVERIFY(import->isEnabled());
+    for (QAction *item : {restore, import}) {
+        QVERIFY(!item->isEnabled());
+        QCOMPARE(item->statusTip(), QString("Open or create a database first."));
+    }
 }
 
 QTEST_MAIN(TestAccess)

@@ -1,7 +1,9 @@
 #include "appfixture.h"
+#include "autobackup.h"
 #include "badfile.h"
 #include "databaselocation.h"
 #include "demodata.h"
+#include "editorwindow.h"
 #include "firststart.h"
 #include "form2.h"
 #include "form3.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QLabel>
@@ -104,6 +107,27 @@ QList<QAction *> recentItems(app::Form2 &form)
 }
 
 
+// The items that need a database, and those that never do.
+const QStringList kNeedADatabase{"Student_1",     "Subject_1",      "Selection1",    "report1",
+                                 "closeDatabase", "backUpDatabase", "restoreDatabase", "importStudents",
+                                 "importCourses", "importRegistrations", "exportData", "showHistory"};
+const QStringList kNeedNone{"End", "openDatabase", "newDatabase", "connectToServer", "keyboardKeys",
+                            "aboutSchoolOffice"};
+const QString kNoDatabase = "Open or create a database first.";
+
+// The names of the actions of kNeedADatabase that are enabled, or whose status tip
+// is not `tip`.
+QStringList offeredOtherwise(QWidget &form, bool enabled, const QString &tip)
+{
+    QStringList found;
+    for (const QString &name : kNeedADatabase) {
+        const QAction *item = action(form, qPrintable(name));
+        if (item->isEnabled() != enabled || item->statusTip() != tip)
+            found << name;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestDatabases : public QObject {
@@ -132,6 +156,11 @@ private slots:
     void failedSwitchKeepsTheOpenDatabase();
     void newDatabaseFromTheMenu_data();
     void newDatabaseFromTheMenu();
+    void damagedFileOffersItsNewestAutomaticBackup_data();
+    void damagedFileOffersItsNewestAutomaticBackup();
+    void itemsNeedingADatabaseFollowTheSession();
+    void menuLockAndNoDatabaseKeepToOneRule_data();
+    void menuLockAndNoDatabaseKeepToOneRule();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -681,6 +710,156 @@ void TestDatabases::newDatabaseFromTheMenu()
     // The open database's file is never written over.
     QCOMPARE(open.scalar("SELECT COUNT(*) FROM student_data").toInt(), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath("blocker/sub")));
+}
+
+void TestDatabases::damagedFileOffersItsNewestAutomaticBackup_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("earlierCopy");
+    QTest::addColumn<bool>("backupDamaged");
+    QTest::newRow("not a database") << "text" << false << false;
+    QTest::newRow("without the tables") << "no tables" << false << false;
+    QTest::newRow("an earlier restore's copy beside it") << "text" << true << false;
+    QTest::newRow("the backup damaged too") << "text" << false << true;
+}
+
+// The start dialog names the newest automatic backup of the file that could not be
+// opened; restoring it keeps that file beside it, never over another, and says where.
+void TestDatabases::damagedFileOffersItsNewestAutomaticBackup()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, earlierCopy);
+    QFETCH(bool, backupDamaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("School.MDB");
+    {
+        TestDb made;
+        made.addStudent("A0800001", "王小明", "101");
+        QVERIFY(QFile::copy(made.path(), path));
+    }
+    const QString folder = app::automaticBackupFolder();
+    QVERIFY(app::runAutomaticBackup(path, folder, QDate(2026, 12, 10), 30).failure.isEmpty());
+    {
+        TestDb later;
+        later.addStudent("A0800001", "王小明", "101");
+        later.addStudent("A0800002", "李大同", "102");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(later.path(), path));
+    }
+    const app::AutoBackupResult newest = app::runAutomaticBackup(path, folder, QDate(2026, 12, 17), 30);
+    QVERIFY(newest.failure.isEmpty());
+    if (backupDamaged)
+        writeFile(newest.written, QByteArray(4096, 'x'));
+    {
+        QFile written(newest.written);
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(14, 5)), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::remove(path));
+    QVERIFY(makeBadFile(damage, path));
+    const QByteArray damagedBytes = fileBytes(path);
+    const QString earlier = path + ".before-restore";
+    if (earlierCopy)
+        writeFile(earlier, "an earlier restore's copy");
+
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    shell->startAnswers << "restoreBackup" << "quit";
+    app::Form2 form(path);
+    const bool started = app::openAtStart(form);
+
+    const ScriptedShellDialogs::StartCall &offered = shell->startCalls.first();
+    QCOMPARE(offered.ids, QStringList{"restoreBackup"} + kStartChoices);
+    QCOMPARE(offered.captions.first(), QString("&Restore the automatic backup of 2026-12-17 14:05"));
+    QCOMPARE(started, !backupDamaged);
+    QCOMPARE(dialogs->messages().size(), 2);
+    const QString said = dialogs->messages().last();
+    if (backupDamaged) {
+        QVERIFY2(said.contains("not a usable backup"), qPrintable(said));
+        QCOMPARE(fileBytes(path), damagedBytes);
+        QVERIFY(!QFileInfo::exists(earlier));
+        return;
+    }
+    QCOMPARE(openPath(form), path);
+    QCOMPARE(rowCount(path, "student_data"), 2);
+    const QString kept = earlierCopy ? earlier + ".1" : earlier;
+    QCOMPARE(fileBytes(kept), damagedBytes);
+    if (earlierCopy)
+        QCOMPARE(fileBytes(earlier), QByteArray("an earlier restore's copy"));
+    QVERIFY2(said.contains("kept as " + QDir::toNativeSeparators(kept)), qPrintable(said));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(newest.written)), qPrintable(said));
+}
+
+// With no database open, what needs one is disabled and says why; the designed menus
+// and what opens a database stay offered, and a database opened gives them back.
+void TestDatabases::itemsNeedingADatabaseFollowTheSession()
+{
+    TestDb open;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(open.path());
+    form.show();
+    QVERIFY(app::openAtStart(form));
+    QCOMPARE(offeredOtherwise(form, true, QString()), QStringList());
+
+    action(form, "closeDatabase")->trigger();
+    QCOMPARE(offeredOtherwise(form, false, kNoDatabase), QStringList());
+    QCOMPARE(action(form, "Student_1")->toolTip(), kNoDatabase);
+    for (const QString &name : kNeedNone)
+        QVERIFY2(action(form, qPrintable(name))->isEnabled(), qPrintable(name));
+    QStringList menus;
+    for (QAction *menu : form.menuBar()->actions()) {
+        QVERIFY2(menu->isEnabled(), qPrintable(menu->text()));
+        menus << menu->text();
+    }
+    QCOMPARE(menus.mid(0, 3), (QStringList{"Student data", "Course Operation", "System Operation"}));
+    // No editor over nothing, and nothing to say about it.
+    action(form, "Student_1")->trigger();
+    QVERIFY(form.isEnabled());
+    QVERIFY(!form.findChild<ui::EditorWindow *>());
+    QVERIFY(dialogs->messages().isEmpty());
+
+    shell->openAnswers << open.path();
+    action(form, "openDatabase")->trigger();
+    QCOMPARE(offeredOtherwise(form, true, QString()), QStringList());
+}
+
+void TestDatabases::menuLockAndNoDatabaseKeepToOneRule_data()
+{
+    QTest::addColumn<bool>("openBefore");
+    QTest::addColumn<bool>("openAfter");
+    QTest::newRow("opened while an editor is open") << false << true;
+    QTest::newRow("closed while an editor is open") << true << false;
+    QTest::newRow("none open throughout") << false << false;
+    QTest::newRow("open throughout") << true << true;
+}
+
+// The menu bar's lock and the gate for no database each keep an item disabled; lifting
+// the lock gives back what the database then allows, and nothing shows through the
+// lock while it holds.
+void TestDatabases::menuLockAndNoDatabaseKeepToOneRule()
+{
+    QFETCH(bool, openBefore);
+    QFETCH(bool, openAfter);
+    TestDb open;
+    ScopedScriptedDialogs dialogs;
+    app::Form2 form(open.path());
+    if (openBefore)
+        form.Load();
+    else
+        form.session().close();
+
+    form.setEnabled(false);
+    if (openAfter)
+        form.session().open(open.path());
+    else
+        form.session().close();
+    QCOMPARE(offeredOtherwise(form, false, openAfter ? QString() : kNoDatabase), QStringList());
+
+    form.setEnabled(true);
+    QCOMPARE(offeredOtherwise(form, openAfter, openAfter ? QString() : kNoDatabase), QStringList());
+    for (const QString &name : kNeedNone)
+        QVERIFY2(action(form, qPrintable(name))->isEnabled(), qPrintable(name));
 }
 
 QTEST_MAIN(TestDatabases)

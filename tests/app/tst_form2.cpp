@@ -195,8 +195,8 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow_data()
 
 // While an editor is open the main window's menu actions are disabled themselves, not
 // only the window: a screen reader reports them so and triggering one does nothing,
-// for the designed items and for menus added after them. End gives them back as they
-// were.
+// for the designed items and for menus added after them, Help's own items excepted.
+// End gives them back as they were.
 void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
 {
     QFETCH(QString, command);
@@ -222,8 +222,11 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
     QVERIFY(!form.isEnabled());
     QVERIFY(dialogs->messages().isEmpty());
+    // Help's items only show text: they stay of use while an editor is open.
+    const QList<QAction *> helpItems = form.findChild<QMenu *>("helpMenu")->actions();
+    QVERIFY(!helpItems.isEmpty());
     for (QAction *action : actions)
-        QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+        QVERIFY2(action->isEnabled() == helpItems.contains(action), qPrintable(action->text()));
     for (const char *other : {"Student_1", "Subject_1", "Selection1"})
         form.findChild<QAction *>(other)->trigger();
     int editors = 0;

@@ -12,6 +12,7 @@
 #include "version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,10 @@ private slots:
     void aboutNamesVersionDatabaseEngineAndQt();
     void keysListEveryButtonKeyOfEachEditor_data();
     void keysListEveryButtonKeyOfEachEditor();
+    void f1InAnEditorShowsItsKeys_data();
+    void f1InAnEditorShowsItsKeys();
+    void helpStaysUsableWhileAnEditorIsOpen();
+    void f10OpensTheFirstMenu();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -185,6 +190,86 @@ void TestHelp::keysListEveryButtonKeyOfEachEditor()
     }
     QVERIFY(buttonKeys.size() >= 7);
     QCOMPARE(altKeys(section), buttonKeys);
+}
+
+void TestHelp::f1InAnEditorShowsItsKeys_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("editorName");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("students") << "Student_1" << "Form1" << "Student_data";
+    QTest::newRow("courses") << "Subject_1" << "Form3" << "Course Input";
+    QTest::newRow("course selection") << "Selection1" << "Form4" << "Course management";
+}
+
+// F1 in an editor, wherever its focus is, shows that editor's keys and no other's.
+void TestHelp::f1InAnEditorShowsItsKeys()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, editorName);
+    QFETCH(QString, caption);
+    TestDb testDb;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(testDb.path());
+    form.show();
+    QVERIFY(app::openAtStart(form));
+    form.findChild<QAction *>(command)->trigger();
+    QWidget *editor = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == editorName)
+            editor = window;
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    dialogs->clear();
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_F1);
+    QCOMPARE(dialogs->calls.size(), 1);
+    const ScriptedDialogs::Call &shown = dialogs->calls.first();
+    QCOMPARE(shown.title, QString("Keyboard keys"));
+    QVERIFY2(shown.text.contains("&quot;" + caption.toHtmlEscaped() + "&quot;"), qPrintable(shown.text));
+    QCOMPARE(shown.text.count("<h3>"), 1);
+    QVERIFY(app::keyboardKeysText().contains(shown.text.mid(shown.text.indexOf("<h3>"))));
+    delete editor;
+}
+
+// An editor open over the main window locks every menu but Help, whose items only
+// show text; the lock lifted, the others come back. (The window itself is disabled
+// under the maximised editor: there F1 is the way to the keys.)
+void TestHelp::helpStaysUsableWhileAnEditorIsOpen()
+{
+    TestDb testDb;
+    ScopedScriptedDialogs dialogs;
+    ScopedShellDialogs shell;
+    app::Form2 form(testDb.path());
+    QVERIFY(app::openAtStart(form));
+    auto *help = form.findChild<QMenu *>("helpMenu");
+    form.setEnabled(false);
+    for (QAction *item : help->actions())
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+    for (QAction *menu : form.menuBar()->actions())
+        QVERIFY2(menu == help->menuAction() || !menu->isEnabled(), qPrintable(menu->text()));
+    form.findChild<QAction *>("aboutSchoolOffice")->trigger();
+    form.findChild<QAction *>("keyboardKeys")->trigger();
+    QCOMPARE(dialogs->calls.size(), 2);
+    QVERIFY(form.session().isOpen());
+    form.setEnabled(true);
+    for (QAction *menu : form.menuBar()->actions())
+        QVERIFY(menu->isEnabled());
+}
+
+// The designed menus have no access letters: F10 reaches the menu bar, opening the
+// first menu as desktop programs do.
+void TestHelp::f10OpensTheFirstMenu()
+{
+    app::Form2 form("unused.MDB");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F10);
+    QMenu *first = form.menuBar()->actions().first()->menu();
+    QTRY_VERIFY(first->isVisible());
+    QCOMPARE(form.menuBar()->activeAction(), first->menuAction());
+    first->close();
 }
 
 QTEST_MAIN(TestHelp)
