@@ -3,8 +3,10 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QTableView>
 #include <optional>
 
 namespace ui {
@@ -85,6 +87,17 @@ SortingProxy::SortingProxy(QObject *parent) : QSortFilterProxyModel(parent)
 bool SortingProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     return sortsBefore(left.data(sortRole()).toString(), right.data(sortRole()).toString());
+}
+
+SortingProxy *showSorted(QTableView *view, QAbstractItemModel *model)
+{
+    auto *proxy = new SortingProxy(view);
+    proxy->setSourceModel(model);
+    view->setModel(proxy);
+    // No column is sorted until a heading is clicked: the rows come in the model's order.
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    return proxy;
 }
 
 QLabel *rowCountLine(QAbstractItemModel *model, QWidget *parent)

@@ -4,6 +4,7 @@
 
 class QAbstractItemModel;
 class QLabel;
+class QTableView;
 class QWidget;
 
 namespace ui {
@@ -23,6 +24,10 @@ public:
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 };
+
+// Shows `model` in `view` through a SortingProxy owned by the view, sorted when a
+// heading is clicked; the view's rows map to the model's through the proxy returned.
+SortingProxy *showSorted(QTableView *view, QAbstractItemModel *model);
 
 // A line, kept current, saying how many rows `model` holds ("%n row(s)"), for under
 // a list; named for screen readers. Owned by `parent`.
