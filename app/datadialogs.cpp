@@ -43,6 +43,19 @@ ExportChoice QtDataDialogs::chooseExport(const QString &folder)
     return {dialog.target(), path};
 }
 
+QString QtDataDialogs::historyFileName(const QString &folder)
+{
+    QFileDialog files(QApplication::activeWindow(), QCoreApplication::translate("app::datadialogs", "Export changes to"),
+                      folder);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilter(QCoreApplication::translate("app::datadialogs", "CSV files (*.csv)"));
+    files.setDefaultSuffix(QStringLiteral("csv"));
+    files.selectFile(QStringLiteral("history.csv"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return QString();
+    return files.selectedFiles().first();
+}
+
 bool QtDataDialogs::progress(const QString &label, qint64 done, qint64 total)
 {
     if (!m_progress) {

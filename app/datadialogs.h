@@ -30,6 +30,13 @@ public:
     virtual bool reviewImport(ImportPreview &preview) = 0;
     // What to export and where; an empty path when cancelled.
     virtual ExportChoice chooseExport(const QString &folder) = 0;
+    // A CSV file to write the history's changes into, starting in `folder`; empty when
+    // cancelled. A service that asks for no file cancels.
+    virtual QString historyFileName(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return QString();
+    }
     // Long work tells its progress; false when the user cancelled it.
     virtual bool progress(const QString &label, qint64 done, qint64 total) = 0;
     // The work ended: its progress goes away.
@@ -43,6 +50,7 @@ public:
     QString importFileName(const QString &title, const QString &folder) override;
     bool reviewImport(ImportPreview &preview) override;
     ExportChoice chooseExport(const QString &folder) override;
+    QString historyFileName(const QString &folder) override;
     bool progress(const QString &label, qint64 done, qint64 total) override;
     void endProgress() override;
 

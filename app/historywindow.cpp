@@ -1,12 +1,20 @@
 #include "historywindow.h"
 
+#include "changetext.h"
+#include "databaselocation.h"
+#include "database.h"
+#include "datadialogs.h"
 #include "dialogs.h"
 #include "errortrap.h"
+#include "exchangeerror.h"
+#include "exporter.h"
 #include "refusals.h"
 #include "schema.h"
+#include "sortedlist.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QApplication>
 #include <QHeaderView>
@@ -14,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,9 +31,14 @@ namespace app {
 
 namespace {
 
-const QStringList kHeadings{QStringLiteral("When"),  QStringLiteral("Who"),    QStringLiteral("Change"),
-                            QStringLiteral("Table"), QStringLiteral("Key"),    QStringLiteral("Action"),
-                            QStringLiteral("Old values"), QStringLiteral("New values")};
+const char *const kHeadings[] = {
+    QT_TRANSLATE_NOOP("app::HistoryWindow", "When"),   QT_TRANSLATE_NOOP("app::HistoryWindow", "Who"),
+    QT_TRANSLATE_NOOP("app::HistoryWindow", "Change"), QT_TRANSLATE_NOOP("app::HistoryWindow", "Window"),
+    QT_TRANSLATE_NOOP("app::HistoryWindow", "Key"),    QT_TRANSLATE_NOOP("app::HistoryWindow", "Action"),
+    QT_TRANSLATE_NOOP("app::HistoryWindow", "What changed")};
+
+// Where a row keeps the numbers its change names, for the search box.
+constexpr int kNumbersRole = Qt::UserRole + 1;
 
 // The history keeps UTC; the clerk reads local time.
 QString localTime(const QString &utc)
@@ -36,11 +50,37 @@ QString localTime(const QString &utc)
 QList<QStandardItem *> rowOf(const store::Change &change)
 {
     QList<QStandardItem *> row;
-    for (const QString &text : {localTime(change.when), change.who, QString::number(change.group), change.table,
-                                change.key, change.action, change.oldValues, change.newValues})
+    for (const QString &text : {localTime(change.when), change.who, QString::number(change.group),
+                                windowOfTable(change.table), change.key, change.action, describeChange(change)})
         row << new QStandardItem(text);
+    row.first()->setData(numbersOf(change).join(QLatin1Char('\n')), kNumbersRole);
     return row;
 }
+
+// The changes as the history holds them, for a CSV file.
+class ChangeRows : public exchange::RowSource {
+public:
+    explicit ChangeRows(QList<store::Change> changes) : m_changes(std::move(changes)) {}
+    QString name() const override { return QStringLiteral("change_log"); }
+    QStringList columns() const override { return store::changeColumns(); }
+    qint64 expectedRows() const override { return m_changes.size(); }
+    bool next(QList<QByteArray> &row) override
+    {
+        if (m_next >= m_changes.size())
+            return false;
+        const store::Change &change = m_changes.at(m_next++);
+        row.clear();
+        for (const QString &text : {QString::number(change.id), QString::number(change.group), change.when,
+                                    change.who, change.table, change.key, QString::number(change.rowId),
+                                    change.action, change.oldValues, change.newValues})
+            row << (text.isNull() ? QByteArray() : text.toUtf8());
+        return true;
+    }
+
+private:
+    QList<store::Change> m_changes;
+    qsizetype m_next = 0;
+};
 
 } // namespace
 
@@ -59,11 +99,47 @@ HistoryWindow::HistoryWindow(store::Database &db, store::Access access, QWidget 
 
 void HistoryWindow::buildWindow()
 {
+    QLayout *filters = buildFilters();
+
+    m_model = new QStandardItemModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("historyView"));
+    m_view->setAccessibleName(QStringLiteral("Changes, newest first"));
+    m_shown = ui::showSorted(m_view, m_model);
+    m_shown->setFilterKeyColumn(0);
+    m_shown->setFilterRole(kNumbersRole);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTabKeyNavigation(false);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(ui::rowCountLine(m_shown, this));
+    layout->addLayout(buildButtons());
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A number's beginning, so a course's number does not find registrations that end in it.
+        m_shown->setFilterRegularExpression(
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text.trimmed()),
+                               QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption));
+        if (!m_view->selectionModel()->hasSelection() && m_shown->rowCount() > 0)
+            m_view->selectRow(0);
+        offerUndo();
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::offerUndo);
+}
+
+QLayout *HistoryWindow::buildFilters()
+{
     m_table = new QComboBox(this);
     m_table->setObjectName(QStringLiteral("historyTable"));
     m_table->addItem(QStringLiteral("All tables"), QString());
     for (const QString &table : store::requiredTables())
-        m_table->addItem(table, table);
+        m_table->addItem(windowOfTable(table), table);
     auto *tableLabel = new QLabel(QStringLiteral("&Table:"), this);
     tableLabel->setBuddy(m_table);
     m_table->setAccessibleName(QStringLiteral("Table"));
@@ -79,50 +155,54 @@ void HistoryWindow::buildWindow()
     show->setObjectName(QStringLiteral("showHistory"));
     show->setAutoDefault(false);
 
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("historySearch"));
+    m_search->setAccessibleName(tr("Student or course number"));
+    m_search->setPlaceholderText(tr("student or course number"));
+    m_search->setClearButtonEnabled(true);
+    auto *searchLabel = new QLabel(tr("&Find:"), this);
+    searchLabel->setBuddy(m_search);
+
     auto *filters = new QHBoxLayout;
     filters->addWidget(tableLabel);
     filters->addWidget(m_table);
     filters->addWidget(keyLabel);
     filters->addWidget(m_key, 1);
     filters->addWidget(show);
+    filters->addSpacing(12);
+    filters->addWidget(searchLabel);
+    filters->addWidget(m_search, 1);
 
-    m_model = new QStandardItemModel(this);
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("historyView"));
-    m_view->setAccessibleName(QStringLiteral("Changes, newest first"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setTabKeyNavigation(false);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    connect(show, &QPushButton::clicked, this, &HistoryWindow::refresh);
+    connect(m_key, &QLineEdit::returnPressed, this, &HistoryWindow::refresh);
+    connect(m_table, &QComboBox::activated, this, &HistoryWindow::refresh);
+    return filters;
+}
 
+QLayout *HistoryWindow::buildButtons()
+{
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("historyNote"));
 
     m_undo = new QPushButton(QStringLiteral("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("undoChange"));
     m_undo->setAutoDefault(false);
+    auto *exportButton = new QPushButton(tr("E&xport…"), this);
+    exportButton->setObjectName(QStringLiteral("exportHistory"));
+    exportButton->setAutoDefault(false);
     auto *close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("closeHistory"));
     close->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_note, 1);
     buttons->addWidget(m_undo);
+    buttons->addWidget(exportButton);
     buttons->addWidget(close);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
-
-    connect(show, &QPushButton::clicked, this, &HistoryWindow::refresh);
-    connect(m_key, &QLineEdit::returnPressed, this, &HistoryWindow::refresh);
-    connect(m_table, &QComboBox::activated, this, &HistoryWindow::refresh);
     connect(m_undo, &QPushButton::clicked, this, &HistoryWindow::undoSelected);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::offerUndo);
+    connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportListed);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    return buttons;
 }
 
 void HistoryWindow::refresh()
@@ -134,13 +214,7 @@ void HistoryWindow::refresh()
             filter.key = m_key->text().trimmed();
             filter.limit = kMaxShown;
             m_changes = store::readChanges(m_db, filter);
-            m_model->clear();
-            m_model->setHorizontalHeaderLabels(kHeadings);
-            for (const store::Change &change : m_changes)
-                m_model->appendRow(rowOf(change));
-            m_view->resizeColumnsToContents();
-            if (!m_changes.isEmpty())
-                m_view->selectRow(0);
+            showChanges();
             m_note->setText(m_changes.size() >= kMaxShown
                                 ? QStringLiteral("The newest %1 changes.").arg(kMaxShown)
                                 : QStringLiteral("%1 changes.").arg(m_changes.size()));
@@ -149,12 +223,36 @@ void HistoryWindow::refresh()
         this);
 }
 
+void HistoryWindow::showChanges()
+{
+    m_model->clear();
+    QStringList headings;
+    for (const char *heading : kHeadings)
+        headings << tr(heading);
+    m_model->setHorizontalHeaderLabels(headings);
+    for (const store::Change &change : m_changes)
+        m_model->appendRow(rowOf(change));
+    m_view->resizeColumnsToContents();
+    if (m_shown->rowCount() > 0)
+        m_view->selectRow(0);
+}
+
+// The model's rows are the changes read, in their order.
 const store::Change *HistoryWindow::selectedChange() const
 {
     const QModelIndexList rows = m_view->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.first().row() >= m_changes.size())
+    if (rows.isEmpty())
         return nullptr;
-    return &m_changes.at(rows.first().row());
+    const int row = m_shown->mapToSource(rows.first()).row();
+    return row >= 0 && row < m_changes.size() ? &m_changes.at(row) : nullptr;
+}
+
+QList<store::Change> HistoryWindow::listedChanges() const
+{
+    QList<store::Change> listed;
+    for (int row = 0; row < m_shown->rowCount(); ++row)
+        listed << m_changes.at(m_shown->mapToSource(m_shown->index(row, 0)).row());
+    return listed;
 }
 
 QString HistoryWindow::undoRefusal(const store::Change &change) const
@@ -172,7 +270,7 @@ void HistoryWindow::offerUndo()
 {
     const store::Change *change = selectedChange();
     const QString refusal = change ? undoRefusal(*change) : QString();
-    m_undo->setEnabled(!m_changes.isEmpty() && refusal.isEmpty());
+    m_undo->setEnabled(m_shown->rowCount() > 0 && refusal.isEmpty());
     m_undo->setToolTip(refusal);
     m_undo->setStatusTip(refusal);
     m_undo->setAccessibleDescription(refusal);
@@ -193,6 +291,25 @@ void HistoryWindow::undoSelected()
         ui::Dialogs::instance().messageOver(this, QStringLiteral("Change %1 was undone.").arg(group),
                                             ui::Dialogs::Icon::Information, QStringLiteral("Undo"));
     refresh();
+}
+
+void HistoryWindow::exportListed()
+{
+    const QString path = DataDialogs::instance().historyFileName(fileDialogFolder(m_db.path()));
+    if (path.isEmpty())
+        return;
+    const QString file = QFileInfo(path).fileName();
+    const QList<store::Change> listed = listedChanges();
+    ChangeRows rows(listed);
+    ui::Dialogs &dialogs = ui::Dialogs::instance();
+    try {
+        exchange::writeCsv(path, rows);
+    } catch (const exchange::ExchangeError &error) {
+        dialogs.messageOver(this, error.describe(file), ui::Dialogs::Icon::Exclamation, tr("Export"));
+        return;
+    }
+    dialogs.messageOver(this, tr("Wrote %n change(s) to %1.", nullptr, int(listed.size())).arg(file),
+                        ui::Dialogs::Icon::Information, tr("Export"));
 }
 
 } // namespace app

@@ -8,8 +8,10 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
@@ -21,9 +23,12 @@ namespace app {
 
 // The changes saved in the open database, newest first, filtered by table and key,
 // and Undo of the chosen one: every row that change wrote is put back as it was,
-// when no one has changed it since. Shown modal, so no editor opens meanwhile. Undo
-// is offered only for the changes the login of `access` may undo: none for a reader,
-// its own for a clerk.
+// when no one has changed it since. Each change reads as the clerk knows it (the
+// editor's window, the columns' captions, old → new); a search box narrows the list
+// to a student's or a course's number, a heading's click sorts it, and Export…
+// writes the changes listed as the history holds them. Shown modal, so no editor
+// opens meanwhile. Undo is offered only for the changes the login of `access` may
+// undo: none for a reader, its own for a clerk.
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
@@ -35,9 +40,16 @@ public:
     void refresh();
     // Undoes the change of the selected row, after asking.
     void undoSelected();
+    // Writes the changes listed, in the list's order, as CSV of the history's own
+    // columns to a file the user names.
+    void exportListed();
 
 private:
     void buildWindow();
+    QLayout *buildFilters();
+    QLayout *buildButtons();
+    void showChanges();
+    QList<store::Change> listedChanges() const;
     const store::Change *selectedChange() const;
     // Disables Undo, saying why, when the change selected is one this login may not undo.
     void offerUndo();
@@ -49,9 +61,11 @@ private:
     QString m_login;
     QComboBox *m_table = nullptr;
     QLineEdit *m_key = nullptr;
+    QLineEdit *m_search = nullptr;
     QLabel *m_note = nullptr;
     QTableView *m_view = nullptr;
     QStandardItemModel *m_model = nullptr;
+    QSortFilterProxyModel *m_shown = nullptr;
     QPushButton *m_undo = nullptr;
     QList<store::Change> m_changes;
 };

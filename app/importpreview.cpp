@@ -3,6 +3,7 @@
 #include "exchangeerror.h"
 #include "exchangestore.h"
 #include "session.h"
+#include "sortedlist.h"
 #include "storeerror.h"
 
 #include <QCheckBox>
@@ -124,10 +125,11 @@ ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Ses
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("previewRows"));
     m_view->setAccessibleName(QStringLiteral("Rows of the file"));
-    m_view->setModel(m_model);
+    ui::showSorted(m_view, m_model);
     m_view->verticalHeader()->hide();
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_view, 1);
+    layout->addWidget(ui::rowCountLine(m_model, this));
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("checkProgress"));

@@ -24,7 +24,7 @@ namespace app {
 // reason, and every refused row further down as well), the counts, the encoding
 // and update choices, and Import / Cancel. The check is a dry run over the whole
 // file; its first rows show while it goes on. Import is offered only when no row
-// is refused. The dry run reads the session's open database.
+// is refused. A heading's click sorts the rows shown; a line under them counts them. The dry run reads the session's open database.
 class ImportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +43,7 @@ public:
     bool checked() const { return m_done; }
     const exchange::ImportSummary &summary() const { return m_summary; }
     QTableView *view() const { return m_view; }
+    // The rows in the file's order, however the view sorts them.
     QStandardItemModel *model() const { return m_model; }
     QString countsText() const;
     QPushButton *importButton() const { return m_import; }

@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "controls.h"
+#include "coursesearch.h"
 #include "deleteinuse.h"
 #include "dialogs.h"
 #include "errortrap.h"
@@ -234,7 +235,8 @@ void Form3::Find()
 {
     store::Recordset &rs = *rs1;
     if (ui::findRecord(rs, {QStringLiteral("Please input subject_no(4 code)"), QStringLiteral("Search sub_no"),
-                            QStringLiteral("0001"), QStringLiteral("sub_no"), QStringLiteral("no the subject number")}))
+                            QStringLiteral("0001"), QStringLiteral("sub_no"), QStringLiteral("no the subject number")},
+                       courses::courseSearch(session())))
         MSFlexGrid1->setTopRow(rs.AbsolutePosition() + 1);
 }
 

@@ -5,6 +5,18 @@
 
 namespace ui {
 
+SearchResult offerMatches(const Choice &choice)
+{
+    if (choice.rows.isEmpty())
+        return {SearchResult::Kind::NoneMatched, QString()};
+    if (choice.rows.size() == 1)
+        return {SearchResult::Kind::Found, choice.rows.first().value(0)};
+    const int chosen = Dialogs::instance().choose(choice);
+    if (chosen < 0 || chosen >= choice.rows.size())
+        return {SearchResult::Kind::Cancelled, QString()};
+    return {SearchResult::Kind::Found, choice.rows.at(chosen).value(0)};
+}
+
 FindOutcome findOrSearch(store::Recordset &rs, const QString &column, const QString &text, const Search &search)
 {
     rs.FindFirst(column, text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,6 +29,11 @@ struct SearchResult {
     QString value;
 };
 using Search = std::function<SearchResult(const QString &text)>;
+
+// The rows a search found, offered as findOrSearch takes them: none matched, the only
+// row at once, or the row the user chooses from `choice` (its rows); the value is
+// the first cell of the row taken.
+SearchResult offerMatches(const Choice &choice);
 
 enum class FindOutcome { Found, NotFound, Cancelled };
 

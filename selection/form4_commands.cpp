@@ -7,6 +7,7 @@
 #include "gridediting.h"
 #include "recordmoves.h"
 #include "recordset.h"
+#include "registrationsearch.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +25,8 @@ void Form4::findClick()
     if (ui::findRecord(*rs1,
                        {QStringLiteral("Please input register_no(12 code))"), QStringLiteral("Register_no Search"),
                         QStringLiteral("200103010001"), QStringLiteral("register_no"),
-                        QStringLiteral("no data of the register_no,now")}))
+                        QStringLiteral("no data of the register_no,now")},
+                       registrationSearch(session())))
         showCurrent();
 }
 

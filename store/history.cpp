@@ -16,8 +16,7 @@ namespace store {
 
 namespace {
 
-const QString kChangeColumns = QStringLiteral(
-    "id, change_group, changed_at, changed_by, table_name, row_key, row_id, action, old_values, new_values");
+const QString kChangeColumns = changeColumns().join(QLatin1String(", "));
 
 Change changeAt(const Statement &row)
 {
@@ -35,11 +34,6 @@ Change changeAt(const Statement &row)
     return change;
 }
 
-QVariantMap values(const QString &json)
-{
-    return QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
-}
-
 // What a change did to one row, over all its history rows: as it was before the
 // change and as the change left it (only the columns the change wrote).
 struct RowEffect {
@@ -54,7 +48,7 @@ struct RowEffect {
 
 void apply(RowEffect &effect, const Change &change)
 {
-    const QVariantMap oldValues = values(change.oldValues);
+    const QVariantMap oldValues = changedValues(change.oldValues);
     for (auto value = oldValues.cbegin(); value != oldValues.cend(); ++value) {
         if (!effect.before.contains(value.key()))
             effect.before.insert(value.key(), value.value());
@@ -65,7 +59,7 @@ void apply(RowEffect &effect, const Change &change)
         return;
     }
     effect.existsAfter = true;
-    const QVariantMap newValues = values(change.newValues);
+    const QVariantMap newValues = changedValues(change.newValues);
     for (auto value = newValues.cbegin(); value != newValues.cend(); ++value)
         effect.after.insert(value.key(), value.value());
 }
@@ -88,7 +82,7 @@ bool namesOurs(const Change &change)
         return false;
     const QStringList columns = table->columnNames();
     for (const QString &json : {change.oldValues, change.newValues}) {
-        const QStringList written = values(json).keys();
+        const QStringList written = changedValues(json).keys();
         for (const QString &column : written) {
             if (!columns.contains(column))
                 return false;
@@ -266,6 +260,19 @@ void checkMayUndo(Database &db, qint64 group)
 }
 
 } // namespace
+
+QStringList changeColumns()
+{
+    return {QStringLiteral("id"),         QStringLiteral("change_group"), QStringLiteral("changed_at"),
+            QStringLiteral("changed_by"), QStringLiteral("table_name"),   QStringLiteral("row_key"),
+            QStringLiteral("row_id"),     QStringLiteral("action"),       QStringLiteral("old_values"),
+            QStringLiteral("new_values")};
+}
+
+QVariantMap changedValues(const QString &json)
+{
+    return QJsonDocument::fromJson(json.toUtf8()).object().toVariantMap();
+}
 
 bool hasHistory(Database &db)
 {

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 namespace store {
 
@@ -28,6 +30,13 @@ struct ChangeFilter {
     QString since;      // a date or time, compared with Change::when
     int limit = 0;      // the newest this many; 0 for all
 };
+
+// The history's columns, in the order of Change's members.
+QStringList changeColumns();
+
+// A change's old or new values (Change::oldValues, Change::newValues) by column;
+// empty for none.
+QVariantMap changedValues(const QString &json);
 
 // Whether the database keeps a change history (an older file may not).
 bool hasHistory(Database &db);

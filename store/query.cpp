@@ -112,6 +112,18 @@ Query studentsMatching(const QString &text, const Dialect &dialect)
             "student_data"};
 }
 
+Query coursesMatching(const QString &text, const Dialect &dialect)
+{
+    const QString pattern = containing(text);
+    return {{"course.sub_no, course.sub_name, course.credit"},
+            {"course"},
+            {"(" + likeIgnoringCase("course.sub_no", dialect) + " OR " + likeIgnoringCase("course.sub_name", dialect)
+                 + ")",
+             {pattern, pattern}},
+            {"course", "sub_no"},
+            "course"};
+}
+
 } // namespace statements
 
 } // namespace store

@@ -69,6 +69,9 @@ Query coursesNumbered(const QStringList &subNos);
 // `text`, in student_no order: Latin letters in either case, every other character
 // as typed; % _ and quotes are plain characters, and the text is a bound value.
 Query studentsMatching(const QString &text, const Dialect &dialect);
+// The number, name and credit of the courses whose number or name contains `text`, in
+// sub_no order, matched as studentsMatching matches.
+Query coursesMatching(const QString &text, const Dialect &dialect);
 } // namespace statements
 
 } // namespace store

@@ -70,9 +70,10 @@ const TableDef &courseTable()
     static const TableDef table{
         "course",
         {
-            {.name = "sub_no", .width = 4, .exactWidth = true, .checkedWidth = true, .required = true, .unique = true},
-            {.name = "sub_name"},
-            {.name = "credit", .width = 1, .exactWidth = true, .checkedWidth = true},
+            {.name = "sub_no", .width = 4, .exactWidth = true, .checkedWidth = true, .required = true, .unique = true,
+             .caption = "SUBJECT_NO"},
+            {.name = "sub_name", .caption = "SUBJECT_NAME"},
+            {.name = "credit", .width = 1, .exactWidth = true, .checkedWidth = true, .caption = "CREDIT"},
         },
         "sub_no",
         {},
@@ -85,9 +86,9 @@ const TableDef &registrationTable()
     static const TableDef table{
         "select_father",
         {
-            {.name = "register_no", .width = 12, .required = true, .unique = true},
-            {.name = "student_no", .width = 8, .required = true},
-            {.name = "register_date"},
+            {.name = "register_no", .width = 12, .required = true, .unique = true, .caption = "Register number"},
+            {.name = "student_no", .width = 8, .required = true, .caption = "Student number"},
+            {.name = "register_date", .caption = "Register Date"},
         },
         "register_no",
         {},
@@ -102,8 +103,9 @@ const TableDef &selectionTable()
     static const TableDef table{
         "select_son",
         {
-            {.name = "register_no", .width = 12, .required = true, .references = "select_father(register_no)"},
-            {.name = "sub_no", .width = 4, .exactWidth = true},
+            {.name = "register_no", .width = 12, .required = true, .references = "select_father(register_no)",
+             .caption = "Register number"},
+            {.name = "sub_no", .width = 4, .exactWidth = true, .caption = "Subject_no"},
         },
         "register_no",
         {"register_no", "sub_no"},

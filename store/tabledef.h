@@ -26,8 +26,8 @@ struct FieldDef {
     // A coded column stores "1" and "0"; the student editor shows these words for them.
     QString wordForOne{};
     QString wordForZero{};
-    // The label the editor shows beside the column's box; empty where no editor
-    // labels the column by itself.
+    // The label the editor shows for the column: beside its box, or its grid heading
+    // without the heading's padding.
     const char *caption = "";
 
     bool coded() const { return !wordForOne.isEmpty(); }

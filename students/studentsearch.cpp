@@ -42,20 +42,11 @@ SearchResult searchStudents(store::Database &db, const QString &text)
         rows << QStringList{rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString()};
         rs->MoveNext();
     }
-    if (rows.isEmpty())
-        return {SearchResult::Kind::NoneMatched, QString()};
-    if (rows.size() == 1)
-        return {SearchResult::Kind::Found, rows.first().first()};
-
     const int matched = rows.size() > kListedStudents ? rs->RecordCount() : int(rows.size());
     if (rows.size() > kListedStudents)
         rows.removeLast();
-    const ui::Choice choice{tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
-                        {tr("Student number"), tr("Chinese name"), tr("Class")}, rows};
-    const int chosen = ui::Dialogs::instance().choose(choice);
-    if (chosen < 0 || chosen >= rows.size())
-        return {SearchResult::Kind::Cancelled, QString()};
-    return {SearchResult::Kind::Found, rows.at(chosen).first()};
+    return ui::offerMatches({tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
+                             {tr("Student number"), tr("Chinese name"), tr("Class")}, rows});
 }
 
 ui::Search studentSearch(store::Session &session)

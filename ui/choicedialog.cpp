@@ -1,5 +1,6 @@
 #include "choicedialog.h"
 
+#include "sortedlist.h"
 #include "units.h"
 
 #include <QDialogButtonBox>
@@ -10,6 +11,23 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+// A row that sorts by its cells' numbers and dates, and remembers its place in the
+// choice, which the caller's rows are numbered by.
+class ChoiceItem : public QTreeWidgetItem {
+public:
+    ChoiceItem(const QStringList &cells, int place) : QTreeWidgetItem(cells) { setData(0, Qt::UserRole, place); }
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return sortsBefore(text(column), other.text(column));
+    }
+};
+
+} // namespace
 
 ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
     : QDialog(parent), m_note(new QLabel(choice.note, this)), m_list(new QTreeWidget(this))
@@ -34,8 +52,11 @@ ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
     QList<QTreeWidgetItem *> items;
     items.reserve(choice.rows.size());
     for (const QStringList &row : choice.rows)
-        items << new QTreeWidgetItem(row);
+        items << new ChoiceItem(row, int(items.size()));
     m_list->addTopLevelItems(items);
+    // Sorted only when a heading is clicked: the rows come in the caller's order.
+    m_list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_list->setSortingEnabled(true);
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (!items.isEmpty())
         m_list->setCurrentItem(items.first());
@@ -50,6 +71,7 @@ ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_note);
     layout->addWidget(m_list);
+    layout->addWidget(rowCountLine(m_list->model(), this));
     layout->addWidget(buttons);
     m_list->setFocus();
     resize(480, 360);
@@ -57,8 +79,8 @@ ChoiceDialog::ChoiceDialog(const Choice &choice, QWidget *parent)
 
 int ChoiceDialog::chosenRow() const
 {
-    const QModelIndex current = m_list->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    const QTreeWidgetItem *current = m_list->currentItem();
+    return current ? current->data(0, Qt::UserRole).toInt() : -1;
 }
 
 } // namespace ui

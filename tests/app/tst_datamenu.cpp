@@ -7,11 +7,14 @@
 #include "units.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -77,6 +80,7 @@ private slots:
     void aFileWithRefusedRowsIsNotImported();
     void aCancelledImportStoresNothing();
     void exportWritesTheChosenFile();
+    void previewSortsByTheHeadingClickedAndCountsItsRows();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -202,6 +206,41 @@ void TestDataMenu::exportWritesTheChosenFile()
     dialogs->exportChoice = {"classlist", dir.filePath("classlist.xlsx")};
     item(*m_form, "exportData")->trigger();
     QVERIFY(fileBytes(dir.filePath("classlist.xlsx")).startsWith("PK"));
+}
+
+// The file's line numbers sort as numbers, not as text ("10" after "9"); the model
+// keeps the file's order, and the line under the rows counts them.
+void TestDataMenu::previewSortsByTheHeadingClickedAndCountsItsRows()
+{
+    ScopedScriptedDialogs messages;
+    ScopedDataDialogs dialogs;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("eleven.csv");
+    QByteArray text("student_no,cname\n");
+    for (int i = 0; i < 11; ++i)
+        text += "S" + QByteArray::number(i).rightJustified(7, '0') + ",名\n";
+    writeFile(csv, text);
+    dialogs->files.enqueue(csv);
+    dialogs->importAnswer = false;
+    QStringList lines;
+    QString count;
+    dialogs->inspect = [&](app::ImportPreview &preview) {
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QHeaderView *header = preview.view()->horizontalHeader();
+        const QPoint onLine(header->sectionViewportPosition(0) + 4, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onLine);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onLine);
+        const QAbstractItemModel *shown = preview.view()->model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            lines << shown->index(row, 0).data().toString();
+        count = preview.findChild<QLabel *>("rowCount")->text();
+        QCOMPARE(previewColumn(preview, 0).first(), QString("2"));
+        preview.hide();
+    };
+    item(*m_form, "importStudents")->trigger();
+    QCOMPARE(lines, (QStringList{"12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2"}));
+    QVERIFY2(count.contains("11"), qPrintable(count));
 }
 
 QTEST_MAIN(TestDataMenu)

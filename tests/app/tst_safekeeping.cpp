@@ -154,11 +154,12 @@ void TestSafekeeping::historyWindowListsAndUndoes()
     QVERIFY(shown.window->isModal());
     QCOMPARE(shown.view->accessibleName(), QString("Changes, newest first"));
     QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "insert"}));
-    QCOMPARE(column(shown.view, 7).first(), QString("{\"class\":\"甲\"}"));
+    QCOMPARE(column(shown.view, 3).first(), QString("Student_data"));
+    QCOMPARE(column(shown.view, 6).first(), QString("Class: (empty) → 甲"));
 
     // Filtered by table and key, typed and chosen as a clerk does.
     auto *table = shown.window->findChild<QComboBox *>("historyTable");
-    table->setCurrentIndex(table->findText("course"));
+    table->setCurrentIndex(table->findData("course"));
     emit table->activated(table->currentIndex());
     QCOMPARE(shown.view->model()->rowCount(), 0);
     table->setCurrentIndex(0);
@@ -177,7 +178,7 @@ void TestSafekeeping::historyWindowListsAndUndoes()
     QVERIFY2(shown.dialogs->messages().last().endsWith("was undone."), qPrintable(shown.dialogs->messages().join('|')));
     // The undo is in the list, newest.
     QCOMPARE(column(shown.view, 5), (QStringList{"update", "update", "update", "insert"}));
-    QCOMPARE(column(shown.view, 6).first(), QString("{\"class\":\"甲\"}"));
+    QCOMPARE(column(shown.view, 6).first(), QString("Class: 甲 → (empty)"));
     QTest::mouseClick(shown.window->findChild<QPushButton *>("closeHistory"), Qt::LeftButton);
 }
 

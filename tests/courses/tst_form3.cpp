@@ -93,6 +93,8 @@ private slots:
     void addWrapKeepsTypedRows();
     void findScrollsToCourse_data();
     void findScrollsToCourse();
+    void findByName_data();
+    void findByName();
     void dragDeletesRange_data();
     void dragDeletesRange();
     void deleteOfCoursesInUse_data();
@@ -373,6 +375,45 @@ void TestForm3::findScrollsToCourse()
     QCOMPARE(e.dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(e.grid()->Row(), 3);   // the current cell does not move
     QVERIFY(e.box()->isHidden());
+}
+
+// Find takes part of a course's name (or number) as well: one match scrolls there at
+// once, several open the chooser, and a text matching nothing is the designed message.
+void TestForm3::findByName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("chosen");    // the chooser's answer
+    QTest::addColumn<int>("offered");   // the rows the chooser lists; 0: no chooser
+    QTest::addColumn<int>("topRow");    // 0: the grid stays where it was
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("one match") << "course 45" << 0 << 0 << 45 << QString();
+    QTest::newRow("several, the second chosen") << "Course 5" << 1 << 11 << 50 << QString();
+    QTest::newRow("several, cancelled") << "Course 5" << -1 << 11 << 0 << QString();
+    QTest::newRow("nothing") << "History" << 0 << 0 << 0 << "no the subject number";
+}
+
+void TestForm3::findByName()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, chosen);
+    QFETCH(int, offered);
+    QFETCH(int, topRow);
+    QFETCH(QString, message);
+
+    TestDb db;
+    addCourses(db, 60);
+    Editor e(db);
+    e.grid()->setTopRow(1);
+    e.dialogs->inputAnswers.enqueue(answer);
+    e.dialogs->chooseAnswers << chosen;
+
+    e.press(Command::Find);
+    QCOMPARE(e.dialogs->choices.size(), offered ? 1 : 0);
+    if (offered)
+        QCOMPARE(e.dialogs->choices.first().rows.size(), offered);
+    QCOMPARE(e.grid()->TopRow(), topRow ? topRow : 1);
+    QCOMPARE(e.dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestForm3::dragDeletesRange_data()

@@ -205,6 +205,8 @@ private slots:
     void moves();
     void find_data();
     void find();
+    void findByStudent_data();
+    void findByStudent();
     void studentLookup_data();
     void studentLookup();
     void studentLookupByName_data();
@@ -489,6 +491,56 @@ void Form4Test::find()
     // The record set is where the display is: Previous goes on from there.
     s.press(Command::Previous);
     QTEST(s.box(0)->text(), "previous");
+}
+
+// Find takes a student's number or part of a number or name as well: the student's
+// one registration at once, or the chooser of their registrations (number, date,
+// credits), after the student chooser when several students match. Nothing found is
+// the designed message; a cancelled chooser leaves the registration shown.
+void Form4Test::findByStudent_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QList<int>>("chooseAnswers");
+    QTest::addColumn<QStringList>("offered");   // the registrations' chooser, when it opens
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList both{kFirst + "|2001/3/1|9", kThird + "|2001/3/3|0"};
+    QTest::newRow("a student's number") << "A0800001" << QList<int>{1} << both << kThird << QStringList();
+    QTest::newRow("the number in the other case") << "a0800001" << QList<int>{0} << both << kFirst << QStringList();
+    QTest::newRow("one registration, at once") << QStringLiteral("大文") << QList<int>{} << QStringList() << kSecond
+                                               << QStringList();
+    QTest::newRow("students first, then registrations")
+        << "A08" << QList<int>{0, 0} << both << kFirst << QStringList();
+    QTest::newRow("cancelled") << "A0800001" << QList<int>{-1} << both << kThird << QStringList();
+    QTest::newRow("a student without registrations")
+        << "A0800009" << QList<int>{} << QStringList() << kThird << QStringList{"no data of the register_no,now"};
+}
+
+void Form4Test::findByStudent()
+{
+    QFETCH(QString, answer);
+    QFETCH(QList<int>, chooseAnswers);
+    QFETCH(QStringList, offered);
+    Session s;
+    standardRows(s.db);
+    s.db.addStudent("A0800009", QStringLiteral("林"), "103");
+    s.open();
+    s.press(Command::Last);
+    s.dialogs->inputAnswers.enqueue(answer);
+    for (int chosen : chooseAnswers)
+        s.dialogs->chooseAnswers << chosen;
+    s.press(Command::Find);
+
+    QStringList listed;
+    if (!s.dialogs->choices.isEmpty() && s.dialogs->choices.last().headings.size() == 3
+        && s.dialogs->choices.last().rows.first().first() == kFirst) {
+        for (const QStringList &row : s.dialogs->choices.last().rows)
+            listed << row.join('|');
+    }
+    QCOMPARE(listed, offered);
+    QCOMPARE(s.dialogs->choices.size(), chooseAnswers.size());
+    QTEST(s.box(0)->text(), "shown");
+    QTEST(s.dialogs->messages(), "messages");
 }
 
 void Form4Test::studentLookup_data()

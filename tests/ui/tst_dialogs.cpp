@@ -261,6 +261,47 @@ private slots:
         QVERIFY(listFocused);
     }
 
+    // A heading's click sorts the chooser by that column, numbers and dates as such, a
+    // second click the other way; the row chosen is still the one the caller listed,
+    // and the line under the list counts the rows.
+    void chooserSortsByTheHeadingClicked_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("numbers") << 0 << 1 << QStringList{"9", "10", "100"} << 1;
+        QTest::newRow("numbers, descending") << 0 << 2 << QStringList{"100", "10", "9"} << 2;
+        QTest::newRow("dates") << 1 << 1 << QStringList{"2023-12-31", "2024-01-15", "2024-02-01"} << 1;
+        QTest::newRow("text") << 2 << 1 << QStringList{"a", "B", "c"} << 2;
+    }
+    void chooserSortsByTheHeadingClicked()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        const ui::Choice choice{"Choose a registration", "3 registrations.", "Registrations",
+                                {"Number", "Date", "Note"},
+                                {{"10", "2024-02-01", "c"}, {"9", "2023-12-31", "B"}, {"100", "2024-01-15", "a"}}};
+        ui::ChoiceDialog dialog(choice);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *list = dialog.list();
+        QHeaderView *header = list->header();
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+        QStringList shown;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown << list->topLevelItem(row)->text(column);
+        QTEST(shown, "sorted");
+        list->setCurrentItem(list->topLevelItem(0));
+        QTEST(dialog.chosenRow(), "chosen");
+        auto *count = dialog.findChild<QLabel *>("rowCount");
+        QVERIFY(count);
+        QVERIFY2(count->text().contains('3'), qPrintable(count->text()));
+        QVERIFY(!count->accessibleName().isEmpty());
+    }
+
     void installReplacesAndRestores()
     {
         ui::Dialogs *qt = &ui::Dialogs::instance();
