@@ -45,15 +45,11 @@ ExportChoice QtDataDialogs::chooseExport(const QString &folder)
 
 QString QtDataDialogs::historyFileName(const QString &folder)
 {
-    QFileDialog files(QApplication::activeWindow(), QCoreApplication::translate("app::datadialogs", "Export changes to"),
-                      folder);
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(QCoreApplication::translate("app::datadialogs", "CSV files (*.csv)"));
-    files.setDefaultSuffix(QStringLiteral("csv"));
-    files.selectFile(QStringLiteral("history.csv"));
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
-        return QString();
-    return files.selectedFiles().first();
+    ui::FileRequest request = ui::fileRequest(ui::FileKind::Export, folder, QStringLiteral("history.csv"));
+    request.title = QCoreApplication::translate("app", "Export changes to");
+    request.filter = QCoreApplication::translate("app", "CSV files (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    return ui::chooseFile(request);
 }
 
 bool QtDataDialogs::progress(const QString &label, qint64 done, qint64 total)
