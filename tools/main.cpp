@@ -1,6 +1,8 @@
 #include "commandline.h"
+#include "translations.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <cstring>
 #include <memory>
 
@@ -18,5 +20,7 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setApplicationName("school-db");
     QCoreApplication::setApplicationVersion(SCHOOL_VERSION);
+    // Before anything is printed: every text, --help and errors too, in the user's language.
+    i18n::install(*application, QLocale::system(), false);
     return schooldb::runCommandLine(QCoreApplication::arguments());
 }
