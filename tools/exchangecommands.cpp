@@ -144,12 +144,13 @@ QString summaryLine(exchange::ImportKind kind, const exchange::ImportSummary &su
                       : QCoreApplication::translate("schooldb", "%n registration(s) added", nullptr, added);
         break;
     }
+    const QString comma = QCoreApplication::translate("schooldb", ", ", "between the counts of a summary");
     const int updated = int(summary.updated);
-    text += ", " + (dryRun ? QCoreApplication::translate("schooldb", "%n would be updated", nullptr, updated)
+    text += comma + (dryRun ? QCoreApplication::translate("schooldb", "%n would be updated", nullptr, updated)
                            : QCoreApplication::translate("schooldb", "%n updated", nullptr, updated));
     if (kind == exchange::ImportKind::Registrations)
-        text += ", " + QCoreApplication::translate("schooldb", "%n selected course(s)", nullptr, int(summary.selections));
-    return text + ", " + QCoreApplication::translate("schooldb", "%n row(s) refused", nullptr, int(summary.refused));
+        text += comma + QCoreApplication::translate("schooldb", "%n selected course(s)", nullptr, int(summary.selections));
+    return text + comma + QCoreApplication::translate("schooldb", "%n row(s) refused", nullptr, int(summary.refused));
 }
 
 int runImport(const Invocation &invocation)

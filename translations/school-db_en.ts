@@ -2,6 +2,30 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>exchange</name>
+    <message numerus="yes">
+        <source>has %n field(s) where the header row names %1 columns</source>
+        <translation>
+            <numerusform>has %n field where the header row names %1 columns</numerusform>
+            <numerusform>has %n fields where the header row names %1 columns</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>must be exactly %n character(s), not %1</source>
+        <translation>
+            <numerusform>must be exactly %n character, not %1</numerusform>
+            <numerusform>must be exactly %n characters, not %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n character(s); at most %1 fit</source>
+        <translation>
+            <numerusform>is %n character; at most %1 fit</numerusform>
+            <numerusform>is %n characters; at most %1 fit</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>schooldb</name>
     <message numerus="yes">
         <source>school-db: %1 %2% (%3 of %n row(s))</source>
@@ -134,6 +158,29 @@
         <translation>
             <numerusform>Wrote %n row to %1</numerusform>
             <numerusform>Wrote %n rows to %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>selection</name>
+    <message numerus="yes">
+        <source>This registration has %n credit(s), fewer than the %1 a registration should have at least.
+Save it anyway?</source>
+        <translation>
+            <numerusform>This registration has %n credit, fewer than the %1 a registration should have at least.
+Save it anyway?</numerusform>
+            <numerusform>This registration has %n credits, fewer than the %1 a registration should have at least.
+Save it anyway?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This registration has %n credit(s), more than the %1 a registration should have at most.
+Save it anyway?</source>
+        <translation>
+            <numerusform>This registration has %n credit, more than the %1 a registration should have at most.
+Save it anyway?</numerusform>
+            <numerusform>This registration has %n credits, more than the %1 a registration should have at most.
+Save it anyway?</numerusform>
         </translation>
     </message>
 </context>

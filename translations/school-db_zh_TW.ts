@@ -2,6 +2,193 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>demo</name>
+    <message>
+        <source>Cannot move the new database to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create a file beside %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database already holds rows; demo data goes into an empty database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of students must be 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of courses must be 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of registrations must not be negative.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registrations need at least one student and one course.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>exchange</name>
+    <message>
+        <source>out of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record that begins here runs past 1 MiB: a quote that is never closed, or not a CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record that begins here has more than %1 fields: not a CSV file of this table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file holds a NUL byte here: it is not text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a quote in the wrong place: a quoted field must be the whole field, and a quote inside it doubled (&quot;&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a quoted field that begins in the record here is never closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot create the workbook %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot add the sheet %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file has a header row and no rows below it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is also on line %1 of this file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is already stored; import with update to change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>differs from line %1 (%2) of the same register_no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is selected twice in this registration (also on line %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is already stored; import with update to replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is empty: it needs a header row naming the columns (%1), then the rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the header row is not valid %1 text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>column %1 of the header row has no name; the columns are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot;; the columns are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is named twice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the header row lacks the column &quot;%1&quot;; the columns are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not valid %1 text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>has %n field(s) where the header row names %1 columns</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>is required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>must be 1 or 0 (or &quot;%1&quot; or &quot;%2&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>must be exactly %n character(s), not %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n character(s); at most %1 fit</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> with BOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (detected)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file holds NUL bytes: it is not UTF-8 or Big5 text (a binary file, or UTF-16)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the text is neither UTF-8 nor Big5; name the encoding if it is one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this system&apos;s Qt offers no Big5 codec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no student has this number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no course has this number</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>report</name>
+    <message>
+        <source>The report cannot be printed on this device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF output needs a QGuiApplication.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>schooldb</name>
     <message>
         <source>Usage: %1</source>
@@ -478,18 +665,27 @@ Commands:
         <source>write an XLSX workbook, values kept as text, one sheet per table</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>, </source>
+        <comment>between the counts of a summary</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>selection</name>
-    <message>
-        <source>This registration has %1 credits, fewer than the %2 a registration should have at least.
+    <message numerus="yes">
+        <source>This registration has %n credit(s), fewer than the %1 a registration should have at least.
 Save it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>This registration has %1 credits, more than the %2 a registration should have at most.
+    <message numerus="yes">
+        <source>This registration has %n credit(s), more than the %1 a registration should have at most.
 Save it anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -508,6 +704,369 @@ Save it anyway?</source>
     </message>
     <message>
         <source>(at most %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>store</name>
+    <message>
+        <source>Cannot write %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is open in another program (process %2): close it there first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot keep the replaced file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+The database %2 was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A backup is written to a file; %1 names a database on a server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup %1 would replace the database itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not find the database file &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot back %1 up to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no such file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a backup of a database on a server (a pg_dump archive): restore it onto a server&apos;s database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the integrity check found: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a usable backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup %1 is the database itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy %1 beside %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+%2 was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 on the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a database of this application: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such table: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the table %1 has no column %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost; nothing was saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change %1 cannot be undone: its history names a table or column that is not this program&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, by %1 at %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This change cannot be undone: %1 %2 was changed since%3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change %1 was saved by %2: only a head of the office (role school_head) may undo another login&apos;s change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no change %1 in the history.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database address is not a valid connection URI: %1. It is written postgresql://user@host:port/dbname?param=value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has a &apos;%&apos; that is not followed by two hexadecimal digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a number from 1 to 65535%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a host written in brackets has no closing &apos;]&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a host written in brackets is followed by something other than :port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port after a host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (a &apos;/&apos; or &apos;?&apos; in a user name or password is written %2F or %3F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server address is not valid: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the user name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the database name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>query parameter %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sslpassword</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The transaction was rolled back: a statement in it had failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A database on a server is backed up on the server, with pg_dump.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 runs PostgreSQL %2.%3; this program needs PostgreSQL 15 or newer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current row no longer exists or has left this record set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; cannot be updated: it is not a column of %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The roles %1 do not exist and the owner of the tables may not create roles. A server administrator must run, naming the role that runs init as &lt;owner&gt;:
+%2
+then run init again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the roles reader, clerk and head are granted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no role %1 on the server: create the login first (CREATE ROLE %2 LOGIN PASSWORD …).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no role %1 on the server: run school-db init first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row was changed or deleted by someone else after it was read; nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot start %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stopped before its end: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 failed (exit code %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is of PostgreSQL %2, older than the server&apos;s PostgreSQL %3: install the server&apos;s client programs (Debian package postgresql-client-%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database is in use: another connection is reading or saving in it (%1). Try again when that is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot keep what the database holds as %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot keep what the database holds: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it was made before the program kept its tables in the schema %1 (they are in public): restore it with pg_restore into a new, empty database as the owner of the tables, bring that up to date with school-db upgrade, and back that up to restore from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot make a folder for the restore: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The client key&apos;s password (sslpassword) holds a line break or ends in a blank, which the PostgreSQL client programs cannot be given.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the client programs&apos; service file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not found: install the PostgreSQL client programs (Debian package postgresql-client-15, or the server&apos;s version).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a backup of a database file, not of a server&apos;s database: restore it onto a database file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no table %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the owner of the tables or a head of the office (role school_head) may restore; this login is %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>granted none of the program&apos;s roles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No database is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a database file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added the row version that lets several clerks edit at once without overwriting each other&apos;s changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved the tables, their history and functions into the program&apos;s own schema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added the history of changes (school-db history, and History in the application&apos;s Data menu); it starts with the next change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kept the history from the clerks&apos; roles: only the program writes it, only the database&apos;s owner may write without it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added the triggers that move the row version whatever program changes a row, so that a clerk&apos;s save sees changes made outside the application too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selections of a missing registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registrations of a missing student</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selections of a missing course</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>select_son id %1 refers to a missing select_father</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 id %2 refers to a missing %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not run here: the server checks its own storage as it reads it (its administrator can run pg_amcheck for a full check)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not written name=value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the value of %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
