@@ -5,6 +5,7 @@
 #include "schema.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -20,7 +21,7 @@ namespace {
 void moveOver(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw store::StoreError(QString("Cannot move the new database to %1: %2")
+        throw store::StoreError(QCoreApplication::translate("demo", "Cannot move the new database to %1: %2")
                                     .arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -81,7 +82,7 @@ bool createDatabaseFile(const QString &path, bool replace, const std::function<v
     // permissions.
     QTemporaryFile file(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
     if (!file.open())
-        throw store::StoreError(QString("Cannot create a file beside %1: %2").arg(path, file.errorString()));
+        throw store::StoreError(QCoreApplication::translate("demo", "Cannot create a file beside %1: %2").arg(path, file.errorString()));
     if (replace && target.exists())
         file.setPermissions(target.permissions());
     build(file.fileName(), fill);

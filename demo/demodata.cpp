@@ -6,6 +6,8 @@
 #include "statement.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
+
 namespace demo {
 
 namespace {
@@ -44,7 +46,8 @@ void requireEmpty(store::Database &db)
     store::Statement rows = db.Read("SELECT (SELECT count(*) FROM student_data) + (SELECT count(*) FROM course)"
                                     " + (SELECT count(*) FROM select_father) + (SELECT count(*) FROM select_son)");
     if (rows.next() && rows.integer(0) != 0)
-        throw store::StoreError("The database already holds rows; demo data goes into an empty database.");
+        throw store::StoreError(
+            QCoreApplication::translate("demo", "The database already holds rows; demo data goes into an empty database."));
 }
 
 void fillStudents(store::Database &db, DemoRows &rows, int count, const DemoProgress &progress)
@@ -102,13 +105,13 @@ void fillRegistrations(store::Database &db, DemoRows &rows, const DemoOptions &o
 QString demoOptionsProblem(const DemoOptions &options)
 {
     if (options.students < 0 || options.students > DemoRows::maxStudents)
-        return QString("The number of students must be 0 to %1.").arg(DemoRows::maxStudents);
+        return QCoreApplication::translate("demo", "The number of students must be 0 to %1.").arg(DemoRows::maxStudents);
     if (options.courses < 0 || options.courses > DemoRows::maxCourses)
-        return QString("The number of courses must be 0 to %1.").arg(DemoRows::maxCourses);
+        return QCoreApplication::translate("demo", "The number of courses must be 0 to %1.").arg(DemoRows::maxCourses);
     if (options.registrations < 0)
-        return "The number of registrations must not be negative.";
+        return QCoreApplication::translate("demo", "The number of registrations must not be negative.");
     if (options.registrations > 0 && (options.students == 0 || options.courses == 0))
-        return "Registrations need at least one student and one course.";
+        return QCoreApplication::translate("demo", "Registrations need at least one student and one course.");
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #include "csvreader.h"
 
+#include <QCoreApplication>
+
 #include "exchangeerror.h"
 
 #include <csv.h>
@@ -27,7 +29,7 @@ bool isLineEnd(char c)
 CsvReader::CsvReader(QIODevice &device) : m_device(device), m_parser(std::make_unique<csv_parser>())
 {
     if (csv_init(m_parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
-        throw ExchangeError(QStringLiteral("out of memory"));
+        throw ExchangeError(QCoreApplication::translate("exchange", "out of memory"));
     csv_set_space_func(m_parser.get(), noBlanks);
 }
 
@@ -59,11 +61,11 @@ void CsvReader::checkLimits()
 {
     const int line = m_recordLine ? m_recordLine : m_line;
     if (qsizetype(m_open.bytes.size() + csv_get_buffer_size(m_parser.get())) > kMaxRecordBytes)
-        throw ExchangeError(QStringLiteral("the record that begins here runs past 1 MiB: a quote "
+        throw ExchangeError(QCoreApplication::translate("exchange", "the record that begins here runs past 1 MiB: a quote "
                                            "that is never closed, or not a CSV file"),
                             line);
     if (m_open.size() > kMaxFields)
-        throw ExchangeError(QStringLiteral("the record that begins here has more than %1 fields: "
+        throw ExchangeError(QCoreApplication::translate("exchange", "the record that begins here has more than %1 fields: "
                                            "not a CSV file of this table")
                                 .arg(kMaxFields),
                             line);
@@ -85,12 +87,12 @@ bool CsvReader::feedLine()
     const qsizetype length = newline ? newline - begin + 1 : left;
 
     if (std::memchr(begin, 0, size_t(length)))
-        throw ExchangeError(QStringLiteral("the file holds a NUL byte here: it is not text"), m_line);
+        throw ExchangeError(QCoreApplication::translate("exchange", "the file holds a NUL byte here: it is not text"), m_line);
     if (m_recordLine == 0 && !isLineEnd(*begin))
         m_recordLine = m_line;
     const size_t parsed = csv_parse(m_parser.get(), begin, size_t(length), onField, onRecordEnd, this);
     if (parsed != size_t(length))
-        throw ExchangeError(QStringLiteral("a quote in the wrong place: a quoted field must be the "
+        throw ExchangeError(QCoreApplication::translate("exchange", "a quote in the wrong place: a quoted field must be the "
                                            "whole field, and a quote inside it doubled (\"\")"),
                             m_line);
     m_chunkPos += length;
@@ -110,7 +112,7 @@ bool CsvReader::next(CsvRecord &record)
         m_finished = true;
         const int line = m_recordLine ? m_recordLine : m_line;
         if (csv_fini(m_parser.get(), onField, onRecordEnd, this) != 0)
-            throw ExchangeError(QStringLiteral("a quoted field that begins in the record here is "
+            throw ExchangeError(QCoreApplication::translate("exchange", "a quoted field that begins in the record here is "
                                                "never closed"),
                                 line);
     }

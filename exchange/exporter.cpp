@@ -6,6 +6,7 @@
 #include "partialfile.h"
 #include "tables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <csv.h>
@@ -111,7 +112,7 @@ public:
         options.use_zip64 = LXW_TRUE;
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         if (!m_book)
-            throw ExchangeError(QStringLiteral("cannot create the workbook %1").arg(path));
+            throw ExchangeError(QCoreApplication::translate("exchange", "cannot create the workbook %1").arg(path));
         m_text = workbook_add_format(m_book);
         format_set_num_format(m_text, "@");
         m_header = workbook_add_format(m_book);
@@ -136,7 +137,7 @@ public:
             const QString name = part == 1 ? source.name() : QStringLiteral("%1 (%2)").arg(source.name()).arg(part);
             lxw_worksheet *sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
             if (!sheet)
-                throw ExchangeError(QStringLiteral("cannot add the sheet %1").arg(name));
+                throw ExchangeError(QCoreApplication::translate("exchange", "cannot add the sheet %1").arg(name));
             QVector<int> widths;
             for (const QString &column : source.columns()) {
                 writeCell(sheet, 0, int(widths.size()), column.toUtf8(), m_header);

@@ -1,5 +1,7 @@
 #include "importer.h"
 
+#include <QCoreApplication>
+
 #include "database.h"
 #include "exchangeerror.h"
 #include "exchangestore.h"
@@ -138,7 +140,7 @@ void ImportRun::finish(Row &row)
     try {
         settle(row, write && !row.refused());
     } catch (const store::StoreError &error) {
-        throw store::StoreError(QStringLiteral("line %1: %2").arg(row.report.line).arg(error.description()),
+        throw store::StoreError(QCoreApplication::translate("exchange", "line %1: %2").arg(row.report.line).arg(error.description()),
                                 error.nativeCode(), error.kind());
     }
     if (row.refused()) {
@@ -170,7 +172,7 @@ ImportSummary ImportRun::run(const QString &path)
         }
     }
     if (m_summary.rows == 0)
-        throw ExchangeError(QStringLiteral("the file has a header row and no rows below it"));
+        throw ExchangeError(QCoreApplication::translate("exchange", "the file has a header row and no rows below it"));
     m_listener.progress(source.size(), source.size());
     if (transaction && m_summary.refused == 0) {
         transaction->commit();
@@ -198,7 +200,7 @@ protected:
             return;  // refused: the key is required
         if (!m_seen->add(key, row.report.line)) {
             m_seen->find(key);
-            row.refuse(m_table.key, key, QStringLiteral("is also on line %1 of this file").arg(m_seen->line()));
+            row.refuse(m_table.key, key, QCoreApplication::translate("exchange", "is also on line %1 of this file").arg(m_seen->line()));
             return;
         }
         if (row.refused())
@@ -206,7 +208,7 @@ protected:
         // Storing a new row tells at once whether its key is taken: no look-up first.
         const bool stored = write && !m_options.update ? !insert(row) : m_stored.contains(key);
         if (stored && !m_options.update) {
-            row.refuse(m_table.key, key, QStringLiteral("is already stored; import with update to change it"));
+            row.refuse(m_table.key, key, QCoreApplication::translate("exchange", "is already stored; import with update to change it"));
             return;
         }
         row.report.action = stored ? RowAction::Update : RowAction::Add;
@@ -269,20 +271,22 @@ protected:
         // A registration is not stored for a student who does not exist, nor with
         // a course that does not, as the course selection editor ensures.
         if (!m_registrationStore.hasStudent(studentNo))
-            row.refuse(QStringLiteral("student_no"), studentNo, QStringLiteral("no student has this number"));
+            row.refuse(QStringLiteral("student_no"), studentNo,
+                       QCoreApplication::translate("exchange", "no student has this number"));
         if (!subNo.isNull() && !m_registrationStore.hasCourse(subNo))
-            row.refuse(QStringLiteral("sub_no"), subNo, QStringLiteral("no course has this number"));
+            row.refuse(QStringLiteral("sub_no"), subNo,
+                       QCoreApplication::translate("exchange", "no course has this number"));
         const bool first = !m_registrations->find(registerNo);
         bool stored = false;
         if (!first) {
             const QString line = QString::number(m_registrations->line());
             if (m_registrations->value(0) != studentNo)
                 row.refuse(QStringLiteral("student_no"), studentNo,
-                           QStringLiteral("differs from line %1 (%2) of the same register_no")
+                           QCoreApplication::translate("exchange", "differs from line %1 (%2) of the same register_no")
                                .arg(line, QString::fromUtf8(m_registrations->value(0))));
             if (m_registrations->value(1) != date)
                 row.refuse(QStringLiteral("register_date"), date,
-                           QStringLiteral("differs from line %1 (%2) of the same register_no")
+                           QCoreApplication::translate("exchange", "differs from line %1 (%2) of the same register_no")
                                .arg(line, QString::fromUtf8(m_registrations->value(1))));
             stored = m_registrations->value(2) == "1";
         }
@@ -291,14 +295,14 @@ protected:
             m_pair.append(registerNo.data(), registerNo.size()).append('\x1f').append(subNo.data(), subNo.size());
             if (m_selections->find(m_pair))
                 row.refuse(QStringLiteral("sub_no"), subNo,
-                           QStringLiteral("is selected twice in this registration (also on line %1)")
+                           QCoreApplication::translate("exchange", "is selected twice in this registration (also on line %1)")
                                .arg(m_selections->line()));
         }
         if (first)
             stored = m_registrationStore.hasRegistration(registerNo);
         if (first && stored && !m_options.update)
             row.refuse(QStringLiteral("register_no"), registerNo,
-                       QStringLiteral("is already stored; import with update to replace it"));
+                       QCoreApplication::translate("exchange", "is already stored; import with update to replace it"));
         if (row.refused())
             return;
 

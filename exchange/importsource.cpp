@@ -1,5 +1,7 @@
 #include "importsource.h"
 
+#include <QCoreApplication>
+
 #include "exchangeerror.h"
 
 namespace exchange {
@@ -64,7 +66,7 @@ void ImportSource::readHeader()
     CsvRecord header;
     do {
         if (!m_reader->next(header))
-            throw ExchangeError(QStringLiteral("the file is empty: it needs a header row naming "
+            throw ExchangeError(QCoreApplication::translate("exchange", "the file is empty: it needs a header row naming "
                                                "the columns (%1), then the rows")
                                     .arg(namesOf(m_rules).join(QStringLiteral(", "))));
     } while (allEmpty(header));
@@ -73,26 +75,26 @@ void ImportSource::readHeader()
     for (int i = 0; i < header.size(); ++i) {
         QString name;
         if (!decode(header.field(i), name))
-            throw ExchangeError(QStringLiteral("the header row is not valid %1 text").arg(encodingName(m_encoding.encoding)),
+            throw ExchangeError(QCoreApplication::translate("exchange", "the header row is not valid %1 text").arg(encodingName(m_encoding.encoding)),
                                 header.line);
         name = name.trimmed().toLower();
         if (name.isEmpty())
-            throw ExchangeError(QStringLiteral("column %1 of the header row has no name; the "
+            throw ExchangeError(QCoreApplication::translate("exchange", "column %1 of the header row has no name; the "
                                                "columns are: %2")
                                     .arg(i + 1)
                                     .arg(known),
                                 header.line);
         const int rule = int(namesOf(m_rules).indexOf(name));
         if (rule < 0)
-            throw ExchangeError(QStringLiteral("unknown column \"%1\"; the columns are: %2").arg(name, known),
+            throw ExchangeError(QCoreApplication::translate("exchange", "unknown column \"%1\"; the columns are: %2").arg(name, known),
                                 header.line);
         if (m_columns.contains(rule))
-            throw ExchangeError(QStringLiteral("the column \"%1\" is named twice").arg(name), header.line);
+            throw ExchangeError(QCoreApplication::translate("exchange", "the column \"%1\" is named twice").arg(name), header.line);
         m_columns.append(rule);
     }
     for (int rule = 0; rule < m_rules.size(); ++rule)
         if (m_rules.at(rule).required && !m_columns.contains(rule))
-            throw ExchangeError(QStringLiteral("the header row lacks the column \"%1\"; the columns "
+            throw ExchangeError(QCoreApplication::translate("exchange", "the header row lacks the column \"%1\"; the columns "
                                                "are: %2")
                                     .arg(m_rules.at(rule).name, known),
                                 header.line);
@@ -102,7 +104,7 @@ void ImportSource::refuseField(SourceRow &row, qsizetype field, QByteArrayView b
 {
     row.refusals.append({field < m_columns.size() ? m_rules.at(m_columns.at(field)).name : QString(),
                          QString::fromLatin1(bytes.toByteArray().toPercentEncoding(" ")),
-                         QStringLiteral("is not valid %1 text").arg(encodingName(m_encoding.encoding))});
+                         QCoreApplication::translate("exchange", "is not valid %1 text").arg(encodingName(m_encoding.encoding))});
 }
 
 bool ImportSource::next(SourceRow &row)
@@ -131,8 +133,8 @@ bool ImportSource::next(SourceRow &row)
     row.line = row.utf8.line = line;
     if (row.size() != m_columns.size())
         row.refusals.append({QString(), QString(),
-                             QStringLiteral("has %1 fields where the header row names %2 columns")
-                                 .arg(row.size())
+                             QCoreApplication::translate("exchange", "has %n field(s) where the header row names %1 columns",
+                                                        nullptr, int(row.size()))
                                  .arg(m_columns.size())});
     return true;
 }

@@ -1,5 +1,7 @@
 #include "rowchecks.h"
 
+#include <QCoreApplication>
+
 namespace exchange {
 
 qsizetype boxLength(QByteArrayView utf8)
@@ -20,7 +22,7 @@ std::optional<Refusal> checkValue(const ColumnRule &column, QByteArrayView &utf8
     if (utf8.isEmpty()) {
         utf8 = QByteArrayView();  // an empty cell stores no value, as an empty box does
         if (column.required)
-            return refuse(QStringLiteral("is required"));
+            return refuse(QCoreApplication::translate("exchange", "is required"));
         return std::nullopt;
     }
     if (column.coded()) {
@@ -32,7 +34,7 @@ std::optional<Refusal> checkValue(const ColumnRule &column, QByteArrayView &utf8
         else if (word == column.wordForZero)
             utf8 = "0";
         if (utf8 != "1" && utf8 != "0")
-            return refuse(QStringLiteral("must be 1 or 0 (or \"%1\" or \"%2\")")
+            return refuse(QCoreApplication::translate("exchange", "must be 1 or 0 (or \"%1\" or \"%2\")")
                               .arg(column.wordForOne, column.wordForZero));
         return std::nullopt;
     }
@@ -41,12 +43,12 @@ std::optional<Refusal> checkValue(const ColumnRule &column, QByteArrayView &utf8
         return std::nullopt;
     const qsizetype length = boxLength(utf8);
     if (column.exactWidth && length != column.width)
-        return refuse(QStringLiteral("must be exactly %1 character%2, not %3")
-                          .arg(column.width)
-                          .arg(column.width == 1 ? "" : "s")
+        return refuse(QCoreApplication::translate("exchange", "must be exactly %n character(s), not %1", nullptr,
+                                                  int(column.width))
                           .arg(length));
     if (column.width > 0 && length > column.width)
-        return refuse(QStringLiteral("is %1 characters; at most %2 fit").arg(length).arg(column.width));
+        return refuse(QCoreApplication::translate("exchange", "is %n character(s); at most %1 fit", nullptr, int(length))
+                          .arg(column.width));
     return std::nullopt;
 }
 

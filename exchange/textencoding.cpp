@@ -1,5 +1,7 @@
 #include "textencoding.h"
 
+#include <QCoreApplication>
+
 #include "exchangeerror.h"
 
 #include <cstring>
@@ -44,9 +46,9 @@ QString ChosenEncoding::describe() const
 {
     QString text = encoding == Encoding::Big5 ? QStringLiteral("Big5") : QStringLiteral("UTF-8");
     if (byteOrderMark)
-        text += QStringLiteral(" with BOM");
+        text += QCoreApplication::translate("exchange", " with BOM");
     if (detected)
-        text += QStringLiteral(" (detected)");
+        text += QCoreApplication::translate("exchange", " (detected)");
     return text;
 }
 
@@ -86,7 +88,7 @@ ChosenEncoding chooseEncoding(QIODevice &device, Encoding requested)
     const QByteArray sample = device.read(kScanBytes);
     device.seek(start);
     if (const char *nul = static_cast<const char *>(std::memchr(sample.constData(), 0, sample.size())))
-        throw ExchangeError(QStringLiteral("the file holds NUL bytes: it is not UTF-8 or Big5 text "
+        throw ExchangeError(QCoreApplication::translate("exchange", "the file holds NUL bytes: it is not UTF-8 or Big5 text "
                                            "(a binary file, or UTF-16)"),
                             lineAt(sample, nul - sample.constData()));
     qsizetype first = 0;
@@ -102,7 +104,7 @@ ChosenEncoding chooseEncoding(QIODevice &device, Encoding requested)
         chosen.encoding = Encoding::Big5;
         return chosen;
     }
-    throw ExchangeError(QStringLiteral("the text is neither UTF-8 nor Big5; name the encoding "
+    throw ExchangeError(QCoreApplication::translate("exchange", "the text is neither UTF-8 nor Big5; name the encoding "
                                        "if it is one of them"),
                         lineAt(sample, first));
 }
@@ -114,7 +116,7 @@ FieldDecoder::FieldDecoder(Encoding encoding)
                                                              QStringDecoder::Flag::Stateless))
 {
     if (!m_decoder.isValid())
-        throw ExchangeError(QStringLiteral("this system's Qt offers no Big5 codec"));
+        throw ExchangeError(QCoreApplication::translate("exchange", "this system's Qt offers no Big5 codec"));
 }
 
 bool FieldDecoder::decode(QByteArrayView bytes, QString &text)

@@ -5,6 +5,7 @@
 #include "partialfile.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,7 +25,8 @@ bool paintPages(const ReportDocument &document, QPagedPaintDevice &device, int f
 {
     QPainter painter;
     if (!painter.begin(&device))
-        throw std::runtime_error("The report cannot be printed on this device.");
+        throw std::runtime_error(
+            QCoreApplication::translate("report", "The report cannot be printed on this device.").toStdString());
     painter.setRenderHint(QPainter::Antialiasing);
     const QPageLayout layout = device.pageLayout();
     const int resolution = device.logicalDpiX();
@@ -96,7 +98,8 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         const ReportDocument document = openReport(args[0]);
         if (pdf) {
             if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-                throw std::runtime_error("PDF output needs a QGuiApplication.");
+                throw std::runtime_error(
+                    QCoreApplication::translate("report", "PDF output needs a QGuiApplication.").toStdString());
             exportPdf(document, args[2], progress);
         } else {
             writeText(document, out);

@@ -10,11 +10,6 @@ namespace selection {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CreditTotal", text);
-}
-
 const QColor kOutside{192, 0, 0};
 
 } // namespace
@@ -42,14 +37,17 @@ int creditTotal(const ui::FlexGrid &grid)
 
 QString creditQuestion(const Refusal &refusal)
 {
+    const int credits = refusal.credits;
     if (refusal.rule == Refusal::Rule::TooFewCredits)
-        return tr("This registration has %1 credits, fewer than the %2 a registration should have at least.\n"
-                  "Save it anyway?")
-            .arg(refusal.credits)
+        return QCoreApplication::translate("selection",
+                                           "This registration has %n credit(s), fewer than the %1 a registration"
+                                           " should have at least.\nSave it anyway?",
+                                           nullptr, credits)
             .arg(refusal.limit);
-    return tr("This registration has %1 credits, more than the %2 a registration should have at most.\n"
-              "Save it anyway?")
-        .arg(refusal.credits)
+    return QCoreApplication::translate("selection",
+                                       "This registration has %n credit(s), more than the %1 a registration"
+                                       " should have at most.\nSave it anyway?",
+                                       nullptr, credits)
         .arg(refusal.limit);
 }
 

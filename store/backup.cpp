@@ -6,6 +6,7 @@
 #include "partialfile.h"
 #include "serverbackup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ std::unique_ptr<PartialFile> partialBeside(const QString &target)
     try {
         return std::make_unique<PartialFile>(target);
     } catch (const std::runtime_error &error) {
-        throw StoreError(QStringLiteral("Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }
 
@@ -47,7 +48,7 @@ void commit(PartialFile &file)
     try {
         file.commit();
     } catch (const std::runtime_error &error) {
-        throw StoreError(QStringLiteral("Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }
 
@@ -102,7 +103,7 @@ std::shared_ptr<Database> lockTarget(const QString &target)
         return {};
     const QStringList users = processesUsing(target);
     if (!users.isEmpty())
-        throw StoreError(QStringLiteral("%1 is open in another program (process %2): close it there first.")
+        throw StoreError(QCoreApplication::translate("store", "%1 is open in another program (process %2): close it there first.")
                              .arg(target, users.join(QStringLiteral(", "))),
                          QString(), StoreError::Kind::Locked);
     try {
@@ -113,7 +114,7 @@ std::shared_ptr<Database> lockTarget(const QString &target)
         if (error.kind() == StoreError::Kind::NotADatabase)
             return {};
         if (error.kind() == StoreError::Kind::Locked)
-            throw withContext(QStringLiteral("%1 is in use by another program").arg(target), error);
+            throw withContext(QCoreApplication::translate("store", "%1 is in use by another program").arg(target), error);
         throw;
     }
 }
@@ -158,7 +159,7 @@ QString keepReplaced(const QString &target)
         }
     } catch (const std::runtime_error &error) {
         // The failure names the file.
-        throw StoreError(QStringLiteral("Cannot keep the replaced file: %1").arg(QString::fromLocal8Bit(error.what())));
+        throw StoreError(QCoreApplication::translate("store", "Cannot keep the replaced file: %1").arg(QString::fromLocal8Bit(error.what())));
     }
     for (const char *suffix : kJournalSuffixes) {
         QFile::remove(kept + QLatin1String(suffix));
@@ -174,7 +175,7 @@ RestoreResult restoreOnServer(const QString &backup, const Location &target, con
         return restoreServerDatabase(backup, *openUnchecked(target, false),
                                      serverBeforeRestorePath(backup, target.safeText()), keepGoing);
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("%1\nThe database %2 was left as it was.")
+        throw StoreError(QCoreApplication::translate("store", "%1\nThe database %2 was left as it was.")
                              .arg(error.description(), target.addressName()),
                          error.nativeCode(), error.kind());
     }
@@ -191,14 +192,14 @@ void backupDatabase(const QString &source, const QString &target, const KeepGoin
 {
     const Location to = Location::parse(target);
     if (to.isServer())
-        throw StoreError(QStringLiteral("A backup is written to a file; %1 names a database on a server.")
+        throw StoreError(QCoreApplication::translate("store", "A backup is written to a file; %1 names a database on a server.")
                              .arg(to.addressName()));
     const Location from = Location::parse(source);
     const bool server = from.isServer();
     if (!server && sameFile(source, target))
-        throw StoreError(QStringLiteral("The backup %1 would replace the database itself.").arg(target));
+        throw StoreError(QCoreApplication::translate("store", "The backup %1 would replace the database itself.").arg(target));
     if (!server && !QFileInfo::exists(source))
-        throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(source));
+        throw StoreError(QCoreApplication::translate("store", "Could not find the database file '%1'.").arg(source));
     const std::unique_ptr<PartialFile> file = partialBeside(target);
     try {
         // The store's connection first: a server that cannot be reached, or asks
@@ -208,7 +209,7 @@ void backupDatabase(const QString &source, const QString &target, const KeepGoin
         else
             copyDatabase(source, *file);
     } catch (const StoreError &error) {
-        throw withContext(QStringLiteral("Cannot back %1 up to %2").arg(from.addressName(), target), error);
+        throw withContext(QCoreApplication::translate("store", "Cannot back %1 up to %2").arg(from.addressName(), target), error);
     }
     commit(*file);
 }
@@ -217,9 +218,9 @@ QList<TableCount> checkBackup(const QString &path)
 {
     try {
         if (!QFileInfo::exists(path))
-            throw StoreError(QStringLiteral("there is no such file"));
+            throw StoreError(QCoreApplication::translate("store", "there is no such file"));
         if (isServerArchive(path))
-            throw StoreError(QStringLiteral("it is a backup of a database on a server (a pg_dump archive): restore "
+            throw StoreError(QCoreApplication::translate("store", "it is a backup of a database on a server (a pg_dump archive): restore "
                                             "it onto a server's database"),
                              QString(), StoreError::Kind::NotADatabase);
         Database::OpenOptions options;
@@ -227,11 +228,11 @@ QList<TableCount> checkBackup(const QString &path)
         const std::shared_ptr<Database> db = Database::Open(path, options);
         const QStringList problems = integrityProblems(*db);
         if (!problems.isEmpty())
-            throw StoreError(QStringLiteral("the integrity check found: %1").arg(problems.join(QStringLiteral("; "))),
+            throw StoreError(QCoreApplication::translate("store", "the integrity check found: %1").arg(problems.join(QStringLiteral("; "))),
                              QString(), StoreError::Kind::NotADatabase);
         return tableCounts(*db);
     } catch (const StoreError &error) {
-        throw withContext(QStringLiteral("%1 is not a usable backup").arg(path), error);
+        throw withContext(QCoreApplication::translate("store", "%1 is not a usable backup").arg(path), error);
     }
 }
 
@@ -244,7 +245,7 @@ void checkBackupFor(const QString &backup, const QString &target)
     try {
         checkServerArchive(backup);
     } catch (const StoreError &error) {
-        throw withContext(QStringLiteral("%1 is not a usable backup").arg(backup), error);
+        throw withContext(QCoreApplication::translate("store", "%1 is not a usable backup").arg(backup), error);
     }
 }
 
@@ -264,7 +265,7 @@ RestoreResult restoreDatabase(const QString &backup, const QString &target, cons
     if (to.isServer())
         return restoreOnServer(backup, to, keepGoing);
     if (sameFile(backup, target))
-        throw StoreError(QStringLiteral("The backup %1 is the database itself.").arg(target));
+        throw StoreError(QCoreApplication::translate("store", "The backup %1 is the database itself.").arg(target));
     try {
         RestoreResult result;
         result.counts = checkBackup(backup);
@@ -272,14 +273,14 @@ RestoreResult restoreDatabase(const QString &backup, const QString &target, cons
         try {
             copyDatabase(backup, *file);
         } catch (const StoreError &error) {
-            throw withContext(QStringLiteral("Cannot copy %1 beside %2").arg(backup, target), error);
+            throw withContext(QCoreApplication::translate("store", "Cannot copy %1 beside %2").arg(backup, target), error);
         }
         const std::shared_ptr<Database> lock = lockTarget(target);
         result.keptAs = keepReplaced(target);
         commit(*file);
         return result;
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("%1\n%2 was left as it was.").arg(error.description(), target),
+        throw StoreError(QCoreApplication::translate("store", "%1\n%2 was left as it was.").arg(error.description(), target),
                          error.nativeCode(), error.kind());
     }
 }

@@ -5,6 +5,7 @@
 #include "pgengine.h"
 #include "schema.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <atomic>
 
@@ -25,9 +26,9 @@ QString newConnectionName()
 StoreError notOurDatabase(const Location &location, const QString &problem)
 {
     const QString what = location.isServer()
-        ? QStringLiteral("The database %1 on the server").arg(location.addressName())
-        : QStringLiteral("The file '%1'").arg(location.safeText());
-    return StoreError(QStringLiteral("%1 is not a database of this application: %2.").arg(what, problem), QString(),
+        ? QCoreApplication::translate("store", "The database %1 on the server").arg(location.addressName())
+        : QCoreApplication::translate("store", "The file '%1'").arg(location.safeText());
+    return StoreError(QCoreApplication::translate("store", "%1 is not a database of this application: %2.").arg(what, problem), QString(),
                       StoreError::Kind::NotADatabase);
 }
 
@@ -108,7 +109,7 @@ void Database::checkTables()
     for (const TableDef *table : tables) {
         found << connection().tableColumns(table->name);
         if (found.last().isEmpty())
-            throw notOurDatabase(m_location, QStringLiteral("no such table: %1").arg(table->name));
+            throw notOurDatabase(m_location, QCoreApplication::translate("store", "no such table: %1").arg(table->name));
     }
     m_rowVersions = true;
     for (qsizetype t = 0; t < found.size(); ++t) {
@@ -118,7 +119,7 @@ void Database::checkTables()
                 continue;
             if (column != rowVersionColumn())
                 throw notOurDatabase(m_location,
-                                     QStringLiteral("the table %1 has no column %2").arg(table.name, column));
+                                     QCoreApplication::translate("store", "the table %1 has no column %2").arg(table.name, column));
             m_rowVersions = false;
         }
     }
@@ -251,7 +252,7 @@ void Database::CommitTrans()
     // A transaction does not survive its connection: a new one must not commit nothing.
     if (!m_connection || m_connection->lost()) {
         m_inTransaction = false;
-        throw StoreError(QStringLiteral("The connection to the server was lost; nothing was saved."), QString(),
+        throw StoreError(QCoreApplication::translate("store", "The connection to the server was lost; nothing was saved."), QString(),
                          StoreError::Kind::ConnectionLost);
     }
     m_connection->commit();

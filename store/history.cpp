@@ -7,6 +7,7 @@
 #include "schema.h"
 #include "statement.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariantMap>
@@ -100,7 +101,7 @@ std::vector<RowEffect> effectsOf(Database &db, qint64 group, qint64 &lastId)
     while (rows.next()) {
         const Change change = changeAt(rows);
         if (!namesOurs(change)) {
-            throw StoreError(QStringLiteral("Change %1 cannot be undone: its history names a table or column"
+            throw StoreError(QCoreApplication::translate("store", "Change %1 cannot be undone: its history names a table or column"
                                             " that is not this program's.")
                                  .arg(group));
         }
@@ -197,8 +198,8 @@ StoreError changedSince(Database &db, const RowEffect &effect, qint64 lastId, bo
                                   .arg(byKey ? QStringLiteral("row_key") : QStringLiteral("row_id")),
                               {effect.table, byKey ? QVariant(effect.key) : QVariant(effect.rowId), lastId});
     if (later.next())
-        by = QStringLiteral(", by %1 at %2 (%3)").arg(later.text(0), later.text(1), later.text(2));
-    return StoreError(QStringLiteral("This change cannot be undone: %1 %2 was changed since%3.")
+        by = QCoreApplication::translate("store", ", by %1 at %2 (%3)").arg(later.text(0), later.text(1), later.text(2));
+    return StoreError(QCoreApplication::translate("store", "This change cannot be undone: %1 %2 was changed since%3.")
                           .arg(effect.table, effect.key, by),
                       QString(), StoreError::Kind::Conflict);
 }
@@ -253,7 +254,7 @@ void checkMayUndo(Database &db, qint64 group)
                                              " AND changed_by <> session_user"),
                               {group});
     if (other.next())
-        throw StoreError(QStringLiteral("Change %1 was saved by %2: only a head of the office (role school_head) may "
+        throw StoreError(QCoreApplication::translate("store", "Change %1 was saved by %2: only a head of the office (role school_head) may "
                                         "undo another login's change.")
                              .arg(group)
                              .arg(other.text(0)));
@@ -317,7 +318,7 @@ void undoChange(Database &db, qint64 group)
     qint64 lastId = 0;
     const std::vector<RowEffect> effects = effectsOf(db, group, lastId);
     if (effects.empty())
-        throw StoreError(QStringLiteral("There is no change %1 in the history.").arg(group));
+        throw StoreError(QCoreApplication::translate("store", "There is no change %1 in the history.").arg(group));
     for (const RowEffect &effect : effects) {
         if (!stillAsLeft(db, effect))
             throw changedSince(db, effect, lastId);

@@ -2,6 +2,7 @@
 
 #include "storeerror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -20,7 +21,7 @@ namespace {
 
 [[noreturn]] void malformed(const QString &problem)
 {
-    throw StoreError(QStringLiteral("The database address is not a valid connection URI: %1. It is written "
+    throw StoreError(QCoreApplication::translate("store", "The database address is not a valid connection URI: %1. It is written "
                                     "postgresql://user@host:port/dbname?param=value.")
                          .arg(problem));
 }
@@ -37,7 +38,7 @@ QString decoded(const QString &text, const QString &what)
     for (qsizetype i = utf8.indexOf('%'); i >= 0; i = utf8.indexOf('%', i + 1)) {
         const bool valid = i + 2 < utf8.size() && isxdigit(uchar(utf8.at(i + 1))) && isxdigit(uchar(utf8.at(i + 2)));
         if (!valid)
-            malformed(QStringLiteral("%1 has a '%' that is not followed by two hexadecimal digits").arg(what));
+            malformed(QCoreApplication::translate("store", "%1 has a '%' that is not followed by two hexadecimal digits").arg(what));
     }
     return QString::fromUtf8(QByteArray::fromPercentEncoding(utf8));
 }
@@ -49,7 +50,7 @@ void checkPort(const QString &port, const QString &what, const QString &hint = Q
     const int number = port.toInt(&ok);
     const bool digits = !port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); });
     if (!digits || !ok || number < 1 || number > 65535)
-        malformed(QStringLiteral("%1 is not a number from 1 to 65535%2").arg(what, hint));
+        malformed(QCoreApplication::translate("store", "%1 is not a number from 1 to 65535%2").arg(what, hint));
 }
 
 // One host of the host list, host[:port] or [address]:port, decoded and without its port.
@@ -60,26 +61,26 @@ QString hostOf(const QString &part)
     if (part.startsWith(u'[')) {
         const qsizetype close = part.indexOf(u']');
         if (close < 0)
-            malformed(QStringLiteral("a host written in brackets has no closing ']'"));
+            malformed(QCoreApplication::translate("store", "a host written in brackets has no closing ']'"));
         host = part.mid(1, close - 1);
         rest = part.mid(close + 1);
         if (!rest.isEmpty() && !rest.startsWith(u':'))
-            malformed(QStringLiteral("a host written in brackets is followed by something other than :port"));
+            malformed(QCoreApplication::translate("store", "a host written in brackets is followed by something other than :port"));
     } else if (const qsizetype colon = part.indexOf(u':'); colon >= 0) {
         host = part.left(colon);
         rest = part.mid(colon);
     }
     // An empty port after the colon leaves libpq's default, as libpq reads it.
     if (rest.size() > 1)
-        checkPort(rest.mid(1), QStringLiteral("the port after a host"),
-                  QStringLiteral(" (a '/' or '?' in a user name or password is written %2F or %3F)"));
-    return decoded(host, QStringLiteral("the host"));
+        checkPort(rest.mid(1), QCoreApplication::translate("store", "the port after a host"),
+                  QCoreApplication::translate("store", " (a '/' or '?' in a user name or password is written %2F or %3F)"));
+    return decoded(host, QCoreApplication::translate("store", "the host"));
 }
 
 // libpq's own words for what it refuses in a URI and the parser above lets through.
 [[noreturn]] void refusedByLibpq(const QString &problem)
 {
-    throw StoreError(QStringLiteral("The server address is not valid: %1").arg(problem));
+    throw StoreError(QCoreApplication::translate("store", "The server address is not valid: %1").arg(problem));
 }
 
 // The connection parameters libpq takes in a URI: it refuses every other name.
@@ -169,9 +170,9 @@ Location Location::parse(const QString &text)
     const QString hosts = authority.mid(at + 1);
     const qsizetype colon = userInfo.indexOf(u':');
     const QString encodedUser = colon >= 0 ? userInfo.left(colon) : userInfo;
-    location.m_user = decoded(encodedUser, QStringLiteral("the user name"));
+    location.m_user = decoded(encodedUser, QCoreApplication::translate("store", "the user name"));
     if (colon >= 0)
-        location.m_password = decoded(userInfo.mid(colon + 1), QStringLiteral("the password"));
+        location.m_password = decoded(userInfo.mid(colon + 1), QCoreApplication::translate("store", "the password"));
 
     QStringList hostNames;
     if (!hosts.isEmpty()) {
@@ -185,26 +186,26 @@ Location Location::parse(const QString &text)
         query = tail.mid(mark + 1);
         tail.truncate(mark);
     }
-    location.m_database = decoded(tail.mid(1), QStringLiteral("the database name"));
+    location.m_database = decoded(tail.mid(1), QCoreApplication::translate("store", "the database name"));
 
     QStringList kept;
     if (!query.isEmpty()) {
         int place = 0;
         for (const QString &parameter : query.split(u'&')) {
-            const QString numbered = QStringLiteral("query parameter %1").arg(++place);
+            const QString numbered = QCoreApplication::translate("store", "query parameter %1").arg(++place);
             const qsizetype equals = parameter.indexOf(u'=');
             if (equals <= 0)
-                malformed(numbered + QStringLiteral(" is not written name=value"));
-            const QString name = decoded(parameter.left(equals), QStringLiteral("the name of ") + numbered);
+                malformed(QCoreApplication::translate("store", "%1 is not written name=value").arg(numbered));
+            const QString name = decoded(parameter.left(equals), QCoreApplication::translate("store", "the name of %1").arg(numbered));
             if (name == QLatin1String("password")) {
-                location.m_password = decoded(parameter.mid(equals + 1), QStringLiteral("the password"));
+                location.m_password = decoded(parameter.mid(equals + 1), QCoreApplication::translate("store", "the password"));
                 continue;
             }
             if (name == QLatin1String("sslpassword")) {
-                location.m_sslPassword = decoded(parameter.mid(equals + 1), QStringLiteral("the sslpassword"));
+                location.m_sslPassword = decoded(parameter.mid(equals + 1), QCoreApplication::translate("store", "the sslpassword"));
                 continue;
             }
-            const QString value = decoded(parameter.mid(equals + 1), QStringLiteral("the value of ") + numbered);
+            const QString value = decoded(parameter.mid(equals + 1), QCoreApplication::translate("store", "the value of %1").arg(numbered));
             checkParameter(parameter, equals, name, value, place);
             if (name == QLatin1String("user"))
                 location.m_user = value;
@@ -213,7 +214,7 @@ Location Location::parse(const QString &text)
             else if (name == QLatin1String("dbname"))
                 location.m_database = value;
             else if (name == QLatin1String("port"))
-                checkPort(value, QStringLiteral("the port parameter"));
+                checkPort(value, QCoreApplication::translate("store", "the port parameter"));
             else if (name == QLatin1String("options"))
                 location.m_options = value;
             kept << parameter;

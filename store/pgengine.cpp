@@ -3,6 +3,7 @@
 #include "dialect.h"
 #include "placeholders.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <deque>
@@ -64,7 +65,7 @@ StoreError resultError(const PGresult *result, PGconn *conn)
 
 StoreError closedConnection()
 {
-    return StoreError(QStringLiteral("The connection to the server was closed."), QString(),
+    return StoreError(QCoreApplication::translate("store", "The connection to the server was closed."), QString(),
                       StoreError::Kind::ConnectionLost);
 }
 
@@ -384,7 +385,7 @@ public:
     {
         // A transaction in which a statement failed ends in a rollback, not an error.
         if (run("COMMIT") == QByteArrayView("ROLLBACK"))
-            throw StoreError(QStringLiteral("The transaction was rolled back: a statement in it had failed."));
+            throw StoreError(QCoreApplication::translate("store", "The transaction was rolled back: a statement in it had failed."));
     }
 
     void rollback() override { run("ROLLBACK"); }
@@ -424,7 +425,7 @@ public:
     // pg_dump makes the server's backups; the store copies database files only.
     void copyTo(const QString &) override
     {
-        throw StoreError(QStringLiteral("A database on a server is backed up on the server, with pg_dump."));
+        throw StoreError(QCoreApplication::translate("store", "A database on a server is backed up on the server, with pg_dump."));
     }
 
     const QString &name() const override { return m_name; }
@@ -521,7 +522,7 @@ std::unique_ptr<Connection> openPostgres(const Location &location, const Connect
     auto connection = std::make_unique<PgConnection>(conn, name);
     const int version = PQserverVersion(conn);
     if (version < kOldestServer)
-        throw StoreError(QStringLiteral("The server %1 runs PostgreSQL %2.%3; this program needs PostgreSQL 15 or newer.")
+        throw StoreError(QCoreApplication::translate("store", "The server %1 runs PostgreSQL %2.%3; this program needs PostgreSQL 15 or newer.")
                              .arg(location.addressName())
                              .arg(version / 10000)
                              .arg(version % 10000),

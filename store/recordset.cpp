@@ -7,6 +7,7 @@
 #include "seeker.h"
 #include "window.h"
 
+#include <QCoreApplication>
 #include <QVector>
 #include <optional>
 
@@ -165,7 +166,7 @@ struct Recordset::Impl {
         if (at != At::Row)
             throw noCurrentRecord();
         if (window().state(pos.row) == Window::RowState::Gone)
-            throw StoreError(QStringLiteral("The current row no longer exists or has left this record set."));
+            throw StoreError(QCoreApplication::translate("store", "The current row no longer exists or has left this record set."));
         return pos;
     }
 
@@ -182,7 +183,7 @@ struct Recordset::Impl {
         if (buffer.mode == Buffer::None)
             throw StoreError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
         if (!columns.isBase(position))
-            throw StoreError(QStringLiteral("Field '%1' cannot be updated: it is not a column of %2.")
+            throw StoreError(QCoreApplication::translate("store", "Field '%1' cannot be updated: it is not a column of %2.")
                                  .arg(columns.name(position), query.baseTable));
         buffer.values[position] = value;
         buffer.assigned[position] = true;

@@ -1,5 +1,7 @@
 #include "roles.h"
 
+#include <QCoreApplication>
+
 #include "database.h"
 #include "dialect.h"
 #include "tabledef.h"
@@ -69,7 +71,7 @@ StoreError rolesMissing(const QStringList &missing)
             statements << QStringLiteral("CREATE ROLE %1 %2;").arg(QLatin1String(role.name), QLatin1String(role.attributes));
     }
     statements << QStringLiteral("GRANT %1 TO <owner> WITH ADMIN OPTION;").arg(roleNames(false).join(QLatin1String(", ")));
-    return StoreError(QStringLiteral("The roles %1 do not exist and the owner of the tables may not create roles. "
+    return StoreError(QCoreApplication::translate("store", "The roles %1 do not exist and the owner of the tables may not create roles. "
                                      "A server administrator must run, naming the role that runs init as <owner>:\n%2\n"
                                      "then run init again.")
                           .arg(missing.join(QLatin1String(", ")), statements.join(u'\n')));
@@ -99,13 +101,13 @@ QString checkedRole(Database &db, Access access, const QString &login)
 {
     const QString role = groupRoleName(access);
     if (role.isEmpty())
-        throw StoreError(QStringLiteral("Only the roles reader, clerk and head are granted."));
+        throw StoreError(QCoreApplication::translate("store", "Only the roles reader, clerk and head are granted."));
     if (!roleExists(db, login))
-        throw StoreError(QStringLiteral("There is no role %1 on the server: create the login first "
+        throw StoreError(QCoreApplication::translate("store", "There is no role %1 on the server: create the login first "
                                         "(CREATE ROLE %2 LOGIN PASSWORD …).")
                              .arg(login, quoted(login)));
     if (!roleExists(db, role))
-        throw StoreError(QStringLiteral("There is no role %1 on the server: run school-db init first.").arg(role));
+        throw StoreError(QCoreApplication::translate("store", "There is no role %1 on the server: run school-db init first.").arg(role));
     return role;
 }
 

@@ -1,5 +1,7 @@
 #include "rowstamp.h"
 
+#include <QCoreApplication>
+
 #include "database.h"
 #include "dialect.h"
 #include "schema.h"
@@ -30,7 +32,7 @@ void written(qint64 rows)
 
 StoreError conflict()
 {
-    return StoreError(QStringLiteral("The row was changed or deleted by someone else after it was read;"
+    return StoreError(QCoreApplication::translate("store", "The row was changed or deleted by someone else after it was read;"
                                      " nothing was written."),
                       QString(), StoreError::Kind::Conflict);
 }

@@ -7,6 +7,7 @@
 #include "roles.h"
 #include "schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,24 +46,24 @@ Finished run(const ClientCommand &command, const KeepGoing &keepGoing = {})
     process.setProcessEnvironment(command.environment);
     process.start();
     if (!process.waitForStarted(-1))
-        throw StoreError(QStringLiteral("Cannot start %1: %2").arg(command.program, process.errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot start %1: %2").arg(command.program, process.errorString()));
     process.closeWriteChannel();
     do {
         if (keepGoing && !keepGoing()) {
             process.kill();
             process.waitForFinished(-1);
-            throw StoreError(QStringLiteral("%1 was cancelled.").arg(QFileInfo(command.program).fileName()));
+            throw StoreError(QCoreApplication::translate("store", "%1 was cancelled.").arg(QFileInfo(command.program).fileName()));
         }
     } while (!process.waitForFinished(100) && process.state() != QProcess::NotRunning);
     Finished finished{process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
     if (process.exitStatus() != QProcess::NormalExit)
-        throw StoreError(QStringLiteral("%1 stopped before its end: %2").arg(QFileInfo(command.program).fileName(),
+        throw StoreError(QCoreApplication::translate("store", "%1 stopped before its end: %2").arg(QFileInfo(command.program).fileName(),
                                                                               process.errorString()));
     if (process.exitCode() != 0) {
         const StoreError::Kind kind = finished.err.contains(QLatin1String("no password supplied"))
             ? StoreError::Kind::PasswordNeeded
             : StoreError::Kind::Other;
-        throw StoreError(finished.err.isEmpty() ? QStringLiteral("%1 failed (exit code %2)")
+        throw StoreError(finished.err.isEmpty() ? QCoreApplication::translate("store", "%1 failed (exit code %2)")
                                                       .arg(QFileInfo(command.program).fileName())
                                                       .arg(process.exitCode())
                                                 : finished.err,
@@ -92,7 +93,7 @@ void checkProgramVersion(const ClientCommand &command, Database &db)
     }
     const int program = programMajorVersion(command.program);
     if (program < server)
-        throw StoreError(QStringLiteral("%1 is of PostgreSQL %2, older than the server's PostgreSQL %3: install the "
+        throw StoreError(QCoreApplication::translate("store", "%1 is of PostgreSQL %2, older than the server's PostgreSQL %3: install the "
                                         "server's client programs (Debian package postgresql-client-%3).")
                              .arg(command.program)
                              .arg(program)
@@ -140,7 +141,7 @@ void checkNoOneAtWork(Database &db)
         Transaction probe(db);
         db.Execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(present.join(QStringLiteral(", "))));
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("The database is in use: another connection is reading or saving in it (%1). "
+        throw StoreError(QCoreApplication::translate("store", "The database is in use: another connection is reading or saving in it (%1). "
                                         "Try again when that is done.")
                              .arg(error.description()),
                          error.nativeCode(), error.kind());
@@ -157,12 +158,12 @@ QString keepWhatItHolds(Database &db, const QString &keepAs, const KeepGoing &ke
         return kept.commit();
     } catch (const StoreError &error) {
         throw StoreError(
-            QStringLiteral("Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
+            QCoreApplication::translate("store", "Cannot keep what the database holds as %1: %2").arg(keepAs, error.description()),
             error.nativeCode(), error.kind());
     } catch (const std::runtime_error &error) {
         // The partial file's own failure names the file.
         throw StoreError(
-            QStringLiteral("Cannot keep what the database holds: %1").arg(QString::fromLocal8Bit(error.what())));
+            QCoreApplication::translate("store", "Cannot keep what the database holds: %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }
 
@@ -246,7 +247,7 @@ QByteArray ownEntries(const QString &archive)
     // Restoring into the schema would mean rewriting the archive's statements;
     // the way the program already has for such a database is safer.
     if (kept.isEmpty() && inPublic)
-        throw StoreError(QStringLiteral(
+        throw StoreError(QCoreApplication::translate("store",
             "it was made before the program kept its tables in the schema %1 (they are in public): restore it with "
             "pg_restore into a new, empty database as the owner of the tables, bring that up to date with school-db "
             "upgrade, and back that up to restore from")
@@ -311,12 +312,12 @@ void restoreOwnEntries(Database &db, const QString &archive, const QByteArray &e
 {
     QTemporaryDir work;
     if (!work.isValid())
-        throw StoreError(QStringLiteral("Cannot make a folder for the restore: %1").arg(work.errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot make a folder for the restore: %1").arg(work.errorString()));
     const QString list = work.filePath(QStringLiteral("entries.list"));
     const QString script = work.filePath(QStringLiteral("restore.sql"));
     QFile listFile(list);
     if (!listFile.open(QIODevice::WriteOnly) || listFile.write(entries) != entries.size())
-        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(list, listFile.errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write %1: %2").arg(list, listFile.errorString()));
     listFile.close();
     // The tables are dropped and made again, which only their owner may do; a
     // head takes the owner's role up for this one script. Objects made belong to
@@ -329,7 +330,7 @@ void restoreOwnEntries(Database &db, const QString &archive, const QByteArray &e
     text += QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1;\n").arg(schema).toUtf8();
     QFile scriptFile(script);
     if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(text) != text.size())
-        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(script, scriptFile.errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write %1: %2").arg(script, scriptFile.errorString()));
     scriptFile.close();
     const Finished statements =
         run(clientCommand(QStringLiteral("pg_restore"), QString(),
@@ -341,7 +342,7 @@ void restoreOwnEntries(Database &db, const QString &archive, const QByteArray &e
     tail += restoredChecks(schema).toUtf8();
     if (!scriptFile.open(QIODevice::Append) || scriptFile.write(statements.out) != statements.out.size()
         || scriptFile.write(tail) != tail.size())
-        throw StoreError(QStringLiteral("Cannot write %1: %2").arg(script, scriptFile.errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write %1: %2").arg(script, scriptFile.errorString()));
     scriptFile.close();
     try {
         ClientCommand psql = clientCommand(QStringLiteral("psql"), db.path(),
@@ -364,14 +365,14 @@ namespace {
 std::shared_ptr<QTemporaryFile> sslPasswordService(const QString &sslPassword, QProcessEnvironment &environment)
 {
     if (sslPassword.contains(u'\n') || sslPassword.contains(u'\r') || sslPassword.back().isSpace())
-        throw StoreError(QStringLiteral("The client key's password (sslpassword) holds a line break or ends in a "
+        throw StoreError(QCoreApplication::translate("store", "The client key's password (sslpassword) holds a line break or ends in a "
                                         "blank, which the PostgreSQL client programs cannot be given."));
     auto file = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("school-office-XXXXXX.conf")));
     // A temporary file is made readable by its owner only.
     const QByteArray service = "school-office";
     if (!file->open() || file->write("[" + service + "]\nsslpassword=" + sslPassword.toUtf8() + "\n") < 0
         || !file->flush())
-        throw StoreError(QStringLiteral("Cannot write the client programs' service file: %1").arg(file->errorString()));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write the client programs' service file: %1").arg(file->errorString()));
     environment.insert(QStringLiteral("PGSERVICEFILE"), file->fileName());
     environment.insert(QStringLiteral("PGSERVICE"), QString::fromLatin1(service));
     return file;
@@ -386,7 +387,7 @@ ClientCommand clientCommand(const QString &tool, const QString &location, const 
     // versions installed; a client installed elsewhere is found there too.
     command.program = QStandardPaths::findExecutable(tool);
     if (command.program.isEmpty())
-        throw StoreError(QStringLiteral("%1 was not found: install the PostgreSQL client programs "
+        throw StoreError(QCoreApplication::translate("store", "%1 was not found: install the PostgreSQL client programs "
                                         "(Debian package postgresql-client-15, or the server's version).")
                              .arg(tool));
     command.arguments = arguments;
@@ -420,10 +421,10 @@ void dumpServerDatabase(Database &db, const QString &path, const KeepGoing &keep
 void checkServerArchive(const QString &path)
 {
     if (!QFileInfo::exists(path))
-        throw StoreError(QStringLiteral("there is no such file"));
+        throw StoreError(QCoreApplication::translate("store", "there is no such file"));
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
-        throw StoreError(QStringLiteral("it is a backup of a database file, not of a server's database: restore it "
+        throw StoreError(QCoreApplication::translate("store", "it is a backup of a database file, not of a server's database: restore it "
                                         "onto a database file"),
                          QString(), StoreError::Kind::NotADatabase);
     const QString archive = archiveArgument(path);
@@ -435,13 +436,13 @@ void checkServerArchive(const QString &path)
     for (const TableDef *table : allTables()) {
         const QStringList columns = scriptColumns(script, table->name);
         if (columns.isEmpty())
-            throw StoreError(QStringLiteral("it holds no table %1").arg(table->name), QString(),
+            throw StoreError(QCoreApplication::translate("store", "it holds no table %1").arg(table->name), QString(),
                              StoreError::Kind::NotADatabase);
         for (const QString &column : table->storedColumnNames()) {
             // An archive of a database made before the row versions is restored
             // as such; `school-db upgrade` adds them.
             if (column != rowVersionColumn() && !columns.contains(column))
-                throw StoreError(QStringLiteral("the table %1 has no column %2").arg(table->name, column), QString(),
+                throw StoreError(QCoreApplication::translate("store", "the table %1 has no column %2").arg(table->name, column), QString(),
                                  StoreError::Kind::NotADatabase);
         }
     }
@@ -453,10 +454,10 @@ RestoreResult restoreServerDatabase(const QString &backup, Database &db, const Q
     // The store refuses, not only the menu: a restore replaces every clerk's work.
     const Access access = accessOf(db);
     if (!mayActForOthers(access))
-        throw StoreError(QStringLiteral("Only the owner of the tables or a head of the office (role school_head) may "
+        throw StoreError(QCoreApplication::translate("store", "Only the owner of the tables or a head of the office (role school_head) may "
                                         "restore; this login is %1.")
-                             .arg(access == Access::None ? QStringLiteral("granted none of the program's roles")
-                                                         : QStringLiteral("a ") + groupRoleName(access)));
+                             .arg(access == Access::None ? QCoreApplication::translate("store", "granted none of the program's roles")
+                                                         : QCoreApplication::translate("store", "a %1").arg(groupRoleName(access))));
     const QString archive = archiveArgument(backup);
     const QByteArray entries = ownEntries(archive);
     checkProgramVersion(clientCommand(QStringLiteral("pg_restore"), QString(), {}), db);

@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace store {
@@ -16,7 +18,7 @@ Session::~Session()
 Database &Session::database() const
 {
     if (!isOpen())
-        throw StoreError(QStringLiteral("No database is open"));
+        throw StoreError(QCoreApplication::translate("store", "No database is open"));
     return *m_db;
 }
 

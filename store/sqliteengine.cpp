@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -331,10 +332,10 @@ void checkFile(const QString &path, bool create)
 {
     const QFileInfo file(path);
     if (file.isDir())
-        throw StoreError(QStringLiteral("'%1' is a folder, not a database file.").arg(path), QString(),
+        throw StoreError(QCoreApplication::translate("store", "'%1' is a folder, not a database file.").arg(path), QString(),
                          StoreError::Kind::NotADatabase);
     if (!create && !file.exists())
-        throw StoreError(QStringLiteral("Could not find the database file '%1'.").arg(path));
+        throw StoreError(QCoreApplication::translate("store", "Could not find the database file '%1'.").arg(path));
 }
 
 // SQLite makes a new database readable by every local user (0644 less the umask),

@@ -1,5 +1,7 @@
 #include "upgrade.h"
 
+#include <QCoreApplication>
+
 #include "database.h"
 #include "dialect.h"
 #include "schema.h"
@@ -122,19 +124,19 @@ QStringList secureHistory(Database &db)
 const QList<UpgradeStep> &upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {
-        {QStringLiteral("Added the row version that lets several clerks edit at once without overwriting"
+        {QCoreApplication::translate("store", "Added the row version that lets several clerks edit at once without overwriting"
                         " each other's changes"),
          addRowVersions},
         // Before the history is added, which is made in the schema.
-        {QStringLiteral("Moved the tables, their history and functions into the program's own schema"),
+        {QCoreApplication::translate("store", "Moved the tables, their history and functions into the program's own schema"),
          moveIntoSchema},
-        {QStringLiteral("Added the history of changes (school-db history, and History in the application's"
+        {QCoreApplication::translate("store", "Added the history of changes (school-db history, and History in the application's"
                         " Data menu); it starts with the next change"),
          addHistory},
-        {QStringLiteral("Kept the history from the clerks' roles: only the program writes it, only the"
+        {QCoreApplication::translate("store", "Kept the history from the clerks' roles: only the program writes it, only the"
                         " database's owner may write without it"),
          secureHistory},
-        {QStringLiteral("Added the triggers that move the row version whatever program changes a row, so that"
+        {QCoreApplication::translate("store", "Added the triggers that move the row version whatever program changes a row, so that"
                         " a clerk's save sees changes made outside the application too"),
          missingRowVersionTriggers},
     };

@@ -1,5 +1,7 @@
 #include "verify.h"
 
+#include <QCoreApplication>
+
 #include "database.h"
 #include "dialect.h"
 #include "schema.h"
@@ -24,21 +26,21 @@ struct OrphanQuery {
 const QList<OrphanQuery> &orphanQueries()
 {
     static const QList<OrphanQuery> queries = {
-        {"Selections of a missing registration",
+        {QT_TRANSLATE_NOOP("store", "Selections of a missing registration"),
          "SELECT count(*) FROM select_son s"
          " WHERE NOT EXISTS (SELECT 1 FROM select_father f WHERE f.register_no = s.register_no)",
          "SELECT s.id, s.register_no, s.sub_no FROM select_son s"
          " WHERE NOT EXISTS (SELECT 1 FROM select_father f WHERE f.register_no = s.register_no)"
          " ORDER BY s.id LIMIT ?",
          {"register_no", "sub_no"}},
-        {"Registrations of a missing student",
+        {QT_TRANSLATE_NOOP("store", "Registrations of a missing student"),
          "SELECT count(*) FROM select_father f"
          " WHERE NOT EXISTS (SELECT 1 FROM student_data d WHERE d.student_no = f.student_no)",
          "SELECT f.id, f.register_no, f.student_no FROM select_father f"
          " WHERE NOT EXISTS (SELECT 1 FROM student_data d WHERE d.student_no = f.student_no)"
          " ORDER BY f.id LIMIT ?",
          {"register_no", "student_no"}},
-        {"Selections of a missing course",
+        {QT_TRANSLATE_NOOP("store", "Selections of a missing course"),
          "SELECT count(*) FROM select_son s WHERE NOT EXISTS (SELECT 1 FROM course c WHERE c.sub_no = s.sub_no)",
          "SELECT s.id, s.register_no, s.sub_no FROM select_son s"
          " WHERE NOT EXISTS (SELECT 1 FROM course c WHERE c.sub_no = s.sub_no) ORDER BY s.id LIMIT ?",
@@ -55,13 +57,13 @@ qint64 scalar(Database &db, const QString &statement)
 
 QString shown(const Statement &row, int column)
 {
-    return row.isNull(column) ? QStringLiteral("(none)") : row.text(column);
+    return row.isNull(column) ? QCoreApplication::translate("store", "(none)") : row.text(column);
 }
 
 Orphans findOrphans(Database &db, const OrphanQuery &query)
 {
     Orphans found;
-    found.kind = QLatin1String(query.kind);
+    found.kind = QCoreApplication::translate("store", query.kind);
     found.count = scalar(db, QLatin1String(query.count));
     Statement rows = db.Read(QLatin1String(query.list), {VerifyReport::kMaxListed});
     while (rows.next())
@@ -81,7 +83,7 @@ QStringList serverForeignKeyProblems(Database &db)
                                              " WHERE f.register_no = s.register_no) ORDER BY s.id LIMIT ?"),
                               {VerifyReport::kMaxListed});
     while (check.next())
-        problems << QStringLiteral("select_son id %1 refers to a missing select_father").arg(check.text(0));
+        problems << QCoreApplication::translate("store", "select_son id %1 refers to a missing select_father").arg(check.text(0));
     return problems;
 }
 
@@ -92,7 +94,7 @@ QStringList foreignKeyProblems(Database &db)
     QStringList problems;
     Statement check = db.Read(QStringLiteral("PRAGMA foreign_key_check"));
     while (check.next()) {
-        problems << QStringLiteral("%1 id %2 refers to a missing %3").arg(check.text(0), check.text(1), check.text(2));
+        problems << QCoreApplication::translate("store", "%1 id %2 refers to a missing %3").arg(check.text(0), check.text(1), check.text(2));
         if (problems.size() >= VerifyReport::kMaxListed)
             break;
     }
@@ -139,7 +141,7 @@ VerifyReport verifyDatabase(const QString &path)
     // a finding of the check that met it.
     try {
         if (db->location().isServer())
-            report.integrityNotRun = QStringLiteral(
+            report.integrityNotRun = QCoreApplication::translate("store",
                 "not run here: the server checks its own storage as it reads it (its administrator can run "
                 "pg_amcheck for a full check)");
         else

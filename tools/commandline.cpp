@@ -15,7 +15,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("schooldb::commandline", text);
+    return QCoreApplication::translate("schooldb", text);
 }
 
 QString synopsis(const Command &command)
@@ -28,7 +28,7 @@ QString synopsis(const Command &command)
 
 QString commandUsage(const Command &command)
 {
-    QString text = "Usage: " + synopsis(command) + "\n  " + command.summary + "\n";
+    QString text = QCoreApplication::translate("schooldb", "Usage: %1").arg(synopsis(command)) + "\n  " + command.summary + "\n";
     for (const Option &option : command.options) {
         const QString left = "--" + option.name + (option.valueName.isEmpty() ? "" : " " + option.valueName);
         text += "    " + left.leftJustified(20) + " " + option.help + "\n";
@@ -38,13 +38,13 @@ QString commandUsage(const Command &command)
 
 QString usage()
 {
-    QString text = "Usage: school-db COMMAND FILE [OPTIONS]\n"
-                   "       school-db --help | --version\n"
-                   "       school-db COMMAND --help\n\n"
-                   "FILE is a database file, or a PostgreSQL server's database as a connection URI,\n"
-                   "postgresql://[user@]host[:port]/dbname[?param=value] (made by createdb); the\n"
-                   "password is best left to ~/.pgpass, PGPASSWORD or PGSERVICE, off the command line.\n"
-                   "\nCommands:\n";
+    QString text = QCoreApplication::translate("schooldb", "Usage: school-db COMMAND FILE [OPTIONS]\n"
+                                                 "       school-db --help | --version\n"
+                                                 "       school-db COMMAND --help\n\n"
+                                                 "FILE is a database file, or a PostgreSQL server's database as a connection URI,\n"
+                                                 "postgresql://[user@]host[:port]/dbname[?param=value] (made by createdb); the\n"
+                                                 "password is best left to ~/.pgpass, PGPASSWORD or PGSERVICE, off the command line.\n"
+                                                 "\nCommands:\n");
     for (const Command &command : commands())
         text += "\n" + commandUsage(command);
     return text;
@@ -74,7 +74,7 @@ Invocation parse(const Command &command, const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (!argument.startsWith("--")) {
             if (invocation.operands.size() == command.operands.size())
-                throw UsageError("unexpected argument " + argument);
+                throw UsageError(QCoreApplication::translate("schooldb", "unexpected argument %1").arg(argument));
             invocation.operands << argument;
             continue;
         }
@@ -82,22 +82,22 @@ Invocation parse(const Command &command, const QStringList &arguments)
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
         const Option *option = findOption(command, name);
         if (!option)
-            throw UsageError("unknown option --" + name + " for " + command.name);
+            throw UsageError(QCoreApplication::translate("schooldb", "unknown option --%1 for %2").arg(name, command.name));
         if (option->valueName.isEmpty()) {
             if (equals >= 0)
-                throw UsageError("--" + name + " takes no value");
+                throw UsageError(QCoreApplication::translate("schooldb", "--%1 takes no value").arg(name));
             invocation.flags.insert(name);
         } else if (equals >= 0) {
             invocation.values.insert(name, argument.mid(equals + 1));
         } else if (i + 1 < arguments.size()) {
             invocation.values.insert(name, arguments.at(++i));
         } else {
-            throw UsageError("--" + name + " needs a value " + option->valueName);
+            throw UsageError(QCoreApplication::translate("schooldb", "--%1 needs a value %2").arg(name, option->valueName));
         }
     }
     for (qsizetype i = 0; i < command.operands.size(); ++i) {
         if (invocation.operands.value(i).isEmpty())
-            throw UsageError(command.name + " needs a " + command.operands.at(i));
+            throw UsageError(QCoreApplication::translate("schooldb", "%1 needs a %2").arg(command.name, command.operands.at(i)));
     }
     invocation.file = invocation.operands.first();
     return invocation;
@@ -129,8 +129,9 @@ int runCommand(const Command &command, const QStringList &arguments)
         printError("school-db: " + storeErrorText(error, databaseOperand(command, invocation)));
         // A password is never taken on the command line, where others can read it.
         if (error.kind() == store::StoreError::Kind::PasswordNeeded)
-            printError("school-db: the server asks for a password: put it in ~/.pgpass (mode 0600),"
-                       " or in the PGPASSWORD variable, or name a service of ~/.pg_service.conf in PGSERVICE");
+            printError(QCoreApplication::translate("schooldb", "school-db: the server asks for a password: put it in ~/.pgpass (mode 0600),"
+                                                   " or in the PGPASSWORD variable, or name a service of"
+                                                   " ~/.pg_service.conf in PGSERVICE"));
         return failureExit;
     }
 }
@@ -202,12 +203,12 @@ int runCommandLine(const QStringList &arguments)
         return 0;
     }
     if (first.isEmpty()) {
-        printError("school-db: no command given\n\n" + usage());
+        printError(QCoreApplication::translate("schooldb", "school-db: no command given") + "\n\n" + usage());
         return usageExit;
     }
     const Command *command = findCommand(first);
     if (!command) {
-        printError("school-db: unknown command " + first + "\n\n" + usage());
+        printError(QCoreApplication::translate("schooldb", "school-db: unknown command %1").arg(first) + "\n\n" + usage());
         return usageExit;
     }
     return runCommand(*command, arguments.mid(2));

@@ -16,6 +16,7 @@
 #include "terminaltext.h"
 #include "verify.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -33,7 +34,8 @@ int countValue(const Invocation &invocation, const QString &name, int fallback)
     bool ok = false;
     const int value = invocation.values.value(name).toInt(&ok);
     if (!ok || value < 0)
-        throw UsageError("--" + name + " needs a whole number of 0 or more, not \"" + invocation.values.value(name) + "\"");
+        throw UsageError(QCoreApplication::translate("schooldb", "--%1 needs a whole number of 0 or more, not \"%2\"")
+                             .arg(name, invocation.values.value(name)));
     return value;
 }
 
@@ -44,7 +46,8 @@ std::uint32_t seedValue(const Invocation &invocation, std::uint32_t fallback)
     bool ok = false;
     const uint value = invocation.values.value("seed").toUInt(&ok);
     if (!ok)
-        throw UsageError("--seed needs a whole number of 0 to 4294967295, not \"" + invocation.values.value("seed") + "\"");
+        throw UsageError(QCoreApplication::translate("schooldb", "--seed needs a whole number of 0 to 4294967295, not \"%1\"")
+                             .arg(invocation.values.value("seed")));
     return value;
 }
 
@@ -60,19 +63,20 @@ int init(const Invocation &invocation)
         const std::shared_ptr<store::Database> db = store::Database::Open(invocation.file, options);
         store::createRoles(*db);
         if (!demo::createServerSchema(invocation.file, force)) {
-            printError("school-db: the database " + shown
-                       + " already holds this application's tables; add --force to replace them and their rows");
+            printError(QCoreApplication::translate("schooldb", "school-db: the database %1 already holds this application's tables;"
+                                                   " add --force to replace them and their rows")
+                           .arg(shown));
             return usageExit;
         }
         store::grantRoleRights(*db);
-        printOut("Created the tables in " + shown);
+        printOut(QCoreApplication::translate("schooldb", "Created the tables in %1").arg(shown));
         return 0;
     }
     if (!demo::createDatabaseFile(invocation.file, force)) {
-        printError("school-db: " + invocation.file + " already exists; add --force to replace it");
+        printError(QCoreApplication::translate("schooldb", "school-db: %1 already exists; add --force to replace it").arg(invocation.file));
         return usageExit;
     }
-    printOut("Created " + invocation.file);
+    printOut(QCoreApplication::translate("schooldb", "Created %1").arg(invocation.file));
     return 0;
 }
 
@@ -118,11 +122,10 @@ int demo(const Invocation &invocation)
             return failureExit;
         }
     }
-    printOut(QString("Filled %1: %2 students, %3 courses, %4 registrations")
-                 .arg(where.addressName())
-                 .arg(options.students)
-                 .arg(options.courses)
-                 .arg(options.registrations));
+    printOut(QCoreApplication::translate("schooldb", "Filled %1: %2, %3, %4")
+                 .arg(where.addressName(), QCoreApplication::translate("schooldb", "%n student(s)", nullptr, options.students),
+                      QCoreApplication::translate("schooldb", "%n course(s)", nullptr, options.courses),
+                      QCoreApplication::translate("schooldb", "%n registration(s)", nullptr, options.registrations)));
     return 0;
 }
 
@@ -135,7 +138,7 @@ int runReport(const Invocation &invocation, const QStringList &args, QString &er
     QTextStream out(&outLines);
     QTextStream err(&errors);
     const QString pdf = invocation.values.value("pdf");
-    ProgressLine progress({QStringLiteral("pages"), 0, true});
+    ProgressLine progress({QCoreApplication::translate("schooldb", "pages"), 0, true});
     return report::runReportCommand(args, out, err, [&](int done, int total) {
         progress(pdf + u':', done, total);
         return true;
@@ -146,7 +149,7 @@ int report(const Invocation &invocation)
 {
     const bool pdf = invocation.values.contains("pdf");
     if (pdf == invocation.flags.contains("text"))
-        throw UsageError("report needs exactly one of --pdf OUT.pdf and --text");
+        throw UsageError(QCoreApplication::translate("schooldb", "report needs exactly one of --pdf OUT.pdf and --text"));
     if (pdf && refusedWithoutForce(invocation, invocation.values.value("pdf")))
         return usageExit;
     gui::installFontSubstitutes();
@@ -163,7 +166,7 @@ int report(const Invocation &invocation)
         QTextStream(&errLines) << errors;
     }
     if (code == 0 && pdf)
-        printOut("Wrote " + invocation.values.value("pdf"));
+        printOut(QCoreApplication::translate("schooldb", "Wrote %1").arg(invocation.values.value("pdf")));
     return code;
 }
 
@@ -177,9 +180,9 @@ int upgrade(const Invocation &invocation)
         store::grantRoleRights(*db);
     }
     if (applied.isEmpty())
-        printOut(invocation.file + " is up to date: nothing to do");
+        printOut(QCoreApplication::translate("schooldb", "%1 is up to date: nothing to do").arg(invocation.file));
     for (const QString &step : applied)
-        printOut("Upgraded " + invocation.file + ": " + step);
+        printOut(QCoreApplication::translate("schooldb", "Upgraded %1: %2").arg(invocation.file, step));
     return 0;
 }
 
@@ -189,7 +192,8 @@ constexpr int orphansExit = 3;
 void printCounts(const QList<store::TableCount> &counts)
 {
     for (const store::TableCount &count : counts)
-        printOut(QString("  %1 %2 rows").arg(count.table.leftJustified(14)).arg(count.rows, 9));
+        printOut(QString("  %1 %2").arg(count.table.leftJustified(14),
+                                         QCoreApplication::translate("schooldb", "%n row(s)", nullptr, int(count.rows)).rightJustified(14)));
 }
 
 int backup(const Invocation &invocation)
@@ -198,7 +202,7 @@ int backup(const Invocation &invocation)
     if (refusedWithoutForce(invocation, target))
         return usageExit;
     store::backupDatabase(invocation.file, target);
-    printOut("Backed up " + store::Location::parse(invocation.file).addressName() + " to " + target);
+    printOut(QCoreApplication::translate("schooldb", "Backed up %1 to %2").arg(store::Location::parse(invocation.file).addressName(), target));
     return 0;
 }
 
@@ -209,22 +213,26 @@ int restore(const Invocation &invocation)
     const store::Location restored = store::Location::parse(target);
     if (restored.isServer()) {
         // An archive's rows are known once restored: they are counted in the database.
-        printOut("Checked " + invocation.file + ": a whole archive holding the four tables and their columns");
-        printOut("Restored " + restored.addressName() + " from " + invocation.file + "; it holds:");
+        printOut(QCoreApplication::translate("schooldb", "Checked %1: a whole archive holding the four tables and their columns").arg(invocation.file));
+        printOut(QCoreApplication::translate("schooldb", "Restored %1 from %2; it holds:").arg(restored.addressName(), invocation.file));
         printCounts(result.counts);
-        printOut("What it held before is kept as " + result.keptAs);
+        printOut(QCoreApplication::translate("schooldb", "What it held before is kept as %1").arg(result.keptAs));
         return 0;
     }
-    printOut("Checked " + invocation.file + ": sound, with the four tables and their columns:");
+    printOut(QCoreApplication::translate("schooldb", "Checked %1: sound, with the four tables and their columns:").arg(invocation.file));
     printCounts(result.counts);
-    printOut("Restored " + target + " from " + invocation.file
-             + (result.keptAs.isEmpty() ? QString() : "; the replaced file is kept as " + result.keptAs));
+    printOut(result.keptAs.isEmpty()
+                 ? QCoreApplication::translate("schooldb", "Restored %1 from %2").arg(target, invocation.file)
+                 : QCoreApplication::translate("schooldb", "Restored %1 from %2; the replaced file is kept as %3")
+                       .arg(target, invocation.file, result.keptAs));
     return 0;
 }
 
 void printFindings(const QString &title, const QStringList &findings)
 {
-    printOut(title + ": " + (findings.isEmpty() ? QString("ok") : QString::number(findings.size()) + " found"));
+    printOut(title + ": "
+             + (findings.isEmpty() ? QCoreApplication::translate("schooldb", "ok")
+                                   : QCoreApplication::translate("schooldb", "%n found", nullptr, int(findings.size()))));
     for (const QString &finding : findings)
         printOut("  " + terminalSafe(finding));
 }
@@ -233,18 +241,19 @@ int verify(const Invocation &invocation)
 {
     const store::VerifyReport report = store::verifyDatabase(invocation.file);
     if (report.integrityNotRun.isEmpty())
-        printFindings("Integrity check", report.integrity);
+        printFindings(QCoreApplication::translate("schooldb", "Integrity check"), report.integrity);
     else
-        printOut("Integrity check: " + report.integrityNotRun);
-    printFindings("Foreign key check", report.foreignKeys);
-    printOut("Tables: " + (report.tables.isEmpty() ? QString("the four tables with their columns") : report.tables));
+        printOut(QCoreApplication::translate("schooldb", "Integrity check") + ": " + report.integrityNotRun);
+    printFindings(QCoreApplication::translate("schooldb", "Foreign key check"), report.foreignKeys);
+    printOut(QCoreApplication::translate("schooldb", "Tables: %1")
+                 .arg(report.tables.isEmpty() ? QCoreApplication::translate("schooldb", "the four tables with their columns") : report.tables));
     printCounts(report.counts);
     for (const store::Orphans &orphans : report.orphans) {
         printOut(QString("%1: %2").arg(orphans.kind).arg(orphans.count));
         for (const QString &row : orphans.listed)
             printOut("  " + terminalSafe(row));
         if (orphans.count > orphans.listed.size())
-            printOut(QString("  ... and %1 more").arg(orphans.count - orphans.listed.size()));
+            printOut(QCoreApplication::translate("schooldb", "  ... and %n more", nullptr, int(orphans.count - orphans.listed.size())));
     }
     if (report.damaged())
         return failureExit;
@@ -258,7 +267,7 @@ QString sinceValue(const Invocation &invocation)
     if (since.isEmpty())
         return since;
     if (!QDate::fromString(since, Qt::ISODate).isValid() && !QDateTime::fromString(since, Qt::ISODate).isValid())
-        throw UsageError("--since needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM, not \"" + since + "\"");
+        throw UsageError(QCoreApplication::translate("schooldb", "--since needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM, not \"%1\"").arg(since));
     return since;
 }
 
@@ -269,10 +278,11 @@ int history(const Invocation &invocation)
     filter.key = invocation.values.value("key");
     filter.since = sinceValue(invocation);
     if (!filter.table.isEmpty() && !store::requiredTables().contains(filter.table))
-        throw UsageError("--table needs one of " + store::requiredTables().join(", ") + ", not \"" + filter.table + "\"");
+        throw UsageError(QCoreApplication::translate("schooldb", "--table needs one of %1, not \"%2\"").arg(store::requiredTables().join(", "), filter.table));
     const std::shared_ptr<store::Database> db = store::Database::OpenDatabase(invocation.file, false, true);
     if (!store::hasHistory(*db)) {
-        printError("school-db: " + invocation.file + " keeps no history of changes: it was made before the history was kept");
+        printError(QCoreApplication::translate("schooldb", "school-db: %1 keeps no history of changes: it was made before the history was kept")
+                       .arg(invocation.file));
         return failureExit;
     }
     printFields({"when", "who", "change", "table", "key", "action", "old values", "new values"});
@@ -287,8 +297,9 @@ store::Access accessOperand(const Invocation &invocation)
     const QString &name = invocation.operands.at(1);
     const std::optional<store::Access> access = store::accessNamed(name);
     if (!access)
-        throw UsageError("ROLE is one of reader, clerk and head (or school_reader, school_clerk, school_head), not \""
-                         + name + "\"");
+        throw UsageError(QCoreApplication::translate("schooldb", "ROLE is one of reader, clerk and head (or school_reader, school_clerk,"
+                                                     " school_head), not \"%1\"")
+                             .arg(name));
     return *access;
 }
 
@@ -296,7 +307,7 @@ store::Access accessOperand(const Invocation &invocation)
 std::shared_ptr<store::Database> serverDatabase(const Invocation &invocation)
 {
     if (!store::Location::parse(invocation.file).isServer())
-        throw UsageError("roles are a server's: a database file has one user, who may do everything");
+        throw UsageError(QCoreApplication::translate("schooldb", "roles are a server's: a database file has one user, who may do everything"));
     return store::Database::OpenDatabase(invocation.file);
 }
 
@@ -306,9 +317,9 @@ int grant(const Invocation &invocation)
     const QString &login = invocation.operands.at(2);
     const QString role = store::groupRoleName(access);
     if (store::grantAccess(*serverDatabase(invocation), access, login))
-        printOut("Granted " + role + " to " + login);
+        printOut(QCoreApplication::translate("schooldb", "Granted %1 to %2").arg(role, login));
     else
-        printOut(login + " already holds " + role + ": nothing to do");
+        printOut(QCoreApplication::translate("schooldb", "%1 already holds %2: nothing to do").arg(login, role));
     return 0;
 }
 
@@ -318,9 +329,9 @@ int revoke(const Invocation &invocation)
     const QString &login = invocation.operands.at(2);
     const QString role = store::groupRoleName(access);
     if (store::revokeAccess(*serverDatabase(invocation), access, login))
-        printOut("Revoked " + role + " from " + login);
+        printOut(QCoreApplication::translate("schooldb", "Revoked %1 from %2").arg(role, login));
     else
-        printOut(login + " does not hold " + role + ": nothing to do");
+        printOut(QCoreApplication::translate("schooldb", "%1 does not hold %2: nothing to do").arg(login, role));
     return 0;
 }
 
@@ -330,67 +341,66 @@ const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"init",
-         "Creates FILE as a database holding the four tables, their keys, cascades and triggers;"
-         " on a server, creates them in its database.",
-         {{"force", "", "replace FILE if it exists (on a server: the tables and their rows)"}},
+         QCoreApplication::translate("schooldb", "Creates FILE as a database holding the four tables, their keys, cascades and triggers;"
+         " on a server, creates them in its database."),
+         {{"force", "", QCoreApplication::translate("schooldb", "replace FILE if it exists (on a server: the tables and their rows)")}},
          init},
         {"demo",
-         "Fills an empty database (made by init) with demo data; creates FILE first if it does not exist.",
-         {{"students", "N", "students to add (default 500, at most 100000)"},
-          {"courses", "N", "courses to add (default 60, at most 10000)"},
-          {"registrations", "N", "registrations to add, 2 to 10 courses each (default 400)"},
-          {"seed", "S", "seed of the generator: the same seed gives the same data (default 1)"},
-          {"force", "", QT_TRANSLATE_NOOP("schooldb::commands",
-                                          "replace FILE with a new demo database if it exists")}},
+         QCoreApplication::translate("schooldb", "Fills an empty database (made by init) with demo data; creates FILE first if it does not exist."),
+         {{"students", "N", QCoreApplication::translate("schooldb", "students to add (default 500, at most 100000)")},
+          {"courses", "N", QCoreApplication::translate("schooldb", "courses to add (default 60, at most 10000)")},
+          {"registrations", "N", QCoreApplication::translate("schooldb", "registrations to add, 2 to 10 courses each (default 400)")},
+          {"seed", "S", QCoreApplication::translate("schooldb", "seed of the generator: the same seed gives the same data (default 1)")},
+           {"force", "", QCoreApplication::translate("schooldb", "replace FILE with a new demo database if it exists")}},
          demo},
         {"report",
-         "Writes the course selection report of FILE, as printed, without opening a window.",
-         {{"pdf", "OUT.pdf", "write the report's pages to OUT.pdf"},
-          {"text", "", "print the report's lines to standard output, one band line a line"},
-          {"force", "", QT_TRANSLATE_NOOP("schooldb::commands", "replace OUT.pdf if it exists")}},
+         QCoreApplication::translate("schooldb", "Writes the course selection report of FILE, as printed, without opening a window."),
+         {{"pdf", "OUT.pdf", QCoreApplication::translate("schooldb", "write the report's pages to OUT.pdf")},
+          {"text", "", QCoreApplication::translate("schooldb", "print the report's lines to standard output, one band line a line")},
+           {"force", "", QCoreApplication::translate("schooldb", "replace OUT.pdf if it exists")}},
          report},
         importCommand(),
         exportCommand(),
         {"upgrade",
-         "Brings a database made by an older version up to date, all at once or not at all; "
-         "running it again does nothing.",
+         QCoreApplication::translate("schooldb", "Brings a database made by an older version up to date, all at once or not at all; "
+         "running it again does nothing."),
          {},
          upgrade},
         {"backup",
-         "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB;"
-         " a server's database as a pg_dump archive.",
-         {{"force", "", "replace OUT if it exists"}},
+         QCoreApplication::translate("schooldb", "Writes a copy of DB to OUT, as committed at one moment, while the application may be using DB;"
+         " a server's database as a pg_dump archive."),
+         {{"force", "", QCoreApplication::translate("schooldb", "replace OUT if it exists")}},
          backup,
          {"DB", "OUT"}},
         {"restore",
-         "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore;"
+         QCoreApplication::translate("schooldb", "Checks BACKUP and, when it is sound, puts it in place of DB, keeping the replaced file as DB.before-restore;"
          " on a server, restores the archive in one transaction, keeping what DB held as NAME.before-restore"
-         " beside BACKUP.",
+         " beside BACKUP."),
          {},
          restore,
          {"BACKUP", "DB"}},
         {"verify",
-         "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone"
-         " (on a server the server checks its own storage).",
+         QCoreApplication::translate("schooldb", "Checks DB: the integrity and foreign key checks, the tables, and rows that refer to rows that are gone"
+         " (on a server the server checks its own storage)."),
          {},
          verify,
          {"DB"}},
         {"history",
-         "Prints the changes saved in DB, newest first, one a line: when (UTC), who, the change they belong to, table, key, action, old and new values.",
-         {{"table", "T", "only changes of table T (student_data, course, select_father, select_son)"},
-          {"key", "K", "only changes of the row numbered K (a registration: its courses too)"},
-          {"since", "DATE", "only changes at or after DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM, UTC)"}},
+         QCoreApplication::translate("schooldb", "Prints the changes saved in DB, newest first, one a line: when (UTC), who, the change they belong to, table, key, action, old and new values."),
+         {{"table", "T", QCoreApplication::translate("schooldb", "only changes of table T (student_data, course, select_father, select_son)")},
+          {"key", "K", QCoreApplication::translate("schooldb", "only changes of the row numbered K (a registration: its courses too)")},
+          {"since", "DATE", QCoreApplication::translate("schooldb", "only changes at or after DATE (YYYY-MM-DD or YYYY-MM-DDTHH:MM, UTC)")}},
          history,
          {"DB"}},
         {"grant",
-         "Lets the login LOGIN work in the server's database DB as ROLE: reader (reads), clerk (reads and writes"
+         QCoreApplication::translate("schooldb", "Lets the login LOGIN work in the server's database DB as ROLE: reader (reads), clerk (reads and writes"
          " the rows, undoes its own changes) or head (a clerk who may also undo anyone's change and restore);"
-         " run by the owner of the tables.",
+         " run by the owner of the tables."),
          {},
          grant,
          {"DB", "ROLE", "LOGIN"}},
         {"revoke",
-         "Takes the role ROLE (reader, clerk or head) back from the login LOGIN.",
+         QCoreApplication::translate("schooldb", "Takes the role ROLE (reader, clerk or head) back from the login LOGIN."),
          {},
          revoke,
          {"DB", "ROLE", "LOGIN"}},

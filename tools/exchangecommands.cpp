@@ -60,7 +60,7 @@ private:
 class CommandListener : public exchange::ImportListener {
 public:
     CommandListener(const QString &file, bool dryRun, qint64 size)
-        : m_file(file), m_dryRun(dryRun), m_progress(size >= kProgressBytes ? std::make_unique<ProgressLine>("Reading " + file) : nullptr)
+        : m_file(file), m_dryRun(dryRun), m_progress(size >= kProgressBytes ? std::make_unique<ProgressLine>(QCoreApplication::translate("schooldb", "Reading %1").arg(file)) : nullptr)
     {
     }
 
@@ -76,15 +76,18 @@ public:
         // Each report is one line: what the file holds is escaped whole, line breaks too.
         const QString where = QStringLiteral("%1:%2: ").arg(terminalSafe(m_file)).arg(report.line);
         if (report.action != exchange::RowAction::Refuse) {
-            printOut(where + (report.action == exchange::RowAction::Add ? "add " : "update ") + terminalSafe(report.key()));
+            printOut(where
+                     + (report.action == exchange::RowAction::Add ? QCoreApplication::translate("schooldb", "add %1") : QCoreApplication::translate("schooldb", "update %1"))
+                           .arg(terminalSafe(report.key())));
             return;
         }
         for (const exchange::Refusal &refusal : report.refusals) {
             if (refusal.column.isEmpty())
-                printError(where + "refused: the row " + terminalSafe(refusal.reason));
+                printError(where + QCoreApplication::translate("schooldb", "refused: the row %1").arg(terminalSafe(refusal.reason)));
             else
-                printError(where + "refused: " + refusal.column + " \"" + terminalSafe(refusal.value) + "\" "
-                           + terminalSafe(refusal.reason));
+                printError(where
+                           + QCoreApplication::translate("schooldb", "refused: %1 \"%2\" %3")
+                                 .arg(refusal.column, terminalSafe(refusal.value), terminalSafe(refusal.reason)));
         }
     }
 
@@ -113,23 +116,41 @@ exchange::ImportKind importKind(const Invocation &invocation, QString &file)
         if (!invocation.values.contains(option))
             continue;
         if (kind)
-            throw UsageError("import takes one of --students, --courses and --registrations at a time");
+            throw UsageError(QCoreApplication::translate("schooldb", "import takes one of --students, --courses and --registrations at a time"));
         kind = value;
         file = invocation.values.value(option);
     }
     if (!kind)
-        throw UsageError("import needs --students FILE, --courses FILE or --registrations FILE");
+        throw UsageError(QCoreApplication::translate("schooldb", "import needs --students FILE, --courses FILE or --registrations FILE"));
     return *kind;
 }
 
+// "2 students added, 1 updated, 0 rows refused", each count in its plural form.
 QString summaryLine(exchange::ImportKind kind, const exchange::ImportSummary &summary, bool dryRun)
 {
-    QString text = QStringLiteral("%1 %2 %3added, %4 %3updated")
-                       .arg(QString::number(summary.added), kindName(kind), dryRun ? "would be " : "",
-                            QString::number(summary.updated));
+    const int added = int(summary.added);
+    QString text;
+    switch (kind) {
+    case exchange::ImportKind::Students:
+        text = dryRun ? QCoreApplication::translate("schooldb", "%n student(s) would be added", nullptr, added)
+                      : QCoreApplication::translate("schooldb", "%n student(s) added", nullptr, added);
+        break;
+    case exchange::ImportKind::Courses:
+        text = dryRun ? QCoreApplication::translate("schooldb", "%n course(s) would be added", nullptr, added)
+                      : QCoreApplication::translate("schooldb", "%n course(s) added", nullptr, added);
+        break;
+    case exchange::ImportKind::Registrations:
+        text = dryRun ? QCoreApplication::translate("schooldb", "%n registration(s) would be added", nullptr, added)
+                      : QCoreApplication::translate("schooldb", "%n registration(s) added", nullptr, added);
+        break;
+    }
+    const QString comma = QCoreApplication::translate("schooldb", ", ", "between the counts of a summary");
+    const int updated = int(summary.updated);
+    text += comma + (dryRun ? QCoreApplication::translate("schooldb", "%n would be updated", nullptr, updated)
+                           : QCoreApplication::translate("schooldb", "%n updated", nullptr, updated));
     if (kind == exchange::ImportKind::Registrations)
-        text += QStringLiteral(", %1 selected courses").arg(summary.selections);
-    return text + QStringLiteral(", %1 rows refused").arg(summary.refused);
+        text += comma + QCoreApplication::translate("schooldb", "%n selected course(s)", nullptr, int(summary.selections));
+    return text + comma + QCoreApplication::translate("schooldb", "%n row(s) refused", nullptr, int(summary.refused));
 }
 
 int runImport(const Invocation &invocation)
@@ -142,7 +163,8 @@ int runImport(const Invocation &invocation)
     if (invocation.values.contains("encoding")) {
         const auto encoding = exchange::encodingNamed(invocation.values.value("encoding"));
         if (!encoding)
-            throw UsageError("--encoding takes auto, utf-8 or big5, not \"" + invocation.values.value("encoding") + "\"");
+            throw UsageError(QCoreApplication::translate("schooldb", "--encoding takes auto, utf-8 or big5, not \"%1\"")
+                                 .arg(invocation.values.value("encoding")));
         options.encoding = *encoding;
     }
 
@@ -153,15 +175,16 @@ int runImport(const Invocation &invocation)
     try {
         summary = exchange::importFile(exchangeStore, kind, file, options, listener);
     } catch (const exchange::ExchangeError &error) {
-        printError("school-db: " + error.describe(file) + "; nothing stored");
+        printError(QCoreApplication::translate("schooldb", "school-db: %1; nothing stored").arg(error.describe(file)));
         return failureExit;
     }
     if (options.dryRun) {
-        printOut("Dry run, nothing stored: " + summaryLine(kind, summary, true) + ".");
+        printOut(QCoreApplication::translate("schooldb", "Dry run, nothing stored: %1.").arg(summaryLine(kind, summary, true)));
     } else if (summary.stored) {
-        printOut("Imported " + file + " into " + invocation.file + ": " + summaryLine(kind, summary, false) + ".");
+        printOut(QCoreApplication::translate("schooldb", "Imported %1 into %2: %3.").arg(file, invocation.file, summaryLine(kind, summary, false)));
     } else {
-        printError(QStringLiteral("school-db: %1 of %2 rows refused; nothing stored").arg(summary.refused).arg(summary.rows));
+        printError(QCoreApplication::translate("schooldb", "school-db: %1 of %n row(s) refused; nothing stored", nullptr, int(summary.rows))
+                       .arg(summary.refused));
     }
     return summary.refused ? failureExit : 0;
 }
@@ -170,11 +193,11 @@ int runExport(const Invocation &invocation)
 {
     const bool csv = invocation.values.contains("csv");
     if (csv == invocation.values.contains("xlsx"))
-        throw UsageError("export needs exactly one of --csv OUT and --xlsx OUT");
+        throw UsageError(QCoreApplication::translate("schooldb", "export needs exactly one of --csv OUT and --xlsx OUT"));
     const QString out = invocation.values.value(csv ? "csv" : "xlsx");
     const QString &what = invocation.operands.at(1);
     if (what == "all" && csv)
-        throw UsageError("all writes one workbook: give --xlsx OUT");
+        throw UsageError(QCoreApplication::translate("schooldb", "all writes one workbook: give --xlsx OUT"));
 
     if (refusedWithoutForce(invocation, out))
         return usageExit;
@@ -192,11 +215,12 @@ int runExport(const Invocation &invocation)
     } else if (const exchange::TableRules *table = exchange::tableNamed(what)) {
         sources.push_back(exchange::tableSource(exchangeStore, *table));
     } else {
-        throw UsageError("unknown TABLE \"" + what
-                         + "\": student_data, course, select_father, select_son, registrations, classlist or all");
+        throw UsageError(QCoreApplication::translate("schooldb", "unknown TABLE \"%1\": student_data, course, select_father, select_son,"
+                                                     " registrations, classlist or all")
+                             .arg(what));
     }
 
-    ProgressLine progressLine("Writing " + out);
+    ProgressLine progressLine(QCoreApplication::translate("schooldb", "Writing %1").arg(out));
     qint64 rows = 0;
     const auto progress = [&](qint64 written, qint64 expected) {
         rows = written;
@@ -217,7 +241,7 @@ int runExport(const Invocation &invocation)
         printError("school-db: " + error.describe(out));
         return failureExit;
     }
-    printOut(QStringLiteral("Wrote %1 rows to %2").arg(rows).arg(out));
+    printOut(QCoreApplication::translate("schooldb", "Wrote %n row(s) to %1", nullptr, int(rows)).arg(out));
     return 0;
 }
 
@@ -226,29 +250,29 @@ int runExport(const Invocation &invocation)
 Command importCommand()
 {
     return {"import",
-            "Reads students, courses or registrations from a CSV file into the database: every row is "
+            QCoreApplication::translate("schooldb", "Reads students, courses or registrations from a CSV file into the database: every row is "
             "checked as the editors check typed input, and all rows are stored in one transaction, or "
-            "none if any row is refused.",
-            {{"students", "CSV", "student_data rows; the header row names the columns (student_no, cname, ...)"},
-             {"courses", "CSV", "course rows: sub_no, sub_name, credit"},
-             {"registrations", "CSV", "one row per selected course: register_no, student_no, register_date, sub_no"},
-             {"dry-run", "", "check every row and say what would be added, updated and refused; store nothing"},
-             {"encoding", "NAME", "auto (default: UTF-8 or Big5, told apart), utf-8 or big5"},
-             {"update", "", "rows whose key is stored update it (a registration's courses are replaced); "
-                            "without it they are refused"}},
+            "none if any row is refused."),
+            {{"students", "CSV", QCoreApplication::translate("schooldb", "student_data rows; the header row names the columns (student_no, cname, ...)")},
+             {"courses", "CSV", QCoreApplication::translate("schooldb", "course rows: sub_no, sub_name, credit")},
+             {"registrations", "CSV", QCoreApplication::translate("schooldb", "one row per selected course: register_no, student_no, register_date, sub_no")},
+             {"dry-run", "", QCoreApplication::translate("schooldb", "check every row and say what would be added, updated and refused; store nothing")},
+             {"encoding", "NAME", QCoreApplication::translate("schooldb", "auto (default: UTF-8 or Big5, told apart), utf-8 or big5")},
+             {"update", "", QCoreApplication::translate("schooldb", "rows whose key is stored update it (a registration's courses are replaced); "
+                            "without it they are refused")}},
             runImport};
 }
 
 Command exportCommand()
 {
     return {"export",
-            "Writes a table (student_data, course, select_father, select_son), the registrations with "
+            QCoreApplication::translate("schooldb", "Writes a table (student_data, course, select_father, select_son), the registrations with "
             "their courses (registrations), the class lists as the report orders them (classlist) or "
-            "every table (all, XLSX only) to a file.",
-            {{"csv", "OUT", "write CSV in UTF-8 with a BOM; a text starting with = + - @, a tab, a carriage "
-                            "return or an apostrophe gets an apostrophe in front, which import takes off"},
-             {"xlsx", "OUT", "write an XLSX workbook, values kept as text, one sheet per table"},
-             {"force", "", QT_TRANSLATE_NOOP("schooldb::exchangecommands", "replace OUT if it exists")}},
+            "every table (all, XLSX only) to a file."),
+            {{"csv", "OUT", QCoreApplication::translate("schooldb", "write CSV in UTF-8 with a BOM; a text starting with = + - @, a tab, a carriage "
+                            "return or an apostrophe gets an apostrophe in front, which import takes off")},
+             {"xlsx", "OUT", QCoreApplication::translate("schooldb", "write an XLSX workbook, values kept as text, one sheet per table")},
+             {"force", "", QCoreApplication::translate("schooldb", "replace OUT if it exists")}},
             runExport,
             {"FILE", "TABLE"}};
 }

@@ -1,8 +1,10 @@
 #include "commandline.h"
+#include "translations.h"
 #include "version.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -42,5 +44,7 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::setApplicationName("school-db");
     QCoreApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
+    // Before anything is printed: every text, --help and errors too, in the user's language.
+    i18n::install(*application, QLocale::system(), false);
     return schooldb::runCommandLine(QCoreApplication::arguments());
 }

@@ -2,6 +2,8 @@
 
 #include "terminaltext.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -36,9 +38,9 @@ void ProgressLine::operator()(const QString &what, qint64 done, qint64 total)
 QString ProgressLine::line(const QString &what, qint64 done, qint64 total, int percent) const
 {
     const QString text =
-        total > 0 ? QStringLiteral("school-db: %1 %2% (%3 of %4 %5)")
+        total > 0 ? QCoreApplication::translate("schooldb", "school-db: %1 %2% (%3 of %4 %5)")
                         .arg(what, QString::number(percent), QString::number(done), QString::number(total), m_style.unit)
-                  : QStringLiteral("school-db: %1 %2 %3").arg(what, QString::number(done), m_style.unit);
+                  : QCoreApplication::translate("schooldb", "school-db: %1 %2 %3").arg(what, QString::number(done), m_style.unit);
     return terminalSafe(text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,7 +9,7 @@ namespace schooldb {
 // What a progress line counts, below how many items it says nothing, and whether
 // it speaks only to a terminal.
 struct ProgressStyle {
-    QString unit = QStringLiteral("rows");
+    QString unit = QCoreApplication::translate("schooldb", "rows");
     qint64 quietBelow = 10000;
     bool terminalOnly = false;
 };

@@ -13,8 +13,9 @@ struct ProgramRun {
 };
 
 // Runs the program with the arguments and waits for it to end.
-// `environment` adds to or replaces (an empty value removes) the variables the
-// program inherits.
+// The program runs in the C locale (LANG=C, no LC_ALL, LC_MESSAGES or LANGUAGE), so
+// it prints English; `environment` adds to or replaces (an empty value removes) the
+// variables the program inherits, a LANG of its own included.
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QHash<QString, QString> &environment = {});
 

@@ -88,7 +88,7 @@ void CommandsTest::importAndExport_data()
         {"one of --students, --courses and --registrations at a time"}, 1);
     row("unknown encoding", {"import", "--students", "@/students.csv", "--encoding", "latin1"}, 2,
         {"--encoding takes auto, utf-8 or big5"}, 1);
-    row("export", {"export", "student_data", "--csv", "@/out.csv"}, 0, {"Wrote 1 rows to @/out.csv"}, 1);
+    row("export", {"export", "student_data", "--csv", "@/out.csv"}, 0, {"Wrote 1 row to @/out.csv"}, 1);
     row("export workbook", {"export", "all", "--xlsx", "@/out.xlsx"}, 0, {"Wrote 2 rows to @/out.xlsx"}, 1);
     row("export class lists", {"export", "classlist", "--xlsx", "@/out.xlsx"}, 0, {"Wrote 0 rows"}, 1);
     row("export without TABLE", {"export", "--csv", "@/out.csv"}, 2, {"export needs a TABLE"}, 1);

@@ -26,6 +26,7 @@
 namespace {
 
 using Run = ProgramRun;
+using Environment = QHash<QString, QString>;
 
 // Runs the built school-db with the arguments (and environment, see runProgram) and waits for it.
 Run schoolDb(const QStringList &arguments, const QHash<QString, QString> &environment = {})
@@ -132,6 +133,10 @@ private slots:
     void helpAndVersion();
     void wrongUseFails_data();
     void wrongUseFails();
+    void speaksTheLanguageOfTheLocale_data();
+    void speaksTheLanguageOfTheLocale();
+    void countsTakeTheirPluralForms_data();
+    void countsTakeTheirPluralForms();
 
     void serverGetsTheSameRowsAsAFile();
     void serverRefusalsSayWhatIsWrong_data();
@@ -882,6 +887,94 @@ void ToolsTest::wrongUseFails()
     QVERIFY(!QFile::exists(dir.filePath("new.db")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"text.db"});
     QCOMPARE(readAll(text), before);
+}
+
+// school-db speaks the language the locale names (LC_ALL before LANG), in its help
+// and its errors, the store's included; a language it has no translation for reads English.
+void ToolsTest::speaksTheLanguageOfTheLocale_data()
+{
+    QTest::addColumn<Environment>("locale");
+    QTest::addColumn<QStringList>("arguments");  // "@new" stands for a path where nothing is
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");           // on standard output or error
+    QTest::addColumn<QString>("notSaid");
+    const Environment chinese{{"LANG", "zh_TW.UTF-8"}};
+    const Environment english{{"LANG", "C"}};
+    QTest::newRow("help in Chinese") << chinese << QStringList{"--help"} << 0
+                                     << "用法：school-db COMMAND FILE [OPTIONS]" << "Usage:";
+    QTest::newRow("a command's help in Chinese")
+        << chinese << QStringList{"import", "--help"} << 0 << "從 CSV 檔將學生、課程或選課單匯入資料庫" << "Reads students";
+    QTest::newRow("a usage error in Chinese")
+        << chinese << QStringList{"frob", "@new"} << 2 << "school-db：未知的指令 frob" << "unknown command";
+    QTest::newRow("the store's error in Chinese")
+        << chinese << QStringList{"backup", "@new", "@new.copy"} << 1 << "找不到資料庫檔案" << "Could not find";
+    QTest::newRow("help in C") << english << QStringList{"--help"} << 0 << "Usage: school-db COMMAND FILE [OPTIONS]"
+                               << "用法";
+    QTest::newRow("the store's error in C")
+        << english << QStringList{"backup", "@new", "@new.copy"} << 1 << "Could not find the database file" << "找不到";
+    QTest::newRow("LC_ALL before LANG")
+        << Environment{{"LANG", "zh_TW.UTF-8"}, {"LC_ALL", "C"}} << QStringList{"--help"} << 0
+        << "Usage: school-db" << "用法";
+    QTest::newRow("an untranslated language reads English")
+        << Environment{{"LANG", "de_DE.UTF-8"}} << QStringList{"frob", "@new"} << 2
+        << "school-db: unknown command frob" << "未知";
+}
+
+void ToolsTest::speaksTheLanguageOfTheLocale()
+{
+    QFETCH(Environment, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(QString, notSaid);
+    QTemporaryDir dir;
+    arguments.replaceInStrings("@new", dir.filePath("new.db"));
+
+    const Run run = schoolDb(arguments, locale);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString output = run.out + run.err;
+    QVERIFY2(output.contains(said), qPrintable(output));
+    QVERIFY2(!output.contains(notSaid), qPrintable(output));
+}
+
+// Every count reads in its plural form: English "1 row" and "2 rows", Chinese without one.
+void ToolsTest::countsTakeTheirPluralForms_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("said");  // by demo, export and a dry run of import, in order
+    QTest::newRow("one in English") << "C" << 1
+                                    << QStringList{"1 student, 1 course, 0 registrations", "Wrote 1 row to",
+                                                   "0 students would be added, 0 would be updated, 1 row refused."};
+    QTest::newRow("two in English") << "C" << 2
+                                    << QStringList{"2 students, 2 courses, 0 registrations", "Wrote 2 rows to",
+                                                   "0 students would be added, 0 would be updated, 2 rows refused."};
+    QTest::newRow("one in Chinese") << "zh_TW.UTF-8" << 1
+                                    << QStringList{"1 位學生、1 門課程、0 張選課單", "已將 1 列寫入",
+                                                   "將新增 0 位學生，將更新 0 筆，拒絕 1 列。"};
+}
+
+void ToolsTest::countsTakeTheirPluralForms()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, count);
+    QFETCH(QStringList, said);
+    const Environment locale{{"LANG", lang}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plural.db");
+    const QString number = QString::number(count);
+    QByteArray refused = "student_no,cname,sex\n";
+    for (int i = 0; i < count; ++i)
+        refused += "A090000" + QByteArray::number(i) + ",x,x\n";
+    writeText(dir.filePath("refused.csv"), refused);
+
+    const QList<Run> runs = {
+        schoolDb({"demo", path, "--students", number, "--courses", number, "--registrations", "0"}, locale),
+        schoolDb({"export", path, "student_data", "--csv", dir.filePath("out.csv")}, locale),
+        schoolDb({"import", path, "--students", dir.filePath("refused.csv"), "--dry-run"}, locale),
+    };
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        QVERIFY2(runs.at(i).out.contains(said.at(i)), qPrintable(runs.at(i).out + runs.at(i).err));
 }
 
 namespace {
