@@ -15,7 +15,7 @@ QtDataDialogs::~QtDataDialogs() = default;
 QString QtDataDialogs::importFileName(const QString &title, const QString &folder)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder,
-                                        QStringLiteral("CSV files (*.csv *.CSV *.txt);;All files (*)"));
+                                        QCoreApplication::translate("app", "CSV files (*.csv *.CSV *.txt);;All files (*)"));
 }
 
 bool QtDataDialogs::reviewImport(ImportPreview &preview)
@@ -32,9 +32,9 @@ ExportChoice QtDataDialogs::chooseExport(const QString &folder)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const bool xlsx = dialog.xlsx();
-    QFileDialog files(QApplication::activeWindow(), QStringLiteral("Export to"), folder);
+    QFileDialog files(QApplication::activeWindow(), QCoreApplication::translate("app", "Export to"), folder);
     files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setNameFilter(xlsx ? QStringLiteral("Excel workbooks (*.xlsx)") : QStringLiteral("CSV files (*.csv)"));
+    files.setNameFilter(xlsx ? QCoreApplication::translate("app", "Excel workbooks (*.xlsx)") : QCoreApplication::translate("app", "CSV files (*.csv)"));
     files.setDefaultSuffix(xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv"));
     files.selectFile(dialog.target() + (xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv")));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
@@ -47,7 +47,7 @@ bool QtDataDialogs::progress(const QString &label, qint64 done, qint64 total)
     if (!m_progress) {
         m_progress = std::make_unique<QProgressDialog>(QApplication::activeWindow());
         m_progress->setObjectName(QStringLiteral("dataProgress"));
-        m_progress->setWindowTitle(QStringLiteral("Data"));
+        m_progress->setWindowTitle(QCoreApplication::translate("app", "Data"));
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(500);
         m_progress->setAutoClose(false);

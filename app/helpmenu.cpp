@@ -6,6 +6,7 @@
 #include "session.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -27,44 +28,44 @@ struct EditorKeys {
 const QList<EditorKeys> &editorKeys()
 {
     static const QList<EditorKeys> list = {
-        {"Input data (window \"Student_data\")",
-         {{"Alt+F", "Find a student by number, or by part of a number or name"},
-          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
-          {"Alt+T, Alt+P, Alt+N, Alt+B", "Top, Previous, Next, Bottom"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Enter", "In a box: on to the next box"},
-          {"Tab, Shift+Tab", "Next or previous box or button"}}},
-        {"Course Management (window \"Course Input\")",
-         {{"Alt+F", "Find a course by number"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Arrow keys", "Move through the grid's cells"},
-          {"Enter, Space", "On a grid cell: open the yellow box there"},
-          {"Enter", "In the yellow box: on to the next cell, then the next row"}}},
-        {"Select course Management (window \"Course management\")",
-         {{"Alt+F", "Find a registration by number"},
-          {"Alt+B, Alt+P, Alt+N, Alt+L", "First, Previous, Next, Last"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Enter", "In a header box: on to the next box; in the student number box it looks "
+        {QT_TRANSLATE_NOOP("app", "Input data (window \"Student_data\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a student by number, or by part of a number or name")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter, Esc"), QT_TRANSLATE_NOOP("app", "In the list of matching students: choose one, or cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+T, Alt+P, Alt+N, Alt+B"), QT_TRANSLATE_NOOP("app", "Top, Previous, Next, Bottom")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In a box: on to the next box")},
+          {QT_TRANSLATE_NOOP("app", "Tab, Shift+Tab"), QT_TRANSLATE_NOOP("app", "Next or previous box or button")}}},
+        {QT_TRANSLATE_NOOP("app", "Course Management (window \"Course Input\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a course by number")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Arrow keys"), QT_TRANSLATE_NOOP("app", "Move through the grid's cells")},
+          {QT_TRANSLATE_NOOP("app", "Enter, Space"), QT_TRANSLATE_NOOP("app", "On a grid cell: open the yellow box there")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In the yellow box: on to the next cell, then the next row")}}},
+        {QT_TRANSLATE_NOOP("app", "Select course Management (window \"Course management\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a registration by number")},
+          {QT_TRANSLATE_NOOP("app", "Alt+B, Alt+P, Alt+N, Alt+L"), QT_TRANSLATE_NOOP("app", "First, Previous, Next, Last")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In a header box: on to the next box; in the student number box it looks "
                     "the student up, by number or by part of a number or name; in the date box it "
-                    "goes to the first course cell"},
-          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
-          {"Arrow keys", "Move through the grid's cells"},
-          {"Enter, Space", "On a grid cell: open the yellow box there; on a course cell during "
-                           "Add or Modify the course list opens"},
-          {"Up, Down, Enter", "In the course list: choose a course and take it into the row"}}},
+                    "goes to the first course cell")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter, Esc"), QT_TRANSLATE_NOOP("app", "In the list of matching students: choose one, or cancel")},
+          {QT_TRANSLATE_NOOP("app", "Arrow keys"), QT_TRANSLATE_NOOP("app", "Move through the grid's cells")},
+          {QT_TRANSLATE_NOOP("app", "Enter, Space"), QT_TRANSLATE_NOOP("app", "On a grid cell: open the yellow box there; on a course cell during "
+                           "Add or Modify the course list opens")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter"), QT_TRANSLATE_NOOP("app", "In the course list: choose a course and take it into the row")}}},
     };
     return list;
 }
 
 QString escaped(const char *text)
 {
-    return QString::fromUtf8(text).toHtmlEscaped();
+    return QCoreApplication::translate("app", text).toHtmlEscaped();
 }
 
 void showHelp(const QString &text, const QString &title)
@@ -76,7 +77,7 @@ void showHelp(const QString &text, const QString &title)
 
 QString keyboardKeysText()
 {
-    QString html = QStringLiteral("<p>Keys of the editors. An underlined letter on a button is "
+    QString html = QCoreApplication::translate("app", "<p>Keys of the editors. An underlined letter on a button is "
                                   "its key with Alt.</p>");
     for (const EditorKeys &editor : editorKeys()) {
         html += QStringLiteral("<h3>%1</h3><table cellspacing=\"2\">").arg(escaped(editor.editor));
@@ -93,27 +94,27 @@ QString aboutText(const store::Session &session)
     const bool open = session.isOpen();
     const QString engine = open ? store::engineName(session.database()) : store::engineName();
     const QString version = open ? store::engineVersion(session.database()) : store::engineVersion();
-    return QStringLiteral("School Office %1\n"
+    return QCoreApplication::translate("app", "School Office %1\n"
                           "Student records, courses, course registrations and the course selection report.\n"
                           "\n"
                           "Database: %2\n"
                           "Engine: %3\n"
                           "Qt: %4")
         .arg(QStringLiteral(SCHOOL_OFFICE_VERSION),
-             open ? QDir::toNativeSeparators(session.database().path()) : QStringLiteral("none open"),
+             open ? QDir::toNativeSeparators(session.database().path()) : QCoreApplication::translate("app", "none open"),
              (engine + u' ' + version).trimmed(), QString::fromLatin1(qVersion()));
 }
 
 void addHelpMenu(QMainWindow &window, const store::Session &session)
 {
-    QMenu *menu = addMenu(window, "helpMenu", QStringLiteral("&Help"));
-    QAction *keys = addItem(menu, "keyboardKeys", QStringLiteral("&Keyboard keys"), QKeySequence::HelpContents);
+    QMenu *menu = addMenu(window, "helpMenu", QCoreApplication::translate("app", "&Help"));
+    QAction *keys = addItem(menu, "keyboardKeys", QCoreApplication::translate("app", "&Keyboard keys"), QKeySequence::HelpContents);
     QObject::connect(keys, &QAction::triggered, &window,
-                     [] { showHelp(keyboardKeysText(), QStringLiteral("Keyboard keys")); });
+                     [] { showHelp(keyboardKeysText(), QCoreApplication::translate("app", "Keyboard keys")); });
     menu->addSeparator();
-    QAction *about = addItem(menu, "aboutSchoolOffice", QStringLiteral("&About School Office"));
+    QAction *about = addItem(menu, "aboutSchoolOffice", QCoreApplication::translate("app", "&About School Office"));
     QObject::connect(about, &QAction::triggered, &window,
-                     [&session] { showHelp(aboutText(session), QStringLiteral("About School Office")); });
+                     [&session] { showHelp(aboutText(session), QCoreApplication::translate("app", "About School Office")); });
 }
 
 } // namespace app

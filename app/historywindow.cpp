@@ -22,9 +22,22 @@ namespace app {
 
 namespace {
 
-const QStringList kHeadings{QStringLiteral("When"),  QStringLiteral("Who"),    QStringLiteral("Change"),
-                            QStringLiteral("Table"), QStringLiteral("Key"),    QStringLiteral("Action"),
-                            QStringLiteral("Old values"), QStringLiteral("New values")};
+const char *const kHeadings[] = {QT_TRANSLATE_NOOP("app::HistoryWindow", "When"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Who"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Change"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Table"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Key"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Action"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "Old values"),
+                                 QT_TRANSLATE_NOOP("app::HistoryWindow", "New values")};
+
+QStringList headings()
+{
+    QStringList shown;
+    for (const char *heading : kHeadings)
+        shown << HistoryWindow::tr(heading);
+    return shown;
+}
 
 // The history keeps UTC; the clerk reads local time.
 QString localTime(const QString &utc)
@@ -48,7 +61,7 @@ HistoryWindow::HistoryWindow(store::Database &db, store::Access access, QWidget 
     : QDialog(parent), m_db(db), m_access(access)
 {
     setObjectName(QStringLiteral("historyWindow"));
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     setWindowModality(Qt::ApplicationModal);
     if (store::mayWrite(access) && !store::mayActForOthers(access))
         ui::trap([this] { m_login = store::loginOf(m_db); }, this);
@@ -61,21 +74,21 @@ void HistoryWindow::buildWindow()
 {
     m_table = new QComboBox(this);
     m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->addItem(QStringLiteral("All tables"), QString());
+    m_table->addItem(tr("All tables"), QString());
     for (const QString &table : store::requiredTables())
         m_table->addItem(table, table);
-    auto *tableLabel = new QLabel(QStringLiteral("&Table:"), this);
+    auto *tableLabel = new QLabel(tr("&Table:"), this);
     tableLabel->setBuddy(m_table);
-    m_table->setAccessibleName(QStringLiteral("Table"));
+    m_table->setAccessibleName(tr("Table"));
 
     m_key = new QLineEdit(this);
     m_key->setObjectName(QStringLiteral("historyKey"));
-    m_key->setAccessibleName(QStringLiteral("Key"));
-    m_key->setPlaceholderText(QStringLiteral("student, course or registration number"));
-    auto *keyLabel = new QLabel(QStringLiteral("&Key:"), this);
+    m_key->setAccessibleName(tr("Key"));
+    m_key->setPlaceholderText(tr("student, course or registration number"));
+    auto *keyLabel = new QLabel(tr("&Key:"), this);
     keyLabel->setBuddy(m_key);
 
-    auto *show = new QPushButton(QStringLiteral("&Show"), this);
+    auto *show = new QPushButton(tr("&Show"), this);
     show->setObjectName(QStringLiteral("showHistory"));
     show->setAutoDefault(false);
 
@@ -89,7 +102,7 @@ void HistoryWindow::buildWindow()
     m_model = new QStandardItemModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("historyView"));
-    m_view->setAccessibleName(QStringLiteral("Changes, newest first"));
+    m_view->setAccessibleName(tr("Changes, newest first"));
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,10 +114,10 @@ void HistoryWindow::buildWindow()
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("historyNote"));
 
-    m_undo = new QPushButton(QStringLiteral("&Undo"), this);
+    m_undo = new QPushButton(tr("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("undoChange"));
     m_undo->setAutoDefault(false);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    auto *close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeHistory"));
     close->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -135,15 +148,15 @@ void HistoryWindow::refresh()
             filter.limit = kMaxShown;
             m_changes = store::readChanges(m_db, filter);
             m_model->clear();
-            m_model->setHorizontalHeaderLabels(kHeadings);
+            m_model->setHorizontalHeaderLabels(headings());
             for (const store::Change &change : m_changes)
                 m_model->appendRow(rowOf(change));
             m_view->resizeColumnsToContents();
             if (!m_changes.isEmpty())
                 m_view->selectRow(0);
             m_note->setText(m_changes.size() >= kMaxShown
-                                ? QStringLiteral("The newest %1 changes.").arg(kMaxShown)
-                                : QStringLiteral("%1 changes.").arg(m_changes.size()));
+                                ? tr("The newest %1 changes.").arg(kMaxShown)
+                                : tr("%n change(s).", nullptr, int(m_changes.size())));
             offerUndo();
         },
         this);
@@ -184,14 +197,14 @@ void HistoryWindow::undoSelected()
     if (!change)
         return;
     const qint64 group = change->group;
-    const QString question = QStringLiteral("Undo change %1 (%2 of %3 %4 and every row saved with it)?")
+    const QString question = tr("Undo change %1 (%2 of %3 %4 and every row saved with it)?")
                                  .arg(group)
                                  .arg(change->action, change->table, change->key);
-    if (!ui::Dialogs::instance().askYesNo(question, QStringLiteral("Undo")))
+    if (!ui::Dialogs::instance().askYesNo(question, tr("Undo")))
         return;
     if (ui::trap([this, group] { store::undoChange(m_db, group); }, this))
-        ui::Dialogs::instance().messageOver(this, QStringLiteral("Change %1 was undone.").arg(group),
-                                            ui::Dialogs::Icon::Information, QStringLiteral("Undo"));
+        ui::Dialogs::instance().messageOver(this, tr("Change %1 was undone.").arg(group),
+                                            ui::Dialogs::Icon::Information, tr("Undo"));
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace app {
 
@@ -11,7 +12,7 @@ QMenu *addMenu(QMainWindow &window, const char *name, const QString &title)
 {
     QMenu *menu = window.menuBar()->addMenu(title);
     menu->setObjectName(name);
-    menu->setAccessibleName(QString(title).remove(u'&'));
+    menu->setAccessibleName(withoutAccessKey(title));
     return menu;
 }
 
@@ -21,6 +22,13 @@ QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QK
     action->setObjectName(name);
     action->setShortcut(keys);
     return action;
+}
+
+QString withoutAccessKey(const QString &caption)
+{
+    // A translation puts the key after its text, "匯入(&I)…", as East Asian programs do.
+    static const QRegularExpression appended(QStringLiteral("\\(&.\\)"));
+    return QString(caption).remove(appended).remove(u'&');
 }
 
 } // namespace app

@@ -13,5 +13,7 @@ namespace app {
 QMenu *addMenu(QMainWindow &window, const char *name, const QString &title);
 // An item with an object name, its access key in `caption`, and optional keys.
 QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {});
+// A caption as read aloud or shown as a title: without its access key, "&Open" or "開啟(&O)".
+QString withoutAccessKey(const QString &caption);
 
 } // namespace app

@@ -11,12 +11,12 @@ namespace app {
 
 namespace {
 
-const QString kFilter = QStringLiteral("School databases (*.MDB *.mdb);;All files (*)");
+const char kFilter[] = QT_TRANSLATE_NOOP("app", "School databases (*.MDB *.mdb);;All files (*)");
 
 // Runs a file dialog and gives back the chosen file, or empty.
 QString chosenFile(QFileDialog &dialog)
 {
-    dialog.setNameFilter(kFilter);
+    dialog.setNameFilter(QCoreApplication::translate("app", kFilter));
     dialog.setDefaultSuffix(QStringLiteral("MDB"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -33,7 +33,7 @@ QString QtShellDialogs::chooseStart(const QString &text, const QList<StartOption
 
 QString QtShellDialogs::openFileName(const QString &folder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open Database"), folder);
+    QFileDialog dialog(QApplication::activeWindow(), QCoreApplication::translate("app", "Open Database"), folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     return chosenFile(dialog);
@@ -41,7 +41,7 @@ QString QtShellDialogs::openFileName(const QString &folder)
 
 QString QtShellDialogs::newFileName(const QString &folder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("New Database"), folder);
+    QFileDialog dialog(QApplication::activeWindow(), QCoreApplication::translate("app", "New Database"), folder);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // An existing file is refused with a message of its own rather than replaced.

@@ -12,7 +12,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("CreditTotal", text);
+    return QCoreApplication::translate("selection", text);
 }
 
 const QColor kOutside{192, 0, 0};
