@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "engineinfo.h"
+#include "languagemenu.h"
 #include "menuitems.h"
 #include "session.h"
 
@@ -111,6 +112,7 @@ void addHelpMenu(QMainWindow &window, const store::Session &session)
     QAction *keys = addItem(menu, "keyboardKeys", QCoreApplication::translate("app", "&Keyboard keys"), QKeySequence::HelpContents);
     QObject::connect(keys, &QAction::triggered, &window,
                      [] { showHelp(keyboardKeysText(), QCoreApplication::translate("app", "Keyboard keys")); });
+    addLanguageMenu(menu);
     menu->addSeparator();
     QAction *about = addItem(menu, "aboutSchoolOffice", QCoreApplication::translate("app", "&About School Office"));
     QObject::connect(about, &QAction::triggered, &window,

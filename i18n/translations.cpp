@@ -8,11 +8,28 @@ namespace i18n {
 
 namespace {
 
-// Loads the best match of `locale` for `name` from `folder`; a translator that found
-// nothing is dropped, so Qt never asks it.
-void load(QCoreApplication &application, const QLocale &locale, const QString &name, const QString &folder)
+// Our translations, which answer nothing for the designed texts unless they are
+// chosen too, so those stay exactly as designed.
+class OurTranslator : public QTranslator {
+public:
+    OurTranslator(bool designed, QObject *parent) : QTranslator(parent), m_designed(designed) {}
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        if (!m_designed && qstrcmp(context, "designed") == 0)
+            return QString();
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+
+private:
+    bool m_designed;
+};
+
+// Loads the best match of `locale` for `name` from `folder` into `translator`; a
+// translator that found nothing is dropped, so Qt never asks it.
+void load(QTranslator *translator, const QLocale &locale, const QString &name, const QString &folder)
 {
-    auto *translator = new QTranslator(&application);
     if (translator->load(locale, name, QStringLiteral("_"), folder))
         QCoreApplication::installTranslator(translator);
     else
@@ -21,14 +38,26 @@ void load(QCoreApplication &application, const QLocale &locale, const QString &n
 
 } // namespace
 
-void install(QCoreApplication &application, const QLocale &locale, bool windows)
+void install(QCoreApplication &application, const QLocale &locale, bool windows, bool designed)
 {
     const QString ours = QStringLiteral(":/i18n");
-    load(application, locale, QStringLiteral("school-db"), ours);
+    load(new OurTranslator(designed, &application), locale, QStringLiteral("school-db"), ours);
     if (windows) {
-        load(application, locale, QStringLiteral("school-office"), ours);
-        load(application, locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        load(new OurTranslator(designed, &application), locale, QStringLiteral("school-office"), ours);
+        load(new QTranslator(&application), locale, QStringLiteral("qtbase"),
+             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     }
+}
+
+QLocale languageFor(const QString &chosen, const QLocale &system)
+{
+    if (!chosen.isEmpty())
+        return QLocale(chosen);
+    const bool traditional = system.language() == QLocale::Chinese
+        && (system.script() == QLocale::TraditionalChineseScript || system.territory() == QLocale::Taiwan
+            || system.territory() == QLocale::HongKong);
+    return traditional ? QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)
+                       : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 } // namespace i18n
