@@ -143,7 +143,7 @@ AutoBackupResult runAutomaticBackup(const QString &database, const QString &fold
     const QString target = dir.filePath(stem + today.toString(kDateFormat) + suffix);
     try {
         if (!makeBackupFolder(folder))
-            throw store::StoreError(QStringLiteral("Cannot make the folder %1.").arg(folder));
+            throw store::StoreError(QCoreApplication::translate("app", "Cannot make the folder %1.").arg(folder));
         if (!QFileInfo::exists(target)) {
             store::backupDatabase(database, target);
             result.written = target;

@@ -11,17 +11,17 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("app::changetext", text);
+    return QCoreApplication::translate("app", text);
 }
 
 // The designed editors' window captions.
 QString editorWindow(const QString &table)
 {
     if (table == store::studentTable().name)
-        return QStringLiteral("Student_data");
+        return QCoreApplication::translate("designed", "Student_data");
     if (table == store::courseTable().name)
-        return QStringLiteral("Course Input");
-    return QStringLiteral("Course management");
+        return QCoreApplication::translate("designed", "Course Input");
+    return QCoreApplication::translate("designed", "Course management");
 }
 
 QString shownValue(const store::FieldDef *column, const QVariant &value)

@@ -5,6 +5,7 @@
 #include "demodata.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace {
 
 store::StoreError alreadyThere(const QString &path)
 {
-    return store::StoreError(QStringLiteral("A file named '%1' already exists. Choose another name, or open it "
+    return store::StoreError(QCoreApplication::translate("app", "A file named '%1' already exists. Choose another name, or open it "
                                             "with Database > Open.")
                                  .arg(path));
 }
@@ -26,7 +27,7 @@ void makeFolder(const QString &folder)
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error)
-        throw store::StoreError(QStringLiteral("The folder '%1' cannot be created: %2.")
+        throw store::StoreError(QCoreApplication::translate("app", "The folder '%1' cannot be created: %2.")
                                     .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
 }
 
@@ -50,9 +51,9 @@ QString fileProblem(const QString &path)
 {
     const QFileInfo file(path);
     if (file.isDir())
-        return QStringLiteral("'%1' is a folder, not a database file.").arg(path);
+        return QCoreApplication::translate("app", "'%1' is a folder, not a database file.").arg(path);
     if (file.exists() && !file.isReadable())
-        return QStringLiteral("'%1' cannot be read: you have no permission to read it.").arg(path);
+        return QCoreApplication::translate("app", "'%1' cannot be read: you have no permission to read it.").arg(path);
     return QString();
 }
 

@@ -11,6 +11,7 @@
 #include "shelldialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -37,11 +38,11 @@ void fillRecent(QMenu *recent, store::Session &session)
         QObject::connect(item, &QAction::triggered, recent, [&session, path] { openDatabase(session, path); });
     }
     if (paths.isEmpty()) {
-        recent->addAction(QStringLiteral("No recent databases"))->setEnabled(false);
+        recent->addAction(QCoreApplication::translate("app", "No recent databases"))->setEnabled(false);
         return;
     }
     recent->addSeparator();
-    QAction *clear = addItem(recent, "clearRecentDatabases", QStringLiteral("C&lear list"));
+    QAction *clear = addItem(recent, "clearRecentDatabases", QCoreApplication::translate("app", "C&lear list"));
     QObject::connect(clear, &QAction::triggered, recent, [] { recentDatabases::clear(); });
 }
 
@@ -49,34 +50,34 @@ void fillRecent(QMenu *recent, store::Session &session)
 
 void addDatabaseMenu(QMainWindow &window, store::Session &session)
 {
-    QMenu *menu = addMenu(window, "databaseMenu", QStringLiteral("&Database"));
+    QMenu *menu = addMenu(window, "databaseMenu", QCoreApplication::translate("app", "&Database"));
 
-    QAction *open = addItem(menu, "openDatabase", QStringLiteral("&Open…"), QKeySequence::Open);
+    QAction *open = addItem(menu, "openDatabase", QCoreApplication::translate("app", "&Open…"), QKeySequence::Open);
     QObject::connect(open, &QAction::triggered, &window, [&session] {
         const QString path = ui::chooseFile(ui::FileKind::OpenDatabase, fileDialogFolder(session.location()));
         if (!path.isEmpty())
             openDatabase(session, path);
     });
 
-    QAction *create = addItem(menu, "newDatabase", QStringLiteral("&New…"), QKeySequence::New);
+    QAction *create = addItem(menu, "newDatabase", QCoreApplication::translate("app", "&New…"), QKeySequence::New);
     QObject::connect(create, &QAction::triggered, &window, [&session] {
         const QString path = ui::chooseFile(ui::FileKind::NewDatabase, fileDialogFolder(session.location()));
         if (!path.isEmpty())
             createAndOpenDatabase(session, path, NewContents::Empty);
     });
 
-    QMenu *recent = menu->addMenu(QStringLiteral("&Recent databases"));
+    QMenu *recent = menu->addMenu(QCoreApplication::translate("app", "&Recent databases"));
     recent->setObjectName(QStringLiteral("recentDatabases"));
-    recent->setAccessibleName(QStringLiteral("Recent databases"));
+    recent->setAccessibleName(QCoreApplication::translate("app", "Recent databases"));
     QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &session] { fillRecent(recent, session); });
 
     menu->addSeparator();
-    QAction *close = addItem(menu, "closeDatabase", QStringLiteral("&Close"));
+    QAction *close = addItem(menu, "closeDatabase", QCoreApplication::translate("app", "&Close"));
     QObject::connect(close, &QAction::triggered, &window, [&session] { closeDatabase(session); });
     gateByDatabase(menu, {close}, session);
 
     menu->addSeparator();
-    QAction *server = addItem(menu, "connectToServer", QStringLiteral("Connect to &server…"));
+    QAction *server = addItem(menu, "connectToServer", QCoreApplication::translate("app", "Connect to &server…"));
     QObject::connect(server, &QAction::triggered, &window, [&session] {
         const QString uri = ShellDialogs::instance().serverLocation();
         if (!uri.isEmpty())

@@ -27,8 +27,8 @@ void showDatabaseInTitle(QMainWindow &window, const store::Session &session)
     const QString path = open ? session.database().path() : QString();
     const store::Location where = store::Location::parse(path);
     window.setWindowFilePath(where.isServer() ? QString() : path);
-    window.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + Form2::caption
-                               : QString(Form2::caption));
+    const QString caption = QApplication::translate("designed", Form2::caption);
+    window.setWindowTitle(open ? where.displayName() + QStringLiteral(" - ") + caption : caption);
 }
 
 // A database made before the row versions works without the check that a record is

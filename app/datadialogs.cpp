@@ -57,7 +57,7 @@ bool QtDataDialogs::progress(const QString &label, qint64 done, qint64 total)
     if (!m_progress) {
         m_progress = std::make_unique<QProgressDialog>(QApplication::activeWindow());
         m_progress->setObjectName(QStringLiteral("dataProgress"));
-        m_progress->setWindowTitle(QStringLiteral("Data"));
+        m_progress->setWindowTitle(QCoreApplication::translate("app", "Data"));
         m_progress->setWindowModality(Qt::ApplicationModal);
         m_progress->setMinimumDuration(500);
         m_progress->setAutoClose(false);

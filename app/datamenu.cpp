@@ -28,7 +28,7 @@ namespace {
 
 void tell(const QString &text, ui::Dialogs::Icon icon = ui::Dialogs::Icon::Information)
 {
-    ui::Dialogs::instance().message(text, icon, QStringLiteral("Data"));
+    ui::Dialogs::instance().message(text, icon, QCoreApplication::translate("app", "Data"));
 }
 
 // The import's progress through the dialogs service; it ends when the object goes.
@@ -47,13 +47,13 @@ private:
 
 QString importedText(exchange::ImportKind kind, const QString &file, const exchange::ImportSummary &summary)
 {
-    QString text = QStringLiteral("Imported %1: %2 %3 added, %4 updated")
+    QString text = QCoreApplication::translate("app", "Imported %1: %2 %3 added, %4 updated")
                        .arg(file)
                        .arg(summary.added)
                        .arg(kindName(kind))
                        .arg(summary.updated);
     if (kind == exchange::ImportKind::Registrations)
-        text += QStringLiteral(", %1 selected courses").arg(summary.selections);
+        text += QCoreApplication::translate("app", ", %1 selected courses").arg(summary.selections);
     return text + QLatin1Char('.');
 }
 
@@ -65,18 +65,18 @@ void importFile(store::Session &session, exchange::ImportKind kind, const QStrin
         exchange::ExchangeStore store(session.database());
         exchange::ImportSummary summary;
         try {
-            ProgressListener listener(QStringLiteral("Importing %1…").arg(file));
+            ProgressListener listener(QCoreApplication::translate("app", "Importing %1…").arg(file));
             summary = exchange::importFile(store, kind, path, options, listener);
         } catch (const exchange::ExchangeError &error) {
-            tell(error.describe(file) + QStringLiteral("\nNothing was stored."), ui::Dialogs::Icon::Exclamation);
+            tell(error.describe(file) + QCoreApplication::translate("app", "\nNothing was stored."), ui::Dialogs::Icon::Exclamation);
             return;
         }
         if (summary.cancelled)
-            tell(QStringLiteral("The import was cancelled. Nothing was stored."));
+            tell(QCoreApplication::translate("app", "The import was cancelled. Nothing was stored."));
         else if (summary.stored)
             tell(importedText(kind, file, summary));
         else
-            tell(QStringLiteral("%1 rows of %2 are refused. Nothing was stored.").arg(summary.refused).arg(file),
+            tell(QCoreApplication::translate("app", "%1 rows of %2 are refused. Nothing was stored.").arg(summary.refused).arg(file),
                  ui::Dialogs::Icon::Exclamation);
     });
 }
@@ -117,7 +117,7 @@ void exportData(store::Session &session)
     ui::trap([&] {
         exchange::ExchangeStore store(session.database());
         const auto sources = exportSources(store, session.location(), choice.target);
-        const QString label = QStringLiteral("Exporting to %1…").arg(file);
+        const QString label = QCoreApplication::translate("app", "Exporting to %1…").arg(file);
         qint64 rows = 0;
         const auto progress = [&](qint64 written, qint64 expected) {
             rows = written;
@@ -140,8 +140,8 @@ void exportData(store::Session &session)
             return;
         }
         DataDialogs::instance().endProgress();
-        tell(written ? QStringLiteral("Wrote %1 rows to %2.").arg(rows).arg(file)
-                     : QStringLiteral("The export was cancelled; no file was written."));
+        tell(written ? QCoreApplication::translate("app", "Wrote %1 rows to %2.").arg(rows).arg(file)
+                     : QCoreApplication::translate("app", "The export was cancelled; no file was written."));
     });
 }
 
@@ -149,28 +149,29 @@ void exportData(store::Session &session)
 
 void addDataMenu(QMainWindow &window, store::Session &session)
 {
-    QMenu *menu = addMenu(window, "dataMenu", QStringLiteral("D&ata"));
+    QMenu *menu = addMenu(window, "dataMenu", QCoreApplication::translate("app", "D&ata"));
     const struct {
         const char *name;
         const char *caption;
         exchange::ImportKind kind;
     } imports[] = {
-        {"importStudents", "Import &students…", exchange::ImportKind::Students},
-        {"importCourses", "Import &courses…", exchange::ImportKind::Courses},
-        {"importRegistrations", "Import &registrations…", exchange::ImportKind::Registrations},
+        {"importStudents", QT_TRANSLATE_NOOP("app", "Import &students…"), exchange::ImportKind::Students},
+        {"importCourses", QT_TRANSLATE_NOOP("app", "Import &courses…"), exchange::ImportKind::Courses},
+        {"importRegistrations", QT_TRANSLATE_NOOP("app", "Import &registrations…"), exchange::ImportKind::Registrations},
     };
     QList<QAction *> importActions;
     for (const auto &item : imports) {
-        QAction *action = addItem(menu, item.name, QString::fromUtf8(item.caption));
+        const QString caption = QCoreApplication::translate("app", item.caption);
+        QAction *action = addItem(menu, item.name, caption);
         importActions << action;
-        const QString title = QString::fromUtf8(item.caption).remove(u'&');
+        const QString title = withoutAccessKey(caption);
         const exchange::ImportKind kind = item.kind;
         QObject::connect(action, &QAction::triggered, &window,
                          [&session, kind, title] { importData(session, kind, title); });
     }
     gateByAccess(menu, importActions, session, ui::readOnlyReason);
     menu->addSeparator();
-    QAction *exportAction = addItem(menu, "exportData", QStringLiteral("&Export…"));
+    QAction *exportAction = addItem(menu, "exportData", QCoreApplication::translate("app", "&Export…"));
     QObject::connect(exportAction, &QAction::triggered, &window, [&session] { exportData(session); });
     gateByDatabase(menu, {exportAction}, session);
     menu->addSeparator();

@@ -42,34 +42,34 @@ QList<StartAction> startActions(store::Session &session, const QString &path, bo
         };
     };
     const QString ellipsis = exists ? QStringLiteral("…") : QString();
-    const QString where = exists ? QStringLiteral("In a file you name; the file above stays as it is.")
-                                 : QStringLiteral("At the place above.");
+    const QString where = exists ? QCoreApplication::translate("app", "In a file you name; the file above stays as it is.")
+                                 : QCoreApplication::translate("app", "At the place above.");
     return {
-        {{QStringLiteral("createEmpty"), QStringLiteral("Create a new &empty database") + ellipsis,
-          QStringLiteral("For your school's own records. ") + where},
+        {{QStringLiteral("createEmpty"), QCoreApplication::translate("app", "Create a new &empty database") + ellipsis,
+          QCoreApplication::translate("app", "For your school's own records. ") + where},
          create(NewContents::Empty)},
-        {{QStringLiteral("createDemo"), QStringLiteral("Create a database with &demo data") + ellipsis,
-          QStringLiteral("Made-up students, courses and registrations to try the program. ") + where},
+        {{QStringLiteral("createDemo"), QCoreApplication::translate("app", "Create a database with &demo data") + ellipsis,
+          QCoreApplication::translate("app", "Made-up students, courses and registrations to try the program. ") + where},
          create(NewContents::Demo)},
-        {{QStringLiteral("openOther"), QStringLiteral("&Open another database file…"),
-          QStringLiteral("A database file you already have.")},
+        {{QStringLiteral("openOther"), QCoreApplication::translate("app", "&Open another database file…"),
+          QCoreApplication::translate("app", "A database file you already have.")},
          [&session, folder] {
              const QString chosen = ui::chooseFile(ui::FileKind::OpenDatabase, folder);
              return !chosen.isEmpty() && openDatabase(session, chosen);
          }},
-        {{QStringLiteral("connectServer"), QStringLiteral("&Connect to a server…"),
-          QStringLiteral("A database shared on a PostgreSQL server, by its connection URI.")},
+        {{QStringLiteral("connectServer"), QCoreApplication::translate("app", "&Connect to a server…"),
+          QCoreApplication::translate("app", "A database shared on a PostgreSQL server, by its connection URI.")},
          [&session] {
              const QString uri = ShellDialogs::instance().serverLocation();
              return !uri.isEmpty() && openDatabase(session, uri);
          }},
-        {{QStringLiteral("quit"), QStringLiteral("&Quit"), QStringLiteral("Close the program.")}, {}},
+        {{QStringLiteral("quit"), QCoreApplication::translate("app", "&Quit"), QCoreApplication::translate("app", "Close the program.")}, {}},
     };
 }
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("app::firststart", text);
+    return QCoreApplication::translate("app", text);
 }
 
 // Puts `backup` in the place of the database file `path` that could not be opened;
@@ -111,10 +111,10 @@ QString startText(const QString &path, bool exists)
     const store::Location where = store::Location::of(path);
     const QString shown = (where.isServer() ? where.safeText() : QDir::toNativeSeparators(path)).toHtmlEscaped();
     if (exists)
-        return QStringLiteral("<p>The database<br><b>%1</b><br>could not be opened.</p>"
+        return QCoreApplication::translate("app", "<p>The database<br><b>%1</b><br>could not be opened.</p>"
                               "<p>What would you like to do?</p>")
             .arg(shown);
-    return QStringLiteral("<p>Welcome to School Office.</p><p>There is no database at<br><b>%1</b></p>"
+    return QCoreApplication::translate("app", "<p>Welcome to School Office.</p><p>There is no database at<br><b>%1</b></p>"
                           "<p>What would you like to do?</p>")
         .arg(shown);
 }

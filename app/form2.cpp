@@ -65,7 +65,7 @@ Form2::Form2(QString databasePath, QWidget *parent)
 {
     initResources();
     setObjectName("Form2");
-    setWindowTitle(caption);
+    setWindowTitle(QCoreApplication::translate("designed", caption));
     buildWindow();
     buildMenu();
     app::showSession(*this, m_session);
@@ -98,13 +98,13 @@ void Form2::buildWindow()
     ui::setForeground(frame, kFrameColour);
 
     const QRect titlePlace = gui::twipsRect(540, 420, 6348, 528);
-    QLabel *title = makeLabel(frame, "Label1", "Student data and select course", gui::chineseFont(26.4, true));
+    QLabel *title = makeLabel(frame, "Label1", QCoreApplication::translate("designed", "Student data and select course"), gui::chineseFont(26.4, true));
     fitToWidth(title, titlePlace.width());
     ui::setForeground(title, kTitleColour);
     title->move(titlePlace.topLeft());
     title->adjustSize();
 
-    QLabel *subtitle = makeLabel(frame, "Label2", "Management system", gui::chineseFont(27.6, true));
+    QLabel *subtitle = makeLabel(frame, "Label2", QCoreApplication::translate("designed", "Management system"), gui::chineseFont(27.6, true));
     ui::setForeground(subtitle, kTitleColour);
     subtitle->setGeometry(gui::twipsRect(2400, 1080, 4572, 732));
     fitToWidth(subtitle, subtitle->width());
@@ -114,9 +114,9 @@ void Form2::buildWindow()
     logo->setPixmap(QPixmap(":/logo.png"));
     logo->setScaledContents(true);
     logo->setGeometry(gui::twipsRect(960, 2640, 1992, 2028));
-    logo->setAccessibleName("School office logo");
+    logo->setAccessibleName(tr("School office logo"));
 
-    QLabel *platform = makeLabel(frame, "lblPlatform", "For WIN95/98 ", gui::chineseFont(12, true));
+    QLabel *platform = makeLabel(frame, "lblPlatform", QCoreApplication::translate("designed", "For WIN95/98 "), gui::chineseFont(12, true));
     // The frame's text colour is its background colour; this label keeps the usual black.
     ui::setForeground(platform, Qt::black);
     platform->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -135,18 +135,18 @@ QAction *Form2::addItem(QMenu *menu, const char *name, const QString &caption)
 
 void Form2::buildMenu()
 {
-    QMenu *student = menuBar()->addMenu("Student data");
+    QMenu *student = menuBar()->addMenu(QCoreApplication::translate("designed", "Student data"));
     student->setObjectName("Student");
-    QMenu *subject = menuBar()->addMenu("Course Operation");
+    QMenu *subject = menuBar()->addMenu(QCoreApplication::translate("designed", "Course Operation"));
     subject->setObjectName("Subject");
-    QMenu *system = menuBar()->addMenu("System Operation");
+    QMenu *system = menuBar()->addMenu(QCoreApplication::translate("designed", "System Operation"));
     system->setObjectName("System");
 
-    QAction *student1 = addItem(student, "Student_1", "Input data");
-    QAction *subject1 = addItem(subject, "Subject_1", "Course Management");
-    QAction *selection1 = addItem(subject, "Selection1", "Select course Management");
-    QAction *report1 = addItem(subject, "report1", "Print subject_select student list ");
-    QAction *end = addItem(system, "End", "End");
+    QAction *student1 = addItem(student, "Student_1", QCoreApplication::translate("designed", "Input data"));
+    QAction *subject1 = addItem(subject, "Subject_1", QCoreApplication::translate("designed", "Course Management"));
+    QAction *selection1 = addItem(subject, "Selection1", QCoreApplication::translate("designed", "Select course Management"));
+    QAction *report1 = addItem(subject, "report1", QCoreApplication::translate("designed", "Print subject_select student list "));
+    QAction *end = addItem(system, "End", QCoreApplication::translate("designed", "End"));
 
     connect(student1, &QAction::triggered, this, &Form2::Student_1_Click);
     connect(subject1, &QAction::triggered, this, &Form2::Subject_1_Click);

@@ -15,7 +15,7 @@ namespace app {
 class Form2 : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr char caption[] = "Student data and select course System";
+    static constexpr char caption[] = QT_TRANSLATE_NOOP("designed", "Student data and select course System");
 
     // `databasePath` is the database opened at load: the session's location, which
     // follows the database chosen later.

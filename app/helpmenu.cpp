@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "engineinfo.h"
+#include "languagemenu.h"
 #include "menuitems.h"
 #include "session.h"
 #include "version.h"
@@ -55,24 +56,24 @@ const QList<EditorKeys> &editorKeys()
           {"Alt+E", "End: close the editor"},
           {"Enter", "In a header box: on to the next box; in the student number box it looks "
                     "the student up, by number or by part of a number or name; in the date box it "
-                    "goes to the first course cell"},
-          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
-          {"Arrow keys", "Move through the grid's cells"},
-          {"Enter, Space", "On a grid cell: open the yellow box there; on a course cell during "
-                           "Add or Modify the course list opens"},
-          {"Up, Down, Enter", "In the course list: choose a course and take it into the row"}}},
+                    "goes to the first course cell")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter, Esc"), QT_TRANSLATE_NOOP("app", "In the list of matching students: choose one, or cancel")},
+          {QT_TRANSLATE_NOOP("app", "Arrow keys"), QT_TRANSLATE_NOOP("app", "Move through the grid's cells")},
+          {QT_TRANSLATE_NOOP("app", "Enter, Space"), QT_TRANSLATE_NOOP("app", "On a grid cell: open the yellow box there; on a course cell during "
+                           "Add or Modify the course list opens")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter"), QT_TRANSLATE_NOOP("app", "In the course list: choose a course and take it into the row")}}},
     };
     return list;
 }
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("app::helpmenu", text);
+    return QCoreApplication::translate("app", text);
 }
 
 QString escaped(const char *text)
 {
-    return QString::fromUtf8(text).toHtmlEscaped();
+    return QCoreApplication::translate("app", text).toHtmlEscaped();
 }
 
 void showHelp(const QString &text, const QString &title)
@@ -84,7 +85,7 @@ void showHelp(const QString &text, const QString &title)
 
 QString keyboardKeysText(const QString &editorName)
 {
-    QString html = QStringLiteral("<p>Keys of the editors. An underlined letter on a button is "
+    QString html = QCoreApplication::translate("app", "<p>Keys of the editors. An underlined letter on a button is "
                                   "its key with Alt.</p>");
     html += QStringLiteral("<p>%1</p>").arg(tr("F1 in an editor shows that editor's keys. F10 in the main "
                                                "window opens its first menu; the arrow keys move through "
@@ -106,14 +107,14 @@ QString aboutText(const store::Session &session)
     const bool open = session.isOpen();
     const QString engine = open ? store::engineName(session.database()) : store::engineName();
     const QString version = open ? store::engineVersion(session.database()) : store::engineVersion();
-    return QStringLiteral("School Office %1\n"
+    return QCoreApplication::translate("app", "School Office %1\n"
                           "Student records, courses, course registrations and the course selection report.\n"
                           "\n"
                           "Database: %2\n"
                           "Engine: %3\n"
                           "Qt: %4")
         .arg(QStringLiteral(SCHOOL_OFFICE_VERSION),
-             open ? QDir::toNativeSeparators(session.database().path()) : QStringLiteral("none open"),
+             open ? QDir::toNativeSeparators(session.database().path()) : QCoreApplication::translate("app", "none open"),
              (engine + u' ' + version).trimmed(), QString::fromLatin1(qVersion()));
 }
 
@@ -130,14 +131,15 @@ void offerEditorKeys(QWidget &editor)
 
 QMenu *addHelpMenu(QMainWindow &window, const store::Session &session)
 {
-    QMenu *menu = addMenu(window, "helpMenu", QStringLiteral("&Help"));
-    QAction *keys = addItem(menu, "keyboardKeys", QStringLiteral("&Keyboard keys"), QKeySequence::HelpContents);
+    QMenu *menu = addMenu(window, "helpMenu", QCoreApplication::translate("app", "&Help"));
+    QAction *keys = addItem(menu, "keyboardKeys", QCoreApplication::translate("app", "&Keyboard keys"), QKeySequence::HelpContents);
     QObject::connect(keys, &QAction::triggered, &window,
-                     [] { showHelp(keyboardKeysText(), QStringLiteral("Keyboard keys")); });
+                     [] { showHelp(keyboardKeysText(), QCoreApplication::translate("app", "Keyboard keys")); });
+    addLanguageMenu(menu);
     menu->addSeparator();
-    QAction *about = addItem(menu, "aboutSchoolOffice", QStringLiteral("&About School Office"));
+    QAction *about = addItem(menu, "aboutSchoolOffice", QCoreApplication::translate("app", "&About School Office"));
     QObject::connect(about, &QAction::triggered, &window,
-                     [&session] { showHelp(aboutText(session), QStringLiteral("About School Office")); });
+                     [&session] { showHelp(aboutText(session), QCoreApplication::translate("app", "About School Office")); });
     return menu;
 }
 

@@ -88,7 +88,7 @@ HistoryWindow::HistoryWindow(store::Database &db, store::Access access, QWidget 
     : QDialog(parent), m_db(db), m_access(access)
 {
     setObjectName(QStringLiteral("historyWindow"));
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     setWindowModality(Qt::ApplicationModal);
     if (store::mayWrite(access) && !store::mayActForOthers(access))
         ui::trap([this] { m_login = store::loginOf(m_db); }, this);
@@ -104,7 +104,7 @@ void HistoryWindow::buildWindow()
     m_model = new QStandardItemModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("historyView"));
-    m_view->setAccessibleName(QStringLiteral("Changes, newest first"));
+    m_view->setAccessibleName(tr("Changes, newest first"));
     m_shown = ui::showSorted(m_view, m_model);
     m_shown->setFilterKeyColumn(0);
     m_shown->setFilterRole(kNumbersRole);
@@ -137,21 +137,21 @@ QLayout *HistoryWindow::buildFilters()
 {
     m_table = new QComboBox(this);
     m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->addItem(QStringLiteral("All tables"), QString());
+    m_table->addItem(tr("All tables"), QString());
     for (const QString &table : store::requiredTables())
         m_table->addItem(windowOfTable(table), table);
-    auto *tableLabel = new QLabel(QStringLiteral("&Table:"), this);
+    auto *tableLabel = new QLabel(tr("&Table:"), this);
     tableLabel->setBuddy(m_table);
-    m_table->setAccessibleName(QStringLiteral("Table"));
+    m_table->setAccessibleName(tr("Table"));
 
     m_key = new QLineEdit(this);
     m_key->setObjectName(QStringLiteral("historyKey"));
-    m_key->setAccessibleName(QStringLiteral("Key"));
-    m_key->setPlaceholderText(QStringLiteral("student, course or registration number"));
-    auto *keyLabel = new QLabel(QStringLiteral("&Key:"), this);
+    m_key->setAccessibleName(tr("Key"));
+    m_key->setPlaceholderText(tr("student, course or registration number"));
+    auto *keyLabel = new QLabel(tr("&Key:"), this);
     keyLabel->setBuddy(m_key);
 
-    auto *show = new QPushButton(QStringLiteral("&Show"), this);
+    auto *show = new QPushButton(tr("&Show"), this);
     show->setObjectName(QStringLiteral("showHistory"));
     show->setAutoDefault(false);
 
@@ -184,13 +184,13 @@ QLayout *HistoryWindow::buildButtons()
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("historyNote"));
 
-    m_undo = new QPushButton(QStringLiteral("&Undo"), this);
+    m_undo = new QPushButton(tr("&Undo"), this);
     m_undo->setObjectName(QStringLiteral("undoChange"));
     m_undo->setAutoDefault(false);
     auto *exportButton = new QPushButton(tr("E&xport…"), this);
     exportButton->setObjectName(QStringLiteral("exportHistory"));
     exportButton->setAutoDefault(false);
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    auto *close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeHistory"));
     close->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -216,8 +216,8 @@ void HistoryWindow::refresh()
             m_changes = store::readChanges(m_db, filter);
             showChanges();
             m_note->setText(m_changes.size() >= kMaxShown
-                                ? QStringLiteral("The newest %1 changes.").arg(kMaxShown)
-                                : QStringLiteral("%1 changes.").arg(m_changes.size()));
+                                ? tr("The newest %1 changes.").arg(kMaxShown)
+                                : tr("%n change(s).", nullptr, int(m_changes.size())));
             offerUndo();
         },
         this);
@@ -282,14 +282,14 @@ void HistoryWindow::undoSelected()
     if (!change)
         return;
     const qint64 group = change->group;
-    const QString question = QStringLiteral("Undo change %1 (%2 of %3 %4 and every row saved with it)?")
+    const QString question = tr("Undo change %1 (%2 of %3 %4 and every row saved with it)?")
                                  .arg(group)
                                  .arg(change->action, change->table, change->key);
-    if (!ui::Dialogs::instance().askYesNo(question, QStringLiteral("Undo")))
+    if (!ui::Dialogs::instance().askYesNo(question, tr("Undo")))
         return;
     if (ui::trap([this, group] { store::undoChange(m_db, group); }, this))
-        ui::Dialogs::instance().messageOver(this, QStringLiteral("Change %1 was undone.").arg(group),
-                                            ui::Dialogs::Icon::Information, QStringLiteral("Undo"));
+        ui::Dialogs::instance().messageOver(this, tr("Change %1 was undone.").arg(group),
+                                            ui::Dialogs::Icon::Information, tr("Undo"));
     refresh();
 }
 

@@ -30,27 +30,27 @@ QString kindTitle(exchange::ImportKind kind)
 {
     switch (kind) {
     case exchange::ImportKind::Students:
-        return QStringLiteral("Import students");
+        return QCoreApplication::translate("app", "Import students");
     case exchange::ImportKind::Courses:
-        return QStringLiteral("Import courses");
+        return QCoreApplication::translate("app", "Import courses");
     case exchange::ImportKind::Registrations:
         break;
     }
-    return QStringLiteral("Import registrations");
+    return QCoreApplication::translate("app", "Import registrations");
 }
 
 QString outcome(const exchange::RowReport &report)
 {
     if (report.action == exchange::RowAction::Add)
-        return QStringLiteral("Add");
+        return QCoreApplication::translate("app", "Add");
     if (report.action == exchange::RowAction::Update)
-        return QStringLiteral("Update");
+        return QCoreApplication::translate("app", "Update");
     QStringList reasons;
     for (const exchange::Refusal &refusal : report.refusals)
-        reasons << (refusal.column.isEmpty() ? QStringLiteral("The row ") + refusal.reason
-                                             : QStringLiteral("%1 \"%2\" %3").arg(refusal.column, refusal.value,
+        reasons << (refusal.column.isEmpty() ? QCoreApplication::translate("app", "The row ") + refusal.reason
+                                             : QCoreApplication::translate("app", "%1 \"%2\" %3").arg(refusal.column, refusal.value,
                                                                                   refusal.reason));
-    return QStringLiteral("Refused: ") + reasons.join(QStringLiteral("; "));
+    return QCoreApplication::translate("app", "Refused: ") + reasons.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -65,7 +65,7 @@ public:
         QStandardItemModel *model = m_preview.m_model;
         model->clear();
         // What happens to the row comes first, so a refusal's reason is in view.
-        model->setHorizontalHeaderLabels(QStringList{QStringLiteral("Line"), QStringLiteral("Import")} + columns);
+        model->setHorizontalHeaderLabels(QStringList{QCoreApplication::translate("app", "Line"), QCoreApplication::translate("app", "Import")} + columns);
         m_columns = int(columns.size());
         m_preview.m_file->setText(QStringLiteral("%1 — %2").arg(QFileInfo(m_preview.m_path).fileName(),
                                                                  encoding.describe()));
@@ -124,7 +124,7 @@ ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Ses
     m_model = new QStandardItemModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("previewRows"));
-    m_view->setAccessibleName(QStringLiteral("Rows of the file"));
+    m_view->setAccessibleName(tr("Rows of the file"));
     ui::showSorted(m_view, m_model);
     m_view->verticalHeader()->hide();
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -133,7 +133,7 @@ ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Ses
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("checkProgress"));
-    m_progress->setAccessibleName(QStringLiteral("Checking the file"));
+    m_progress->setAccessibleName(tr("Checking the file"));
     m_progress->setRange(0, 1000);
     layout->addWidget(m_progress);
 
@@ -144,14 +144,14 @@ ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Ses
     layout->addWidget(m_counts);
 
     auto *choices = new QHBoxLayout;
-    auto *encodingLabel = new QLabel(QStringLiteral("&Encoding:"), this);
+    auto *encodingLabel = new QLabel(tr("&Encoding:"), this);
     m_encoding = new QComboBox(this);
     m_encoding->setObjectName(QStringLiteral("encoding"));
-    m_encoding->addItem(QStringLiteral("Automatic (UTF-8 or Big5)"), int(exchange::Encoding::Auto));
+    m_encoding->addItem(tr("Automatic (UTF-8 or Big5)"), int(exchange::Encoding::Auto));
     m_encoding->addItem(QStringLiteral("UTF-8"), int(exchange::Encoding::Utf8));
     m_encoding->addItem(QStringLiteral("Big5"), int(exchange::Encoding::Big5));
     encodingLabel->setBuddy(m_encoding);
-    m_update = new QCheckBox(QStringLiteral("&Update rows already stored"), this);
+    m_update = new QCheckBox(tr("&Update rows already stored"), this);
     m_update->setObjectName(QStringLiteral("update"));
     choices->addWidget(encodingLabel);
     choices->addWidget(m_encoding);
@@ -161,7 +161,7 @@ ImportPreview::ImportPreview(exchange::ImportKind kind, QString path, store::Ses
     layout->addLayout(choices);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_import = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
+    m_import = buttons->addButton(tr("&Import"), QDialogButtonBox::AcceptRole);
     m_import->setObjectName(QStringLiteral("importButton"));
     m_import->setEnabled(false);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
@@ -204,7 +204,7 @@ void ImportPreview::recheck()
 
 void ImportPreview::showFailure(const QString &text)
 {
-    m_counts->setText(text + QStringLiteral("\nNothing can be imported from this file."));
+    m_counts->setText(text + tr("\nNothing can be imported from this file."));
 }
 
 void ImportPreview::check()
@@ -214,7 +214,7 @@ void ImportPreview::check()
     m_cancelled = false;
     m_import->setEnabled(false);
     m_model->clear();
-    m_counts->setText(QStringLiteral("Checking…"));
+    m_counts->setText(tr("Checking…"));
     m_progress->setValue(0);
     m_encoding->setEnabled(false);
     m_update->setEnabled(false);
@@ -225,15 +225,15 @@ void ImportPreview::check()
         exchange::ExchangeStore store(m_session.database());
         m_summary = exchange::importFile(store, m_kind, m_path, dryRun, listener);
         m_done = !m_summary.cancelled;
-        QString counts = QStringLiteral("%1 rows: %2 to add, %3 to update, %4 refused.")
+        QString counts = tr("%1 rows: %2 to add, %3 to update, %4 refused.")
                              .arg(m_summary.rows)
                              .arg(m_summary.added)
                              .arg(m_summary.updated)
                              .arg(m_summary.refused);
         if (m_kind == exchange::ImportKind::Registrations)
-            counts += QStringLiteral(" %1 selected courses.").arg(m_summary.selections);
+            counts += tr(" %1 selected courses.").arg(m_summary.selections);
         if (m_summary.refused)
-            counts += QStringLiteral("\nA file with refused rows stores nothing: correct the rows marked "
+            counts += tr("\nA file with refused rows stores nothing: correct the rows marked "
                                      "and import again.");
         m_counts->setText(counts);
         m_import->setEnabled(m_done && m_summary.refused == 0);

@@ -2,6 +2,8 @@
 #include "databaselocation.h"
 #include "firststart.h"
 #include "form2.h"
+#include "languagemenu.h"
+#include "translations.h"
 #include "units.h"
 #include "version.h"
 
@@ -13,7 +15,8 @@
 
 namespace {
 
-const char kUsage[] =
+const char kUsage[] = QT_TRANSLATE_NOOP(
+    "app",
     "Usage: school-office [--database FILE|URI]\n"
     "\n"
     "The school office: student records, courses, course registrations and the\n"
@@ -30,14 +33,24 @@ const char kUsage[] =
     "                   create it. The server's password is asked for when\n"
     "                   ~/.pgpass, PGPASSWORD or PGSERVICE do not give it.\n"
     "  -h, --help       show this help and exit\n"
-    "  -v, --version    show the version and exit\n";
+    "  -v, --version    show the version and exit\n");
+
+// The usage in the language the windows speak. An application without widgets
+// carries the translators, so --help needs no display.
+void printUsage(int argc, char **argv)
+{
+    QCoreApplication core(argc, argv);
+    app::setApplicationNames();
+    i18n::install(core, app::savedLanguage().locale, true);
+    std::fputs(QCoreApplication::translate("app", kUsage).toLocal8Bit().constData(), stdout);
+}
 
 // --help and --version answer without a display, before any window exists.
 bool answeredOnCommandLine(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::fputs(kUsage, stdout);
+            printUsage(argc, argv);
             return true;
         }
         if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-v")) {
@@ -57,16 +70,21 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     app::setApplicationNames();
+    const app::LanguageChoice language = app::savedLanguage();
+    i18n::install(application, language.locale, true, language.designedToo);
     QApplication::setApplicationVersion(SCHOOL_OFFICE_VERSION);
     QApplication::setDesktopFileName(QStringLiteral("school-office"));
     QApplication::setWindowIcon(QIcon(":/school-office.png"));
     gui::installFontSubstitutes();
 
     QCommandLineParser parser;
-    const QCommandLineOption database("database", "The database file or server URI to open.", "FILE|URI");
+    const QCommandLineOption database("database",
+                                      QCoreApplication::translate("app", "The database file or server URI to open."),
+                                      "FILE|URI");
     parser.addOption(database);
     if (!parser.parse(QApplication::arguments())) {
-        std::fprintf(stderr, "school-office: %s\n\n%s", qPrintable(parser.errorText()), kUsage);
+        std::fprintf(stderr, "school-office: %s\n\n%s", qPrintable(parser.errorText()),
+                     qPrintable(QCoreApplication::translate("app", kUsage)));
         return 2;
     }
 

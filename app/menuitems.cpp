@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 namespace app {
 
@@ -11,7 +12,7 @@ QMenu *addMenu(QMainWindow &window, const char *name, const QString &title)
 {
     QMenu *menu = window.menuBar()->addMenu(title);
     menu->setObjectName(name);
-    menu->setAccessibleName(QString(title).remove(u'&'));
+    menu->setAccessibleName(withoutAccessKey(title));
     return menu;
 }
 
@@ -34,6 +35,13 @@ void openMenuBarByF10(QMainWindow &window)
         if (!bar->actions().isEmpty())
             bar->setActiveAction(bar->actions().first());
     });
+}
+
+QString withoutAccessKey(const QString &caption)
+{
+    // A translation puts the key after its text, "匯入(&I)…", as East Asian programs do.
+    static const QRegularExpression appended(QStringLiteral("\\(&.\\)"));
+    return QString(caption).remove(appended).remove(u'&');
 }
 
 } // namespace app

@@ -16,5 +16,7 @@ QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QK
 // F10 opens the first menu of the window's menu bar, as desktop programs do: the
 // designed menus have no access letters to reach them by.
 void openMenuBarByF10(QMainWindow &window);
+// A caption as read aloud or shown as a title: without its access key, "&Open" or "開啟(&O)".
+QString withoutAccessKey(const QString &caption);
 
 } // namespace app

@@ -27,7 +27,8 @@ namespace app {
 
 namespace {
 
-const QString kHistoryOff = QStringLiteral("History is off: this database was made before changes were recorded.");
+const char kHistoryOff[] =
+    QT_TRANSLATE_NOOP("app", "History is off: this database was made before changes were recorded.");
 // The automatic backups are the database file's; a server keeps its own.
 bool onServer(const store::Database &db)
 {
@@ -48,7 +49,7 @@ void showHistory(QWidget &parent, store::Session &session)
 {
     store::Database &db = session.database();
     if (!store::hasHistory(db)) {
-        say(kHistoryOff, QStringLiteral("History"));
+        say(QCoreApplication::translate("app", kHistoryOff), QCoreApplication::translate("app", "History"));
         return;
     }
     auto *window = new HistoryWindow(db, session.access(), &parent);
@@ -105,14 +106,14 @@ void backUp(store::Session &session)
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)
-        && !ui::Dialogs::instance().askYesNo(QStringLiteral("%1 already exists. Replace it?").arg(shown(target)),
-                                             QStringLiteral("Back up")))
+        && !ui::Dialogs::instance().askYesNo(QCoreApplication::translate("app", "%1 already exists. Replace it?").arg(shown(target)),
+                                             QCoreApplication::translate("app", "Back up")))
         return;
     {
-        BusyWithCancel busy(QStringLiteral("Back up"), QStringLiteral("Backing up %1…").arg(shownDatabase(source)));
+        BusyWithCancel busy(QCoreApplication::translate("app", "Back up"), QCoreApplication::translate("app", "Backing up %1…").arg(shownDatabase(source)));
         store::backupDatabase(source, target, busy.keepGoing());
     }
-    say(QStringLiteral("%1 was backed up to %2.").arg(shownDatabase(source), shown(target)), QStringLiteral("Back up"));
+    say(QCoreApplication::translate("app", "%1 was backed up to %2.").arg(shownDatabase(source), shown(target)), QCoreApplication::translate("app", "Back up"));
 }
 
 // The open database is closed for the swap and opened again after it, restored or not.
@@ -128,26 +129,26 @@ void restore(store::Session &session)
     }
     const QString kept = store::nextBeforeRestorePath(backup, target);
     const QString question = store::Location::of(target).isServer()
-        ? QStringLiteral("Replace what the database %1 holds with the backup %2?\n"
+        ? QCoreApplication::translate("app", "Replace what the database %1 holds with the backup %2?\n"
                          "What it holds now is kept as %3.")
-        : QStringLiteral("Replace the open database %1 with the backup %2?\n"
+        : QCoreApplication::translate("app", "Replace the open database %1 with the backup %2?\n"
                          "The file it replaces is kept as %3.");
     if (!ui::Dialogs::instance().askYesNo(question.arg(shownDatabase(target), shown(backup), shown(kept)),
-                                          QStringLiteral("Restore")))
+                                          QCoreApplication::translate("app", "Restore")))
         return;
     closeDatabase(session);
     store::RestoreResult result;
     const bool restored = ui::trap([&] {
-        BusyWithCancel busy(QStringLiteral("Restore"), QStringLiteral("Restoring %1…").arg(shownDatabase(target)));
+        BusyWithCancel busy(QCoreApplication::translate("app", "Restore"), QCoreApplication::translate("app", "Restoring %1…").arg(shownDatabase(target)));
         result = store::restoreDatabase(backup, target, busy.keepGoing());
     });
     if (!openDatabase(session, target) || !restored)
         return;
     const QString keptNote = result.keptAs.isEmpty()
         ? QString()
-        : QStringLiteral("\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
-    say(QStringLiteral("%1 was restored from %2.%3").arg(shownDatabase(target), shown(backup), keptNote),
-        QStringLiteral("Restore"));
+        : QCoreApplication::translate("app", "\nWhat it held before is kept as %1.").arg(shown(result.keptAs));
+    say(QCoreApplication::translate("app", "%1 was restored from %2.%3").arg(shownDatabase(target), shown(backup), keptNote),
+        QCoreApplication::translate("app", "Restore"));
 }
 
 bool keepsHistory(store::Database &db)
@@ -163,7 +164,7 @@ bool keepsHistory(store::Database &db)
 
 void addHistoryItem(QMenu *menu, QWidget &parent, store::Session &session)
 {
-    QAction *history = addItem(menu, "showHistory", QStringLiteral("&History…"));
+    QAction *history = addItem(menu, "showHistory", QCoreApplication::translate("app", "&History…"));
     QObject::connect(history, &QAction::triggered, &parent,
                      ui::trapped([&parent, &session] { showHistory(parent, session); }));
     gateByDatabase(menu, {history}, session);
@@ -171,10 +172,10 @@ void addHistoryItem(QMenu *menu, QWidget &parent, store::Session &session)
 
 void addBackupItems(QMenu *menu, QWidget &parent, store::Session &session)
 {
-    QAction *backup = addItem(menu, "backUpDatabase", QStringLiteral("&Back up…"));
+    QAction *backup = addItem(menu, "backUpDatabase", QCoreApplication::translate("app", "&Back up…"));
     QObject::connect(backup, &QAction::triggered, &parent, ui::trapped([&session] { backUp(session); }));
     gateByDatabase(menu, {backup}, session);
-    QAction *restoreItem = addItem(menu, "restoreDatabase", QStringLiteral("Res&tore…"));
+    QAction *restoreItem = addItem(menu, "restoreDatabase", QCoreApplication::translate("app", "Res&tore…"));
     QObject::connect(restoreItem, &QAction::triggered, &parent, ui::trapped([&session] { restore(session); }));
     gateByAccess(menu, {restoreItem}, session, restoreRefusal);
 }
@@ -184,14 +185,14 @@ void keepSafe(QMainWindow &window, store::Session &session)
     QObject::connect(&session, &store::Session::opened, &window, [&window, &session] {
         store::Database &db = session.database();
         statusLine::setNotice(statusLine::notice(window, QStringLiteral("historyOff")),
-                              !keepsHistory(db) ? kHistoryOff : QString());
+                              !keepsHistory(db) ? QCoreApplication::translate("app", kHistoryOff) : QString());
         if (onServer(db))
             return;
         startAutomaticBackup(&window, db.path(), [&window](const AutoBackupResult &result) {
             if (!result.failure.isEmpty())
-                statusLine::showMessage(window, QStringLiteral("The automatic backup failed: ") + result.failure);
+                statusLine::showMessage(window, QCoreApplication::translate("app", "The automatic backup failed: ") + result.failure);
             else if (!result.written.isEmpty())
-                statusLine::showMessage(window, QStringLiteral("Backed up to ") + shown(result.written), 10000);
+                statusLine::showMessage(window, QCoreApplication::translate("app", "Backed up to ") + shown(result.written), 10000);
         });
     });
 }

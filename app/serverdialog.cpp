@@ -18,14 +18,14 @@ ServerDialog::ServerDialog(const QString &preset, QWidget *parent)
     : QDialog(parent), m_uri(new QLineEdit(preset, this)), m_problem(new QLabel(this))
 {
     setObjectName(QStringLiteral("serverDialog"));
-    setWindowTitle(QStringLiteral("Connect to Server"));
+    setWindowTitle(tr("Connect to Server"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Connection &URI:"), this);
+    auto *label = new QLabel(tr("Connection &URI:"), this);
     label->setBuddy(m_uri);
     m_uri->setObjectName(QStringLiteral("serverUri"));
-    m_uri->setAccessibleName(QStringLiteral("Connection URI"));
+    m_uri->setAccessibleName(tr("Connection URI"));
     m_uri->setPlaceholderText(QStringLiteral("postgresql://user@host:5432/dbname"));
-    auto *hint = new QLabel(QStringLiteral("For example postgresql://clerk@db.school.lan/school, or\n"
+    auto *hint = new QLabel(tr("For example postgresql://clerk@db.school.lan/school, or\n"
                                            "postgresql:///school?host=/run/postgresql on this computer.\n"
                                            "Leave the password out: it is asked for when the server wants one."),
                             this);
@@ -33,7 +33,7 @@ ServerDialog::ServerDialog(const QString &preset, QWidget *parent)
     m_problem->setWordWrap(true);
     m_problem->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("C&onnect"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("C&onnect"));
     QPushButton *test = buttons->addButton(tr("&Test"), QDialogButtonBox::ActionRole);
     test->setObjectName(QStringLiteral("testConnection"));
     test->setAutoDefault(false);
@@ -72,7 +72,7 @@ bool ServerDialog::checkSyntax()
 {
     QString problem;
     if (!store::Location::of(uri()).isServer()) {
-        problem = QStringLiteral("A connection URI starts with postgresql:// or postgres://.");
+        problem = tr("A connection URI starts with postgresql:// or postgres://.");
     } else {
         try {
             store::Location::parse(uri());

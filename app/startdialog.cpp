@@ -10,7 +10,7 @@ StartDialog::StartDialog(const QString &text, const QList<StartOption> &options,
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("startDialog"));
-    setWindowTitle(QStringLiteral("School Office"));
+    setWindowTitle(tr("School Office"));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("startText"));

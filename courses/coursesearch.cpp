@@ -13,7 +13,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("courses::coursesearch", text);
+    return QCoreApplication::translate("courses", text);
 }
 
 QString note(const QString &text, int listed, int matched)

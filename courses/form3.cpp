@@ -13,6 +13,7 @@
 #include "session.h"
 #include "units.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ const ui::GridDesign kGrid{{1600, 5150, 2100},
                            {QStringLiteral("  SUBJECT_NO  "), QStringLiteral("                   SUBJECT_NAME "),
                             QStringLiteral("          CREDIT")},
                            {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
-                           QStringLiteral("course"),
+                           QT_TRANSLATE_NOOP("ui", "course"),
                            QString()};
 
 using Icon = ui::Dialogs::Icon;
@@ -37,7 +38,7 @@ using Icon = ui::Dialogs::Icon;
 } // namespace
 
 Form3::Form3(store::Session &session, QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
+    : ui::EditorWindow(session, mainWindow, QCoreApplication::translate("designed", "Course Input"), QColor(255, 192, 255), 9504, 6864, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setFont(gui::chineseFont(12));
@@ -50,7 +51,7 @@ void Form3::buildControls()
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setGeometry(gui::twipsRect(156, 120, 9192, 6072));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("Courses"));
+    MSFlexGrid1->setAccessibleName(tr("Courses"));
 
     // Made after the grid so that it lies above it.
     Text1 = new QLineEdit(this);
@@ -61,13 +62,13 @@ void Form3::buildControls()
     Text1->hide();
     Text1->installEventFilter(this);
 
-    Command1 = addButton("Command1", QStringLiteral("Find   &F"), 240);
-    Command2 = addButton("Command2", QStringLiteral("Add   &A"), 1560);
-    Command3 = addButton("Command3", QStringLiteral("Modify &M"), 2880);
-    Command4 = addButton("Command4", QStringLiteral("Delete  &D"), 4200);
-    Command5 = addButton("Command5", QStringLiteral("Sav e  &S"), 5520);
-    Command6 = addButton("Command6", QStringLiteral("Cancel  &C"), 6840);
-    Command7 = addButton("Command7", QStringLiteral("End    &E"), 8160);
+    Command1 = addButton("Command1", QCoreApplication::translate("designed", "Find   &F"), 240);
+    Command2 = addButton("Command2", QCoreApplication::translate("designed", "Add   &A"), 1560);
+    Command3 = addButton("Command3", QCoreApplication::translate("designed", "Modify &M"), 2880);
+    Command4 = addButton("Command4", QCoreApplication::translate("designed", "Delete  &D"), 4200);
+    Command5 = addButton("Command5", QCoreApplication::translate("designed", "Sav e  &S"), 5520);
+    Command6 = addButton("Command6", QCoreApplication::translate("designed", "Cancel  &C"), 6840);
+    Command7 = addButton("Command7", QCoreApplication::translate("designed", "End    &E"), 8160);
 
     m_editing = new ui::GridEditing(MSFlexGrid1, Text1, kGrid, mode(), this);
     // Laid out from the start, so the commands find a grid even when the load stops early.
@@ -110,7 +111,7 @@ void Form3::loadRecords()
     if (rs1->RecordCount() > 0) {
         DisplayRecord();
     } else {
-        ui::Dialogs::instance().message(QStringLiteral("No any student_data now"), Icon::Exclamation);
+        ui::Dialogs::instance().message(QCoreApplication::translate("designed", "No any student_data now"), Icon::Exclamation);
         ClearDisplay();
         rs1->AddNew();
     }
@@ -166,13 +167,14 @@ void Form3::gridClick()
 {
     const int row = MSFlexGrid1->Row();
     auto &dialogs = ui::Dialogs::instance();
+    // The fullwidth comma is written out: lupdate misreads a \u escape followed by a-f.
     if (AddRecord() && row <= m_recordCount) {
         dialogs.beep();
-        dialogs.message(QStringLiteral(" On add function\uFF0Ccann't select old data"), Icon::Exclamation);
+        dialogs.message(QCoreApplication::translate("designed", " On add function，cann't select old data"), Icon::Exclamation);
         Text1->hide();
     } else if (ModifyRecord() && row > m_recordCount) {
         dialogs.beep();
-        dialogs.message(QStringLiteral("On modify function\uFF0Ccann't select new data"), Icon::Exclamation);
+        dialogs.message(QCoreApplication::translate("designed", "On modify function，cann't select new data"), Icon::Exclamation);
         Text1->hide();
     } else if (mode().editing()) {
         NextPosition(row, MSFlexGrid1->Col());
@@ -234,8 +236,8 @@ void Form3::text1Enter()
 void Form3::Find()
 {
     store::Recordset &rs = *rs1;
-    if (ui::findRecord(rs, {QStringLiteral("Please input subject_no(4 code)"), QStringLiteral("Search sub_no"),
-                            QStringLiteral("0001"), QStringLiteral("sub_no"), QStringLiteral("no the subject number")},
+    if (ui::findRecord(rs, {QCoreApplication::translate("designed", "Please input subject_no(4 code)"), QCoreApplication::translate("designed", "Search sub_no"),
+                            QStringLiteral("0001"), QStringLiteral("sub_no"), QCoreApplication::translate("designed", "no the subject number")},
                        courses::courseSearch(session())))
         MSFlexGrid1->setTopRow(rs.AbsolutePosition() + 1);
 }
@@ -260,8 +262,8 @@ void Form3::Modify()
 
 void Form3::Delete()
 {
-    if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
-                                          QStringLiteral("Delete record")))
+    if (!ui::Dialogs::instance().askYesNo(QCoreApplication::translate("designed", "Are you sure delete the record?"),
+                                          QCoreApplication::translate("designed", "Delete record")))
         return;
     store::Database &db = session().database();
     if (!ui::confirmDeleteInUse(db, ui::NamedRecord::Course, m_editing->draggedNumbers()))

@@ -3,6 +3,7 @@
 #include "editorwindow.h"
 #include "loadedset.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class QLineEdit;
@@ -76,7 +77,7 @@ private:
     int m_recordCount = 0;
     int OldTopRow = 0;
 
-    ui::LoadedSet rs1{QStringLiteral("The course records are not open")};
+    ui::LoadedSet rs1{QCoreApplication::translate("courses", "The course records are not open")};
 };
 
 } // namespace courses

@@ -12,9 +12,9 @@ namespace {
 // A long drag would make the question taller than the screen.
 constexpr int kNumbersNamed = 10;
 
-QString tr(const char *text, int n = -1)
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("ui::deleteinuse", text, nullptr, n);
+    return QCoreApplication::translate("ui", text, disambiguation, n);
 }
 
 // The records named by registrations, and how many registrations name them.
@@ -50,16 +50,16 @@ QString question(NamedRecord kind, const InUse &use)
     if (kind == NamedRecord::Student)
         return tr("Student %1 has %n registration(s). Deleting the student hides them from every list and from "
                   "the class lists. Delete it anyway?",
-                  n)
+                  nullptr, n)
             .arg(use.numbers.first());
     if (use.numbers.size() == 1)
         return tr("Course %1 is selected in %n registration(s). Deleting it hides those selections from every "
                   "list and from the class lists. Delete it anyway?",
-                  n)
+                  nullptr, n)
             .arg(use.numbers.first());
     return tr("Courses %1 are selected %n time(s) in registrations. Deleting them hides those selections from "
               "every list and from the class lists. Delete them anyway?",
-              n)
+              nullptr, n)
         .arg(listed(use.numbers));
 }
 

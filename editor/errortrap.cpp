@@ -4,6 +4,8 @@
 #include "refusals.h"
 #include "storeerror.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <optional>
 
@@ -25,7 +27,7 @@ std::optional<QString> failureOf(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QCoreApplication::translate("ui", "Unknown error");
     }
 }
 } // namespace

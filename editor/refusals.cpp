@@ -16,17 +16,24 @@ public:
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("ui::refusals", text);
+    return QCoreApplication::translate("ui", text);
+}
+
+// The record's kind and its duplicate sentence come marked for this context by the
+// editors that name them.
+QString kindOf(const RecordName &record)
+{
+    return tr(record.kind.toUtf8().constData());
 }
 
 // "The course 0001", "The 3 courses", "The courses".
 QString subject(const RecordName &record)
 {
     if (record.numbers.size() == 1)
-        return tr("The %1 %2").arg(record.kind, record.numbers.first());
+        return tr("The %1 %2").arg(kindOf(record), record.numbers.first());
     if (record.numbers.isEmpty())
-        return tr("The %1s").arg(record.kind);
-    return tr("The %1 %2s").arg(record.numbers.size()).arg(record.kind);
+        return tr("The %1s").arg(kindOf(record));
+    return tr("The %1 %2s").arg(record.numbers.size()).arg(kindOf(record));
 }
 
 QString notWritten(const RecordName &record, Write write, const QString &because)
@@ -55,8 +62,8 @@ QString leadSentence(store::StoreError::Kind kind, const RecordName &record, Wri
         if (write != Write::Save || record.numbers.size() != 1)
             return QString();
         if (!record.duplicate.isEmpty())
-            return record.duplicate.arg(record.numbers.first());
-        return tr("The %1 number %2 is already used.").arg(record.kind, record.numbers.first());
+            return tr(record.duplicate.toUtf8().constData()).arg(record.numbers.first());
+        return tr("The %1 number %2 is already used.").arg(kindOf(record), record.numbers.first());
     case Kind::Locked:
         return notWritten(record, write, tr("another program is using the database"));
     case Kind::ReadOnly:

@@ -22,8 +22,8 @@ bool withPassword(const QString &shownLocation, const std::function<void(const Q
                 throw;
             // The server's own words first: why it refused (no password came, or a wrong one).
             const std::optional<QString> answer = Dialogs::instance().password(
-                error.description() + QStringLiteral("\n\nPassword for %1:").arg(shownLocation),
-                QStringLiteral("Password"));
+                error.description() + QCoreApplication::translate("ui", "\n\nPassword for %1:").arg(shownLocation),
+                QCoreApplication::translate("ui", "Password"));
             if (!answer)
                 return false;
             password = *answer;
@@ -46,7 +46,7 @@ bool openAskingPassword(store::Session &session, const QString &location)
             // A server never reached was not lost: no window has rows of it to read again.
             if (error.kind() != store::StoreError::Kind::ConnectionLost)
                 throw;
-            throw store::StoreError(QStringLiteral("Cannot connect to %1.\n%2").arg(shown, error.description()),
+            throw store::StoreError(QCoreApplication::translate("ui", "Cannot connect to %1.\n%2").arg(shown, error.description()),
                                     error.nativeCode());
         }
     });

@@ -14,6 +14,7 @@
 #include "storedtext.h"
 #include "units.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -42,11 +43,11 @@ struct BoxDesign {
 };
 
 constexpr BoxDesign kBoxes[5] = {
-    {"Register number", 60, 36, 1656, 12},
-    {"Student number", 1800, 1776, 1452, 8},
-    {"Chinese name", 3360, 3360, 1308, 8},
-    {"Class", 4896, 4860, 888, 3},
-    {"Register Date", 6000, 6000, 1308, 0},
+    {QT_TRANSLATE_NOOP("designed", "Register number"), 60, 36, 1656, 12},
+    {QT_TRANSLATE_NOOP("designed", "Student number"), 1800, 1776, 1452, 8},
+    {QT_TRANSLATE_NOOP("designed", "Chinese name"), 3360, 3360, 1308, 8},
+    {QT_TRANSLATE_NOOP("designed", "Class"), 4896, 4860, 888, 3},
+    {QT_TRANSLATE_NOOP("designed", "Register Date"), 6000, 6000, 1308, 0},
 };
 
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption, const QRect &rect)
@@ -58,8 +59,8 @@ const ui::GridDesign kGrid{{1300, 3800, 2100},
                            {QStringLiteral("  Subject_no  "), QStringLiteral("                   Subject_name "),
                             QStringLiteral("          Credit")},
                            {QStringLiteral("sub_no"), QStringLiteral("sub_name"), QStringLiteral("credit")},
-                           QStringLiteral("course"),
-                           QStringLiteral("The course %1 is already selected under this registration.")};
+                           QT_TRANSLATE_NOOP("ui", "course"),
+                           QT_TRANSLATE_NOOP("ui", "The course %1 is already selected under this registration.")};
 
 // Where the two button frames begin, and the least room left between two captions.
 constexpr int kFramesLeft = 7920;
@@ -68,7 +69,7 @@ constexpr int kCaptionGap = 45;
 } // namespace
 
 Form4::Form4(store::Session &session, QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(session, mainWindow, QStringLiteral("Course management"), kBackground, kDesignWidth,
+    : ui::EditorWindow(session, mainWindow, QCoreApplication::translate("designed", "Course management"), kBackground, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -90,7 +91,7 @@ void Form4::buildHeader()
     QVector<QLineEdit *> boxes;
     for (int i = 0; i < 5; ++i) {
         const BoxDesign &design = kBoxes[i];
-        Label1[i] = new QLabel(QString::fromLatin1(design.caption), this);
+        Label1[i] = new QLabel(QCoreApplication::translate("designed", design.caption), this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setAutoFillBackground(true);
         ui::setBackground(Label1[i], kLabelBackground);
@@ -111,7 +112,7 @@ void Form4::buildHeader()
         Label1[i]->setBuddy(Text1[i]);
         boxes << Text1[i];
     }
-    m_boxes = new ui::EditBoxes(boxes, mode(), QStringLiteral("Please choice 'Add' or 'Cancel' button"), this);
+    m_boxes = new ui::EditBoxes(boxes, mode(), QCoreApplication::translate("designed", "Please choice 'Add' or 'Cancel' button"), this);
 }
 
 void Form4::buildGrid()
@@ -119,14 +120,14 @@ void Form4::buildGrid()
     MSFlexGrid1 = new ui::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setGeometry(gui::twipsRect(276, 1236, 7536, 4788));
-    MSFlexGrid1->setAccessibleName(QStringLiteral("Selected courses"));
+    MSFlexGrid1->setAccessibleName(tr("Selected courses"));
 
     Text2 = new QLineEdit(QStringLiteral("Text2"), this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setGeometry(gui::twipsRect(5430, 6150, 1245, 525));
     Text2->setAutoFillBackground(true);
     ui::setBackground(Text2, ui::colours::yellow);
-    Text2->setAccessibleName(QStringLiteral("Subject_no"));
+    Text2->setAccessibleName(tr("Subject_no"));
     Text2->hide();
     Text2->installEventFilter(this);
 
@@ -148,21 +149,24 @@ void Form4::buildGrid()
 
 void Form4::buildButtons()
 {
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"),
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QCoreApplication::translate("designed", "Move_key"),
                        gui::twipsRect(7920, 240, 1428, 2745));
-    Command1 = ui::makeButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"),
+    Command1 = ui::makeButton(Frame1, QStringLiteral("Command1"), QCoreApplication::translate("designed", "Find &F"),
                               gui::twipsRect(120, 270, 1212, 375), font());
-    const char *moves[4] = {"First &B", "Previous &P", "Next &N", "Last &L"};
+    const char *moves[4] = {QT_TRANSLATE_NOOP("designed", "First &B"), QT_TRANSLATE_NOOP("designed", "Previous &P"),
+                            QT_TRANSLATE_NOOP("designed", "Next &N"), QT_TRANSLATE_NOOP("designed", "Last &L")};
     for (int i = 0; i < 4; ++i)
-        Command2[i] = ui::makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QString::fromLatin1(moves[i]),
+        Command2[i] = ui::makeButton(Frame1, QStringLiteral("Command2_%1").arg(i), QCoreApplication::translate("designed", moves[i]),
                                      gui::twipsRect(120, 810 + 420 * i, 1212, 375), font());
 
-    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"),
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QCoreApplication::translate("designed", "Function_key"),
                        gui::twipsRect(7920, 3300, 1428, 3075));
-    const char *functions[6] = {"Add &A", "Modify&M", "Delete &D", "Save &S", "Cancel &C", "End &E"};
+    const char *functions[6] = {QT_TRANSLATE_NOOP("designed", "Add &A"),    QT_TRANSLATE_NOOP("designed", "Modify&M"),
+                                QT_TRANSLATE_NOOP("designed", "Delete &D"), QT_TRANSLATE_NOOP("designed", "Save &S"),
+                                QT_TRANSLATE_NOOP("designed", "Cancel &C"), QT_TRANSLATE_NOOP("designed", "End &E")};
     std::array<QPushButton *, 6> made{};
     for (int i = 0; i < 6; ++i)
-        made[i] = ui::makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QString::fromLatin1(functions[i]),
+        made[i] = ui::makeButton(Frame2, QStringLiteral("Command%1").arg(i + 3), QCoreApplication::translate("designed", functions[i]),
                                  gui::twipsRect(216, 270 + 450 * i, 1005, 405), font());
     Command3 = made[0];
     Command4 = made[1];
@@ -182,7 +186,7 @@ void Form4::buildPickList()
     ui::setBackground(List1, ui::colours::yellow);
     List1->viewport()->setAutoFillBackground(true);
     ui::setBackground(List1->viewport(), ui::colours::yellow);
-    List1->setAccessibleName(QStringLiteral("Course list"));
+    List1->setAccessibleName(tr("Course list"));
     List1->installEventFilter(this);
     List1->hide();
 }
@@ -253,7 +257,7 @@ void Form4::loadRecords()
         DisplayData_rs1();
         DisplayData_rs2();
     } else {
-        ui::Dialogs::instance().message(QStringLiteral("No select_course detail"), ui::Dialogs::Icon::Exclamation);
+        ui::Dialogs::instance().message(QCoreApplication::translate("designed", "No select_course detail"), ui::Dialogs::Icon::Exclamation);
         rs2 = session().database().OpenRecordset(store::statements::allSelections());
         Clear_Grid();
     }
@@ -280,14 +284,14 @@ bool Form4::openStudentsAndCourses()
     // Whether there are rows reads one; a count would read them all.
     if (rsStudent->IsEmpty()) {
         ui::Dialogs::instance().beep();
-        ui::Dialogs::instance().message(QStringLiteral("No student_data\uFF0Cyou can not create select_course data"),
+        ui::Dialogs::instance().message(QCoreApplication::translate("designed", "No student_data\uFF0Cyou can not create select_course data"),
                                         ui::Dialogs::Icon::Critical);
         return false;
     }
     rsCourse = db.OpenRecordset(store::statements::courses());
     if (rsCourse->IsEmpty()) {
         ui::Dialogs::instance().beep();
-        ui::Dialogs::instance().message(QStringLiteral("No course_data\uFF0Cyou can not create select_data"),
+        ui::Dialogs::instance().message(QCoreApplication::translate("designed", "No course_data\uFF0Cyou can not create select_data"),
                                         ui::Dialogs::Icon::Critical);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "recordset.h"
 #include "registrationsearch.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -23,17 +24,17 @@ void Form4::showCurrent()
 void Form4::findClick()
 {
     if (ui::findRecord(*rs1,
-                       {QStringLiteral("Please input register_no(12 code))"), QStringLiteral("Register_no Search"),
+                       {QCoreApplication::translate("designed", "Please input register_no(12 code))"), QCoreApplication::translate("designed", "Register_no Search"),
                         QStringLiteral("200103010001"), QStringLiteral("register_no"),
-                        QStringLiteral("no data of the register_no,now")},
+                        QCoreApplication::translate("designed", "no data of the register_no,now")},
                        registrationSearch(session())))
         showCurrent();
 }
 
 void Form4::moveClick(int index)
 {
-    if (ui::moveRecord(*rs1, index, QStringLiteral("This is the firsr data"),
-                       QStringLiteral("This is the last data")))
+    if (ui::moveRecord(*rs1, index, QCoreApplication::translate("designed", "This is the firsr data"),
+                       QCoreApplication::translate("designed", "This is the last data")))
         showCurrent();
 }
 

@@ -12,6 +12,7 @@
 #include "storedtext.h"
 #include "studentsearch.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
@@ -94,7 +95,7 @@ bool Form4::lookupStudent()
         return false;
     if (outcome == ui::FindOutcome::NotFound) {
         ui::Dialogs::instance().beep();
-        ui::Dialogs::instance().message(QStringLiteral("No student_no data,please input again"),
+        ui::Dialogs::instance().message(QCoreApplication::translate("designed", "No student_no data,please input again"),
                                         ui::Dialogs::Icon::Exclamation);
         Text1[1]->clear();
         return false;

@@ -13,6 +13,7 @@
 #include "session.h"
 #include "storedtext.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -37,7 +38,7 @@ void Form4::saveClick()
     // The checks read the store too: a lock met there is this registration's refusal.
     // What follows the commit is not: the registration is saved by then.
     bool saved = false;
-    writeRecord({QStringLiteral("registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
+    writeRecord({QT_TRANSLATE_NOOP("ui", "registration"), {registerNo()}, QString()}, ui::Write::Save, [&] {
         selection::Registration registration(session().database(), {registerNo(), Text1[1]->text(), Text1[4]->text()});
         if (!accepted(registration.checkHeader()) || !mode().editing())
             return;
@@ -70,12 +71,12 @@ bool Form4::accepted(const std::optional<selection::Refusal> &refusal)
     switch (refusal->rule) {
     case Rule::RegisterNoMissing:
     case Rule::StudentNoMissing:
-        warn(QStringLiteral(" Register and student number cann't be empty"));
+        warn(QCoreApplication::translate("designed", " Register and student number cann't be empty"));
         ui::queueFocus(refusal->rule == Rule::RegisterNoMissing ? Text1[0] : Text1[1]);
         break;
     case Rule::NoSuchStudent:
         ui::Dialogs::instance().beep();
-        warn(QStringLiteral("No student_no data,please input again"));
+        warn(QCoreApplication::translate("designed", "No student_no data,please input again"));
         ui::queueFocus(Text1[1]);
         break;
     case Rule::CourseTwice:
@@ -172,12 +173,13 @@ void Form4::reloadAfterRollback(const QString &shownRegisterNo)
 
 void Form4::deleteClick()
 {
-    if (!ui::Dialogs::instance().askYesNo(QStringLiteral("Are you sure delete the record?"),
-                                           QStringLiteral("Delete record")))
+    if (!ui::Dialogs::instance().askYesNo(QCoreApplication::translate("designed", "Are you sure delete the record?"),
+                                           QCoreApplication::translate("designed", "Delete record")))
         return;
+    // The fullwidth comma is written out: lupdate misreads a \u escape followed by a-f.
     const QString style = ui::Dialogs::instance().input(
-        QStringLiteral("Delete all view_data-->Press 0\uFF0Cdelete selected data--->Press 1"),
-        QStringLiteral("delete style select"));
+        QCoreApplication::translate("designed", "Delete all view_data-->Press 0，delete selected data--->Press 1"),
+        QCoreApplication::translate("designed", "delete style select"));
     if (style == QLatin1String("0"))
         deleteWhole();
     else if (style == QLatin1String("1"))
@@ -189,7 +191,7 @@ void Form4::deleteWhole()
 {
     store::Recordset &rs1 = *this->rs1;
     const QString shown = shownRegisterNo(rs1);
-    writeRecord({QStringLiteral("registration"), {shown}, QString()}, ui::Write::Delete, [&] {
+    writeRecord({QT_TRANSLATE_NOOP("ui", "registration"), {shown}, QString()}, ui::Write::Delete, [&] {
         try {
             selection::removeRegistration(session().database(), rs1.Stamp());
         } catch (...) {

@@ -17,7 +17,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("selection::registrationsearch", text);
+    return QCoreApplication::translate("selection", text);
 }
 
 // The student's first registrations past the list's length by one, each with the

@@ -16,6 +16,7 @@
 #include "studentsearch.h"
 #include "units.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ QPushButton *addButton(QWidget *frame, const QString &name, const QString &capti
 } // namespace
 
 Form1::Form1(store::Session &session, QWidget *mainWindow, QWidget *parent)
-    : ui::EditorWindow(session, mainWindow, QStringLiteral("Student_data"), kFormColour, kDesignWidth,
+    : ui::EditorWindow(session, mainWindow, QCoreApplication::translate("designed", "Student_data"), kFormColour, kDesignWidth,
                        kDesignHeight, parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -89,7 +90,7 @@ void Form1::buildBoxes()
         ui::setBackground(box, ui::colours::white);
         Text1 << box;
 
-        auto *label = new QLabel(QString::fromLatin1(f.caption), this);
+        auto *label = new QLabel(QCoreApplication::translate("designed", f.caption), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         label->setFrameShape(QFrame::Box);
         label->setIndent(1);
@@ -106,10 +107,10 @@ void Form1::buildBoxes()
         Label1 << label;
     }
 
-    Label2 = new QLabel(QStringLiteral("0:female  1:male"), this);
+    Label2 = new QLabel(QCoreApplication::translate("designed", "0:female  1:male"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(gui::twipsRect(8280, 120, 1212, 252));
-    Label3 = new QLabel(QStringLiteral("Fill \"Yes\" or \"no\""), this);
+    Label3 = new QLabel(QCoreApplication::translate("designed", "Fill \"Yes\" or \"no\""), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(gui::twipsRect(7800, 2760, 1332, 252));
     for (QLabel *fixed : {Label2, Label3})
@@ -118,17 +119,20 @@ void Form1::buildBoxes()
 
 void Form1::buildMoveFrame()
 {
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Move_key"), kMoveFrameColour, 120);
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QCoreApplication::translate("designed", "Move_key"), kMoveFrameColour, 120);
     constexpr int w = 855, h = 345, top = 480;
-    Command1 = addButton(Frame1, QStringLiteral("Command1"), QStringLiteral("Find &F"), 60, top, w, h);
+    Command1 = addButton(Frame1, QStringLiteral("Command1"), QCoreApplication::translate("designed", "Find &F"), 60, top, w, h);
     // The index, not the place, decides each move button's action.
     const struct {
         const char *caption;
         int left;
-    } moves[] = {{"Top &T", 2640}, {"Previous &P", 960}, {"Next &N", 1800}, {"Bottom&B", 3480}};
+    } moves[] = {{QT_TRANSLATE_NOOP("designed", "Top &T"), 2640},
+                 {QT_TRANSLATE_NOOP("designed", "Previous &P"), 960},
+                 {QT_TRANSLATE_NOOP("designed", "Next &N"), 1800},
+                 {QT_TRANSLATE_NOOP("designed", "Bottom&B"), 3480}};
     for (int i = 0; i < 4; ++i) {
         QPushButton *b = addButton(Frame1, QStringLiteral("Command2_%1").arg(i),
-                                   QString::fromLatin1(moves[i].caption), moves[i].left, top, w, h);
+                                   QCoreApplication::translate("designed", moves[i].caption), moves[i].left, top, w, h);
         Command2 << b;
     }
     // Tab visits the move buttons in their places, left to right.
@@ -140,15 +144,15 @@ void Form1::buildMoveFrame()
 
 void Form1::buildFunctionFrame()
 {
-    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Function_key"), kFunctionFrameColour,
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QCoreApplication::translate("designed", "Function_key"), kFunctionFrameColour,
                        4800);
     constexpr int w = 885, h = 315;
-    Command3 = addButton(Frame2, QStringLiteral("Command3"), QStringLiteral("Add &A"), 180, 240, w, h);
-    Command4 = addButton(Frame2, QStringLiteral("Command4"), QStringLiteral("Modify &M"), 1080, 240, w, h);
-    Command5 = addButton(Frame2, QStringLiteral("Command5"), QStringLiteral("Delete &D"), 1920, 240, w, h);
-    Command6 = addButton(Frame2, QStringLiteral("Command6"), QStringLiteral("Save &S"), 2760, 240, w, h);
-    Command7 = addButton(Frame2, QStringLiteral("Command7"), QStringLiteral("Cancel &C"), 3600, 240, w, h);
-    Command8 = addButton(Frame2, QStringLiteral("Command8"), QStringLiteral("End &E"), 3600, 600, w, h);
+    Command3 = addButton(Frame2, QStringLiteral("Command3"), QCoreApplication::translate("designed", "Add &A"), 180, 240, w, h);
+    Command4 = addButton(Frame2, QStringLiteral("Command4"), QCoreApplication::translate("designed", "Modify &M"), 1080, 240, w, h);
+    Command5 = addButton(Frame2, QStringLiteral("Command5"), QCoreApplication::translate("designed", "Delete &D"), 1920, 240, w, h);
+    Command6 = addButton(Frame2, QStringLiteral("Command6"), QCoreApplication::translate("designed", "Save &S"), 2760, 240, w, h);
+    Command7 = addButton(Frame2, QStringLiteral("Command7"), QCoreApplication::translate("designed", "Cancel &C"), 3600, 240, w, h);
+    Command8 = addButton(Frame2, QStringLiteral("Command8"), QCoreApplication::translate("designed", "End &E"), 3600, 600, w, h);
 }
 
 void Form1::connectHandlers()
@@ -165,7 +169,7 @@ void Form1::connectHandlers()
     b.add(Command::Cancel, Command7, [this] { Command7_Click(); });
     b.add(Command::End, Command8, [this] { Command8_Click(); });
 
-    m_editBoxes = new ui::EditBoxes(Text1, mode(), QStringLiteral("Please select 'Add' or 'Cancel' button"), this);
+    m_editBoxes = new ui::EditBoxes(Text1, mode(), QCoreApplication::translate("designed", "Please select 'Add' or 'Cancel' button"), this);
     connect(m_editBoxes, &ui::EditBoxes::enterPressed, this, ui::trapped([this](int index) { Text1_EnterPressed(index); }));
 }
 
@@ -178,7 +182,7 @@ void Form1::loadRecords()
     if (!rs1->IsEmpty()) {
         DisplayRecord();
     } else {
-        warn(QStringLiteral("No any student data now"));
+        warn(QCoreApplication::translate("designed", "No any student data now"));
         ClearDisplay();
         rs1->AddNew();
     }
@@ -251,16 +255,16 @@ void Form1::Text1_EnterPressed(int index)
 void Form1::Command1_Click()
 {
     if (ui::findRecord(*rs1,
-                       {QStringLiteral("Please input student_no(8 Code))"), QStringLiteral("Student_no Search"),
+                       {QCoreApplication::translate("designed", "Please input student_no(8 Code))"), QCoreApplication::translate("designed", "Student_no Search"),
                         QStringLiteral("A0800001"), QStringLiteral("student_no"),
-                        QStringLiteral("Sorry,Cann't find data of the student")},
+                        QCoreApplication::translate("designed", "Sorry,Cann't find data of the student")},
                        students::studentSearch(session())))
         DisplayRecord();
 }
 
 void Form1::Command2_Click(int index)
 {
-    if (ui::moveRecord(*rs1, index, QStringLiteral("This is first data"), QStringLiteral("This is bottom data")))
+    if (ui::moveRecord(*rs1, index, QCoreApplication::translate("designed", "This is first data"), QCoreApplication::translate("designed", "This is bottom data")))
         DisplayRecord();
 }
 
@@ -281,12 +285,12 @@ void Form1::Command4_Click()
 
 void Form1::Command5_Click()
 {
-    if (!dialogs().askYesNo(QStringLiteral("Are you sure delete the record?"), QStringLiteral("Delete record")))
+    if (!dialogs().askYesNo(QCoreApplication::translate("designed", "Are you sure delete the record?"), QCoreApplication::translate("designed", "Delete record")))
         return;
     store::Recordset &rs = *rs1;
     if (!ui::confirmDeleteInUse(session().database(), ui::NamedRecord::Student, {rs.Fields(0).toString()}))
         return;
-    writeRecord({QStringLiteral("student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
+    writeRecord({QT_TRANSLATE_NOOP("ui", "student"), {rs.Fields(0).toString()}, QString()}, ui::Write::Delete, [&] {
         store::Transaction transaction(session().database());
         rs.Delete();
         transaction.commit();
@@ -322,7 +326,7 @@ void Form1::showStoredRecord()
 void Form1::Command6_Click()
 {
     if (Text1[1]->text().isEmpty() || Text1[0]->text().isEmpty()) {
-        warn(QStringLiteral("Student_no and Chinese_name field sould fill data"));
+        warn(QCoreApplication::translate("designed", "Student_no and Chinese_name field sould fill data"));
         ui::queueFocus(Text1[0]->text().isEmpty() ? Text1[0] : Text1[1]);
         return;
     }
@@ -354,7 +358,7 @@ bool Form1::codedBoxRefused()
 void Form1::saveRecord(bool adding)
 {
     store::Recordset &rs = *rs1;
-    writeRecord({QStringLiteral("student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
+    writeRecord({QT_TRANSLATE_NOOP("ui", "student"), {Text1[0]->text()}, QString()}, ui::Write::Save, [&] {
         store::Transaction transaction(session().database());
         try {
             if (adding)

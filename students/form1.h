@@ -3,6 +3,7 @@
 #include "editorwindow.h"
 #include "loadedset.h"
 
+#include <QCoreApplication>
 #include <QVector>
 
 class QGroupBox;
@@ -82,7 +83,7 @@ private:
     QPushButton *Command8 = nullptr;
     ui::EditBoxes *m_editBoxes = nullptr;
 
-    ui::LoadedSet rs1{QStringLiteral("The student records are not open")};
+    ui::LoadedSet rs1{QCoreApplication::translate("students", "The student records are not open")};
 };
 
 } // namespace students

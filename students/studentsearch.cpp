@@ -16,7 +16,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("StudentSearch", text);
+    return QCoreApplication::translate("students", text);
 }
 
 QString note(const QString &text, int listed, int matched)

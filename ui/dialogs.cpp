@@ -100,7 +100,7 @@ std::optional<QString> QtDialogs::password(const QString &prompt, const QString 
     dialog.setTextEchoMode(QLineEdit::Password);
     // The prompt may carry the server's message: the box is named for what it takes.
     if (auto *box = dialog.findChild<QLineEdit *>())
-        box->setAccessibleName(QStringLiteral("Password"));
+        box->setAccessibleName(QCoreApplication::translate("ui", "Password"));
     if (execOver(dialog, owner) != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -13,9 +13,9 @@ namespace ui {
 
 namespace {
 
-QString tr(const char *text, int n = -1)
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("ui::sortedlist", text, nullptr, n);
+    return QCoreApplication::translate("ui", text, disambiguation, n);
 }
 
 std::optional<double> numberIn(const QString &text)
@@ -105,7 +105,7 @@ QLabel *rowCountLine(QAbstractItemModel *model, QWidget *parent)
     auto *line = new QLabel(parent);
     line->setObjectName(QStringLiteral("rowCount"));
     line->setAccessibleName(tr("Row count"));
-    const auto count = [model, line] { line->setText(tr("%n row(s)", int(model->rowCount()))); };
+    const auto count = [model, line] { line->setText(tr("%n row(s)", nullptr, int(model->rowCount()))); };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         QObject::connect(model, signal, line, count);
     QObject::connect(model, &QAbstractItemModel::modelReset, line, count);

@@ -53,7 +53,7 @@ DataReport1::DataReport1(const ReportDocument &document, PageSource *source, QWi
 {
     m_source->setParent(this);
     setObjectName(QStringLiteral("DataReport1"));
-    setWindowTitle(QStringLiteral("DataReport1"));
+    setWindowTitle(QCoreApplication::translate("designed", "DataReport1"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(gui::px(kDesignWidth), gui::px(kDesignHeight));
     buildControls();

@@ -6,6 +6,8 @@
 #include "form3.h"
 #include "form4.h"
 #include "helpmenu.h"
+#include "languagemenu.h"
+#include "languagemenu.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "units.h"
@@ -65,6 +67,7 @@ private slots:
     void f1InAnEditorShowsItsKeys();
     void helpStaysUsableWhileAnEditorIsOpen();
     void f10OpensTheFirstMenu();
+    void languageIsChosenForTheNextStart();
 
 private:
     std::unique_ptr<TemporaryUser> m_user;
@@ -98,7 +101,7 @@ void TestHelp::menusFollowTheDesignedOnes()
                                               "connectToServer:Connect to &server…:", "-",
                                               "backUpDatabase:&Back up…:", "restoreDatabase:Res&tore…:"}));
     QCOMPARE(database->actions().at(2)->menu()->objectName(), QString("recentDatabases"));
-    QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", "-",
+    QCOMPARE(describe(help), (QStringList{"keyboardKeys:&Keyboard keys:F1", ":&Language:", "-",
                                           "aboutSchoolOffice:&About School Office:"}));
 
     // Each menu's access keys are its own: none is taken twice in one menu or bar.
@@ -270,6 +273,35 @@ void TestHelp::f10OpensTheFirstMenu()
     QTRY_VERIFY(first->isVisible());
     QCOMPARE(form.menuBar()->activeAction(), first->menuAction());
     first->close();
+}
+
+// The choice is remembered and told, and waits for the next start: the window open
+// keeps its language.
+void TestHelp::languageIsChosenForTheNextStart()
+{
+    ScopedScriptedDialogs dialogs;
+    {
+        app::Form2 form("unused.MDB");
+        const auto *menu = form.findChild<QMenu *>("languageMenu");
+        QVERIFY(menu);
+        QCOMPARE(describe(menu), (QStringList{"languageEnglish:English:", "languageTraditionalChinese:繁體中文:", "-",
+                                              "translateDesigned:Translate the &designed windows too:"}));
+        QVERIFY(!form.findChild<QAction *>("translateDesigned")->isChecked());
+        form.findChild<QAction *>("languageTraditionalChinese")->trigger();
+        form.findChild<QAction *>("translateDesigned")->trigger();
+        QCOMPARE(dialogs->messages(),
+                 QStringList(2, "The program speaks the language you chose from its next start."));
+        QCOMPARE(form.findChild<QMenu *>("helpMenu")->title(), QString("&Help"));
+    }
+    const app::LanguageChoice next = app::savedLanguage();
+    QCOMPARE(next.locale.language(), QLocale::Chinese);
+    QCOMPARE(next.locale.script(), QLocale::TraditionalChineseScript);
+    QVERIFY(next.designedToo);
+
+    app::Form2 again("unused.MDB");
+    QVERIFY(again.findChild<QAction *>("languageTraditionalChinese")->isChecked());
+    QVERIFY(!again.findChild<QAction *>("languageEnglish")->isChecked());
+    QVERIFY(again.findChild<QAction *>("translateDesigned")->isChecked());
 }
 
 QTEST_MAIN(TestHelp)
