@@ -31,30 +31,30 @@ struct EditorKeys {
 const QList<EditorKeys> &editorKeys()
 {
     static const QList<EditorKeys> list = {
-        {"Form1", "Input data (window \"Student_data\")",
-         {{"Alt+F", "Find a student by number, or by part of a number or name"},
-          {"Up, Down, Enter, Esc", "In the list of matching students: choose one, or cancel"},
-          {"Alt+T, Alt+P, Alt+N, Alt+B", "Top, Previous, Next, Bottom"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Enter", "In a box: on to the next box"},
-          {"Tab, Shift+Tab", "Next or previous box or button"}}},
-        {"Form3", "Course Management (window \"Course Input\")",
-         {{"Alt+F", "Find a course by number"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Arrow keys", "Move through the grid's cells"},
-          {"Enter, Space", "On a grid cell: open the yellow box there"},
-          {"Enter", "In the yellow box: on to the next cell, then the next row"}}},
-        {"Form4", "Select course Management (window \"Course management\")",
-         {{"Alt+F", "Find a registration by number"},
-          {"Alt+B, Alt+P, Alt+N, Alt+L", "First, Previous, Next, Last"},
-          {"Alt+A, Alt+M, Alt+D", "Add, Modify, Delete"},
-          {"Alt+S, Alt+C", "Save, Cancel"},
-          {"Alt+E", "End: close the editor"},
-          {"Enter", "In a header box: on to the next box; in the student number box it looks "
+        {"Form1", QT_TRANSLATE_NOOP("app", "Input data (window \"Student_data\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a student by number, or by part of a number or name")},
+          {QT_TRANSLATE_NOOP("app", "Up, Down, Enter, Esc"), QT_TRANSLATE_NOOP("app", "In the list of matching students: choose one, or cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+T, Alt+P, Alt+N, Alt+B"), QT_TRANSLATE_NOOP("app", "Top, Previous, Next, Bottom")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In a box: on to the next box")},
+          {QT_TRANSLATE_NOOP("app", "Tab, Shift+Tab"), QT_TRANSLATE_NOOP("app", "Next or previous box or button")}}},
+        {"Form3", QT_TRANSLATE_NOOP("app", "Course Management (window \"Course Input\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a course by number, or by part of its name")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Arrow keys"), QT_TRANSLATE_NOOP("app", "Move through the grid's cells")},
+          {QT_TRANSLATE_NOOP("app", "Enter, Space"), QT_TRANSLATE_NOOP("app", "On a grid cell: open the yellow box there")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In the yellow box: on to the next cell, then the next row")}}},
+        {"Form4", QT_TRANSLATE_NOOP("app", "Select course Management (window \"Course management\")"),
+         {{QT_TRANSLATE_NOOP("app", "Alt+F"), QT_TRANSLATE_NOOP("app", "Find a registration by number, or a student's registrations by the student's number or part of a name")},
+          {QT_TRANSLATE_NOOP("app", "Alt+B, Alt+P, Alt+N, Alt+L"), QT_TRANSLATE_NOOP("app", "First, Previous, Next, Last")},
+          {QT_TRANSLATE_NOOP("app", "Alt+A, Alt+M, Alt+D"), QT_TRANSLATE_NOOP("app", "Add, Modify, Delete")},
+          {QT_TRANSLATE_NOOP("app", "Alt+S, Alt+C"), QT_TRANSLATE_NOOP("app", "Save, Cancel")},
+          {QT_TRANSLATE_NOOP("app", "Alt+E"), QT_TRANSLATE_NOOP("app", "End: close the editor")},
+          {QT_TRANSLATE_NOOP("app", "Enter"), QT_TRANSLATE_NOOP("app", "In a header box: on to the next box; in the student number box it looks "
                     "the student up, by number or by part of a number or name; in the date box it "
                     "goes to the first course cell")},
           {QT_TRANSLATE_NOOP("app", "Up, Down, Enter, Esc"), QT_TRANSLATE_NOOP("app", "In the list of matching students: choose one, or cancel")},
@@ -125,7 +125,7 @@ void offerEditorKeys(QWidget &editor)
     help->setShortcut(QKeySequence::HelpContents);
     editor.addAction(help);
     QObject::connect(help, &QAction::triggered, &editor, [&editor] {
-        showHelp(keyboardKeysText(editor.objectName()), QStringLiteral("Keyboard keys"));
+        showHelp(keyboardKeysText(editor.objectName()), QCoreApplication::translate("app", "Keyboard keys"));
     });
 }
 

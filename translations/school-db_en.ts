@@ -28,13 +28,6 @@
 <context>
     <name>schooldb</name>
     <message numerus="yes">
-        <source>school-db: %1 %2% (%3 of %n row(s))</source>
-        <translation>
-            <numerusform>school-db: %1 %2% (%3 of %n row)</numerusform>
-            <numerusform>school-db: %1 %2% (%3 of %n rows)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n student(s)</source>
         <translation>
             <numerusform>%n student</numerusform>

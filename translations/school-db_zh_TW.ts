@@ -256,12 +256,6 @@ postgresql://[user@]host[:port]/dbname[?param=value]（以 createdb 建立）；
         <source>--seed needs a whole number of 0 to 4294967295, not &quot;%1&quot;</source>
         <translation>--seed 需要 0 到 4294967295 的整數，而不是「%1」</translation>
     </message>
-    <message numerus="yes">
-        <source>school-db: %1 %2% (%3 of %n row(s))</source>
-        <translation>
-            <numerusform>school-db：%1 %2%（%n 列中的 %3 列）</numerusform>
-        </translation>
-    </message>
     <message>
         <source>school-db: the database %1 already holds this application&apos;s tables; add --force to replace them and their rows</source>
         <translation>school-db：資料庫 %1 已有本程式的資料表；加上 --force 可連同資料列一起取代</translation>
@@ -679,6 +673,34 @@ postgresql://[user@]host[:port]/dbname[?param=value]（以 createdb 建立）；
         <comment>between the counts of a summary</comment>
         <translation>，</translation>
     </message>
+    <message>
+        <source>%1 already exists; add --force to replace it</source>
+        <translation>%1 已存在；加上 --force 以取代它</translation>
+    </message>
+    <message>
+        <source>pages</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>replace FILE with a new demo database if it exists</source>
+        <translation>若 FILE 已存在，以新的示範資料庫取代它</translation>
+    </message>
+    <message>
+        <source>replace OUT.pdf if it exists</source>
+        <translation>若 OUT.pdf 已存在，取代它</translation>
+    </message>
+    <message>
+        <source>school-db: %1 %2% (%3 of %4 %5)</source>
+        <translation>school-db：%1 %2%（%4 %5 中的 %3）</translation>
+    </message>
+    <message>
+        <source>school-db: %1 %2 %3</source>
+        <translation>school-db：%1 %2 %3</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>筆</translation>
+    </message>
 </context>
 <context>
     <name>selection</name>
@@ -697,6 +719,34 @@ Save it anyway?</source>
             <numerusform>這張選課單共 %n 學分，多於每張選課單最多可有的 %1 學分。
 仍要儲存嗎？</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Registrations of the student %1: %2.</source>
+        <translation>學生 %1 的選課單：%2。</translation>
+    </message>
+    <message>
+        <source>The first %1 are listed.</source>
+        <translation>僅列出前 %1 筆。</translation>
+    </message>
+    <message>
+        <source>Choose a registration</source>
+        <translation>選擇選課單</translation>
+    </message>
+    <message>
+        <source>Registrations of the student</source>
+        <translation>該學生的選課單</translation>
+    </message>
+    <message>
+        <source>Register number</source>
+        <translation>選課單編號</translation>
+    </message>
+    <message>
+        <source>Register date</source>
+        <translation>選課日期</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>學分</translation>
     </message>
 </context>
 <context>

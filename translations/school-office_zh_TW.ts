@@ -68,18 +68,6 @@
         <translation>這個資料庫沒有資料列版本：您編輯時其他職員所修改的紀錄可能被覆寫。執行「school-db upgrade %1」可以加上版本。</translation>
     </message>
     <message>
-        <source>CSV files (*.csv *.CSV *.txt);;All files (*)</source>
-        <translation>CSV 檔案 (*.csv *.CSV *.txt);;所有檔案 (*)</translation>
-    </message>
-    <message>
-        <source>Export to</source>
-        <translation>匯出到</translation>
-    </message>
-    <message>
-        <source>Excel workbooks (*.xlsx)</source>
-        <translation>Excel 活頁簿 (*.xlsx)</translation>
-    </message>
-    <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV 檔案 (*.csv)</translation>
     </message>
@@ -274,10 +262,6 @@ Nothing was stored.</source>
         <translation>課程管理（視窗「Course Input」）</translation>
     </message>
     <message>
-        <source>Find a course by number</source>
-        <translation>依課程代號尋找課程</translation>
-    </message>
-    <message>
         <source>Arrow keys</source>
         <translation>方向鍵</translation>
     </message>
@@ -300,10 +284,6 @@ Nothing was stored.</source>
     <message>
         <source>Select course Management (window &quot;Course management&quot;)</source>
         <translation>選課管理（視窗「Course management」）</translation>
-    </message>
-    <message>
-        <source>Find a registration by number</source>
-        <translation>依選課單號尋找選課資料</translation>
     </message>
     <message>
         <source>Alt+B, Alt+P, Alt+N, Alt+L</source>
@@ -546,16 +526,52 @@ What it held before is kept as %1.</source>
         <translation>已備份到 </translation>
     </message>
     <message>
-        <source>School databases (*.MDB *.mdb);;All files (*)</source>
-        <translation>學校資料庫 (*.MDB *.mdb);;所有檔案 (*)</translation>
+        <source>(empty)</source>
+        <translation>（空白）</translation>
     </message>
     <message>
-        <source>Open Database</source>
-        <translation>開啟資料庫</translation>
+        <source>%1, selected courses</source>
+        <translation>%1，所選課程</translation>
     </message>
     <message>
-        <source>New Database</source>
-        <translation>新增資料庫</translation>
+        <source>%1: %2 → %3</source>
+        <translation>%1：%2 → %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Export changes to</source>
+        <translation>匯出異動紀錄至</translation>
+    </message>
+    <message>
+        <source>%1 was restored from the automatic backup %2.</source>
+        <translation>已從自動備份 %2 還原 %1。</translation>
+    </message>
+    <message>
+        <source>The file that could not be opened is kept as %1.</source>
+        <translation>無法開啟的檔案已保留為 %1。</translation>
+    </message>
+    <message>
+        <source>&amp;Restore the automatic backup of %1</source>
+        <translation>還原 %1 的自動備份(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Puts the backup in the file&apos;s place; the file is kept beside it.</source>
+        <translation>以備份取代該檔案；原檔案保留在旁邊。</translation>
+    </message>
+    <message>
+        <source>Find a course by number, or by part of its name</source>
+        <translation>依課程代碼或部分課程名稱尋找課程</translation>
+    </message>
+    <message>
+        <source>Find a registration by number, or a student&apos;s registrations by the student&apos;s number or part of a name</source>
+        <translation>依編號尋找選課單，或依學號或部分姓名尋找該學生的選課單</translation>
+    </message>
+    <message>
+        <source>F1 in an editor shows that editor&apos;s keys. F10 in the main window opens its first menu; the arrow keys move through the menus.</source>
+        <translation>在編輯視窗中按 F1 會顯示該視窗的按鍵。在主視窗按 F10 會開啟第一個選單；方向鍵可在選單間移動。</translation>
     </message>
 </context>
 <context>
@@ -647,14 +663,6 @@ What it held before is kept as %1.</source>
         <translation>動作</translation>
     </message>
     <message>
-        <source>Old values</source>
-        <translation>舊值</translation>
-    </message>
-    <message>
-        <source>New values</source>
-        <translation>新值</translation>
-    </message>
-    <message>
         <source>History</source>
         <translation>歷史紀錄</translation>
     </message>
@@ -711,6 +719,40 @@ What it held before is kept as %1.</source>
     <message>
         <source>Change %1 was undone.</source>
         <translation>已復原變更 %1。</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>視窗</translation>
+    </message>
+    <message>
+        <source>What changed</source>
+        <translation>異動內容</translation>
+    </message>
+    <message>
+        <source>Student or course number</source>
+        <translation>學號或課程代碼</translation>
+    </message>
+    <message>
+        <source>student or course number</source>
+        <translation>學號或課程代碼</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>尋找(&amp;F)：</translation>
+    </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>匯出(&amp;X)…</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>匯出</translation>
+    </message>
+    <message numerus="yes">
+        <source>Wrote %n change(s) to %1.</source>
+        <translation>
+            <numerusform>已將 %n 筆異動寫入 %1。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -794,6 +836,14 @@ postgresql:///school?host=/run/postgresql。
         <source>A connection URI starts with postgresql:// or postgres://.</source>
         <translation>連線 URI 以 postgresql:// 或 postgres:// 開頭。</translation>
     </message>
+    <message>
+        <source>&amp;Test</source>
+        <translation>測試(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Connected to %1.</source>
+        <translation>已連線至 %1。</translation>
+    </message>
 </context>
 <context>
     <name>app::StartDialog</name>
@@ -803,10 +853,25 @@ postgresql:///school?host=/run/postgresql。
     </message>
 </context>
 <context>
+    <name>app::accessgate</name>
+    <message>
+        <source>Open or create a database first.</source>
+        <translation>請先開啟或建立資料庫。</translation>
+    </message>
+</context>
+<context>
     <name>courses</name>
     <message>
         <source>The course records are not open</source>
         <translation>課程資料尚未開啟</translation>
+    </message>
+    <message>
+        <source>Courses whose number or name contains “%1”: %2.</source>
+        <translation>代碼或名稱包含「%1」的課程：%2。</translation>
+    </message>
+    <message>
+        <source>The first %1 are listed; type more of the number or name to find the others.</source>
+        <translation>僅列出前 %1 筆；請輸入更多代碼或名稱以找出其他課程。</translation>
     </message>
 </context>
 <context>
@@ -1202,12 +1267,12 @@ postgresql:///school?host=/run/postgresql。
         <translation>正在匯出 %1...</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>PDF 檔案 (*.pdf)</translation>
-    </message>
-    <message>
         <source>Printing...</source>
         <translation>正在列印...</translation>
+    </message>
+    <message>
+        <source>The report was written to %1.</source>
+        <translation>報表已寫入 %1。</translation>
     </message>
 </context>
 <context>
@@ -1278,6 +1343,13 @@ postgresql:///school?host=/run/postgresql。
     <message>
         <source>Class</source>
         <translation>班級</translation>
+    </message>
+</context>
+<context>
+    <name>students::Form1</name>
+    <message>
+        <source>%1 takes one of: %2.</source>
+        <translation>%1 只接受下列其中之一：%2。</translation>
     </message>
 </context>
 <context>
@@ -1399,6 +1471,109 @@ Password for %1:</source>
     <message>
         <source>student</source>
         <translation>學生</translation>
+    </message>
+    <message>
+        <source>Choose a course</source>
+        <translation>選擇課程</translation>
+    </message>
+    <message>
+        <source>Matching courses</source>
+        <translation>符合的課程</translation>
+    </message>
+    <message>
+        <source>Course number</source>
+        <translation>課程代碼</translation>
+    </message>
+    <message>
+        <source>Course name</source>
+        <translation>課程名稱</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>學分</translation>
+    </message>
+    <message numerus="yes">
+        <source>Student %1 has %n registration(s). Deleting the student hides them from every list and from the class lists. Delete it anyway?</source>
+        <translation>
+            <numerusform>學生 %1 有 %n 張選課單。刪除該學生會使這些選課單從所有清單及各課程名單中消失。仍要刪除嗎？</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Course %1 is selected in %n registration(s). Deleting it hides those selections from every list and from the class lists. Delete it anyway?</source>
+        <translation>
+            <numerusform>課程 %1 被 %n 張選課單選修。刪除它會使這些選課從所有清單及各課程名單中消失。仍要刪除嗎？</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Courses %1 are selected %n time(s) in registrations. Deleting them hides those selections from every list and from the class lists. Delete them anyway?</source>
+        <translation>
+            <numerusform>課程 %1 在選課單中共被選修 %n 次。刪除它們會使這些選課從所有清單及各課程名單中消失。仍要刪除嗎？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation>刪除資料</translation>
+    </message>
+    <message>
+        <source>Row count</source>
+        <translation>筆數</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s)</source>
+        <translation>
+            <numerusform>共 %n 筆</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ui::filedialogs</name>
+    <message>
+        <source>School databases (*.MDB *.mdb);;All files (*)</source>
+        <translation>學校資料庫 (*.MDB *.mdb);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>Backups (*.backup *.MDB *.mdb *.dump);;All files (*)</source>
+        <translation>備份 (*.backup *.MDB *.mdb *.dump);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>Open Database</source>
+        <translation>開啟資料庫</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>新增資料庫</translation>
+    </message>
+    <message>
+        <source>Back Up Database</source>
+        <translation>備份資料庫</translation>
+    </message>
+    <message>
+        <source>Restore Database from Backup</source>
+        <translation>從備份還原資料庫</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.CSV *.txt);;All files (*)</source>
+        <translation>CSV 檔案 (*.csv *.CSV *.txt);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>Export to</source>
+        <translation>匯出至</translation>
+    </message>
+    <message>
+        <source>Excel workbooks (*.xlsx);;CSV files (*.csv)</source>
+        <translation>Excel 活頁簿 (*.xlsx);;CSV 檔案 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>匯出 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 檔案 (*.pdf)</translation>
     </message>
 </context>
 </TS>

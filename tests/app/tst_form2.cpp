@@ -222,11 +222,13 @@ void TestForm2::menuOpensEachEditorAndDisablesTheWindow()
     QVERIFY(editor->isMaximized() || editor->windowState() & Qt::WindowMaximized);
     QVERIFY(!form.isEnabled());
     QVERIFY(dialogs->messages().isEmpty());
-    // Help's items only show text: they stay of use while an editor is open.
-    const QList<QAction *> helpItems = form.findChild<QMenu *>("helpMenu")->actions();
+    // Help's items only show text: they stay of use while an editor is open. Its
+    // Language submenu is a widget of the window, disabled with it until it closes.
+    const QList<QAction *> helpItems = form.findChild<QMenu *>("helpMenu")->findChildren<QAction *>();
     QVERIFY(!helpItems.isEmpty());
     for (QAction *action : actions)
-        QVERIFY2(action->isEnabled() == helpItems.contains(action), qPrintable(action->text()));
+        if (!action->menu() || !helpItems.contains(action))
+            QVERIFY2(action->isEnabled() == helpItems.contains(action), qPrintable(action->text()));
     for (const char *other : {"Student_1", "Subject_1", "Selection1"})
         form.findChild<QAction *>(other)->trigger();
     int editors = 0;
