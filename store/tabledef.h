@@ -27,7 +27,8 @@ struct FieldDef {
     QString wordForOne{};
     QString wordForZero{};
     // The label the editor shows for the column: beside its box, or its grid heading
-    // without the heading's padding.
+    // without the heading's padding. The student editor's are designed texts, marked
+    // for translation under "designed".
     const char *caption = "";
 
     bool coded() const { return !wordForOne.isEmpty(); }

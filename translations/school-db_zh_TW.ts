@@ -33,6 +33,93 @@
     </message>
 </context>
 <context>
+    <name>designed</name>
+    <message>
+        <source>Student_no</source>
+        <translation>學號</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Birthplace</source>
+        <translation>出生地</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>生日</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>性別</translation>
+    </message>
+    <message>
+        <source>Id_no</source>
+        <translation>身分證字號</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>科別</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>年級</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>學期</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>班級</translation>
+    </message>
+    <message>
+        <source>Local_address</source>
+        <translation>戶籍地址</translation>
+    </message>
+    <message>
+        <source>Now_Address</source>
+        <translation>現居地址</translation>
+    </message>
+    <message>
+        <source>Telphone</source>
+        <translation>電話</translation>
+    </message>
+    <message>
+        <source>Portable Tel</source>
+        <translation>行動電話</translation>
+    </message>
+    <message>
+        <source>Graduate_Year</source>
+        <translation>畢業年度</translation>
+    </message>
+    <message>
+        <source>Graduate_school</source>
+        <translation>畢業學校</translation>
+    </message>
+    <message>
+        <source>Graduate?</source>
+        <translation>是否畢業</translation>
+    </message>
+    <message>
+        <source>Guardian</source>
+        <translation>監護人</translation>
+    </message>
+    <message>
+        <source>Occupation</source>
+        <translation>職業</translation>
+    </message>
+    <message>
+        <source>Relation</source>
+        <translation>關係</translation>
+    </message>
+    <message>
+        <source>Guardian_Address</source>
+        <translation>監護人地址</translation>
+    </message>
+</context>
+<context>
     <name>exchange</name>
     <message>
         <source>out of memory</source>
