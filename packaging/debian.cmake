@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # school-db's offscreen report), the report's fonts, and the PostgreSQL client
 # programs that back up and restore a server's database.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-arphic-uming, fonts-liberation, postgresql-client")
+# Qt's own texts of its standard dialogs in Traditional Chinese; ours are built in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 # Debian's rules the install rules leave to the package: the man page and the
 # changelog compressed (the version has no Debian revision: a native package's
