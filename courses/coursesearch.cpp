@@ -33,17 +33,9 @@ QString note(const QString &text, int listed, int matched)
 ui::SearchResult searchCourses(store::Database &db, const QString &text)
 {
     const auto rs = db.OpenRecordset(store::statements::coursesMatching(text, db.dialect()));
-    // Read up to one row past the list: only a cut list needs the whole count.
-    QList<QStringList> rows;
-    while (!rs->EOF_() && rows.size() <= kListedCourses) {
-        rows << QStringList{rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString()};
-        rs->MoveNext();
-    }
-    const int matched = rows.size() > kListedCourses ? rs->RecordCount() : int(rows.size());
-    if (rows.size() > kListedCourses)
-        rows.removeLast();
-    return ui::offerMatches({tr("Choose a course"), note(text, int(rows.size()), matched), tr("Matching courses"),
-                             {tr("Course number"), tr("Course name"), tr("Credit")}, rows});
+    const ui::ListedMatches listed = ui::listMatches(*rs, kListedCourses, 3);
+    return ui::offerMatches({tr("Choose a course"), note(text, int(listed.rows.size()), listed.matched), tr("Matching courses"),
+                             {tr("Course number"), tr("Course name"), tr("Credit")}, listed.rows});
 }
 
 ui::Search courseSearch(store::Session &session)

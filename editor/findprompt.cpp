@@ -17,6 +17,22 @@ SearchResult offerMatches(const Choice &choice)
     return {SearchResult::Kind::Found, choice.rows.at(chosen).value(0)};
 }
 
+ListedMatches listMatches(store::Recordset &rs, int limit, int columns)
+{
+    ListedMatches listed;
+    while (!rs.EOF_() && listed.rows.size() <= limit) {
+        QStringList row;
+        for (int column = 0; column < columns; ++column)
+            row << rs.Fields(column).toString();
+        listed.rows << row;
+        rs.MoveNext();
+    }
+    listed.matched = listed.rows.size() > limit ? rs.RecordCount() : int(listed.rows.size());
+    if (listed.rows.size() > limit)
+        listed.rows.removeLast();
+    return listed;
+}
+
 FindOutcome findOrSearch(store::Recordset &rs, const QString &column, const QString &text, const Search &search)
 {
     rs.FindFirst(column, text);

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace store {
@@ -34,6 +35,14 @@ using Search = std::function<SearchResult(const QString &text)>;
 // row at once, or the row the user chooses from `choice` (its rows); the value is
 // the first cell of the row taken.
 SearchResult offerMatches(const Choice &choice);
+
+// A search's first `limit` rows of `columns` cells, and how many rows matched.
+struct ListedMatches {
+    QList<QStringList> rows;
+    int matched = 0;
+};
+// Reads `rs` one row past `limit`, so that only a cut list asks for the whole count.
+ListedMatches listMatches(store::Recordset &rs, int limit, int columns);
 
 enum class FindOutcome { Found, NotFound, Cancelled };
 

@@ -36,17 +36,9 @@ QString note(const QString &text, int listed, int matched)
 SearchResult searchStudents(store::Database &db, const QString &text)
 {
     const auto rs = db.OpenRecordset(store::statements::studentsMatching(text, db.dialect()));
-    // Read up to one row past the list: only a cut list needs the whole count.
-    QList<QStringList> rows;
-    while (!rs->EOF_() && rows.size() <= kListedStudents) {
-        rows << QStringList{rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString()};
-        rs->MoveNext();
-    }
-    const int matched = rows.size() > kListedStudents ? rs->RecordCount() : int(rows.size());
-    if (rows.size() > kListedStudents)
-        rows.removeLast();
-    return ui::offerMatches({tr("Choose a student"), note(text, int(rows.size()), matched), tr("Matching students"),
-                             {tr("Student number"), tr("Chinese name"), tr("Class")}, rows});
+    const ui::ListedMatches listed = ui::listMatches(*rs, kListedStudents, 3);
+    return ui::offerMatches({tr("Choose a student"), note(text, int(listed.rows.size()), listed.matched), tr("Matching students"),
+                             {tr("Student number"), tr("Chinese name"), tr("Class")}, listed.rows});
 }
 
 ui::Search studentSearch(store::Session &session)
